@@ -1,0 +1,26 @@
+// Diagnostic log: lines go to standard error (unless silenced) and into a ring that the driver
+// and the tests can read. Never shown to the player.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tp {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+ public:
+  static void Info(std::string_view line) { Write(LogLevel::Info, line); }
+  static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+  static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+  static void Write(LogLevel level, std::string_view line);
+
+  // Lines kept since the last Clear, oldest first (at most the last 2000).
+  static std::vector<std::string> Lines();
+  static bool Contains(std::string_view fragment);
+  static void Clear();
+  static void SetEcho(bool toStderr);
+};
+
+}  // namespace tp

@@ -1,0 +1,29 @@
+// The one seeded source of chance. Every game draw goes through Random::Global(), so a game
+// started with the same seed replays exactly.
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace tp {
+
+class Random {
+ public:
+  explicit Random(uint64_t seed = 0x5EEDu) : engine_(seed) {}
+  void Seed(uint64_t seed) { engine_.seed(seed); }
+  // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+  int Range(int minInclusive, int maxExclusive);
+  // Real in [minInclusive, maxInclusive].
+  float Range(float minInclusive, float maxInclusive);
+  // Real in [0, 1].
+  float Value() { return Range(0.0f, 1.0f); }
+  uint64_t NextU64() { return engine_(); }
+
+  static Random& Global();
+  // Four bytes from the operating system's cryptographic source (the wheel's draw).
+  static uint32_t CryptoU32();
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+}  // namespace tp

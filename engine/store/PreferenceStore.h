@@ -1,0 +1,32 @@
+// The persistent key-value store of the player's progress, shaped like a phone's preference
+// store: 32-bit integers and strings, absent keys read as the caller's default, every change
+// written through at once.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tp {
+
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+  // Reading a key stored as the other kind returns the default.
+  virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") = 0;
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+  // Every key, sorted; for the driver and the tests.
+  virtual std::vector<std::string> Keys() = 0;
+
+  // The store the game uses. Tests install a MemoryStore; the program an SqliteStore.
+  static PreferenceStore& Current();
+  static void Install(std::unique_ptr<PreferenceStore> store);
+};
+
+}  // namespace tp
