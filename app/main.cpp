@@ -1,7 +1,264 @@
-// tripeaks: the game. Filled in as the engine's app layer lands.
-#include <cstdio>
+// tripeaks: the game. Reads the options, sets up the data folder, the save store, chance, the
+// window (or the off-screen surface), sound and the frame loop, then runs either the real-time
+// loop or the automation driver on standard input.
+#include <SDL.h>
+#include <unistd.h>
 
-int main() {
-  std::printf("tripeaks\n");
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "engine/app/Driver.h"
+#include "engine/app/Engine.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/SqliteStore.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tripeaks [--data DIR] [--save DIR] [--seed N] [--headless] [--drive] [--host NAME]\n"
+    "  --data DIR   read-only data folder (default: the one built with the game)\n"
+    "  --save DIR   preference folder (default: the player's data folder)\n"
+    "  --seed N     seed of every random draw, so a game can be replayed\n"
+    "  --headless   no window: draw into an off-screen surface, fixed 1/30 s frames\n"
+    "  --drive      read automation commands from standard input, one JSON answer per line\n"
+    "  --host NAME  native host to use (\"sim\")\n";
+
+std::atomic<bool> gStop{false};
+extern "C" void OnSignal(int) { gStop = true; }
+
+// Parses argv into the launch options; returns false (after printing why) on a bad command line.
+bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tripeaks: %s needs a value\n%s", name, kUsage);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--data") {
+      const char* v = value("--data");
+      if (!v) return false;
+      o.dataDir = v;
+    } else if (a == "--save") {
+      const char* v = value("--save");
+      if (!v) return false;
+      o.saveDir = v;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      if (!v) return false;
+      char* end = nullptr;
+      unsigned long long n = std::strtoull(v, &end, 10);
+      if (!*v || *end) {
+        std::fprintf(stderr, "tripeaks: --seed needs a whole number, not \"%s\"\n", v);
+        return false;
+      }
+      o.seed = n;
+    } else if (a == "--host") {
+      const char* v = value("--host");
+      if (!v) return false;
+      o.host = v;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--drive") {
+      o.drive = true;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else {
+      std::fprintf(stderr, "tripeaks: unknown option %s\n%s", a.c_str(), kUsage);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A window needs a display; the dummy and off-screen SDL drivers do not count as one.
+bool DisplayAvailable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+#if defined(__linux__)
+  if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+#endif
+  return true;
+}
+
+void NoDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "tripeaks: no display to open a window on (%s). Run it headless instead: "
+               "tripeaks --headless --drive (commands on standard input).\n",
+               why.c_str());
+}
+
+// Driver commands that need the window, input and sound of this program.
+void RegisterPlatformCommands(tp::SdlBackend& backend) {
+  using tp::Driver;
+  using Json = Driver::Json;
+  Driver::AddCommand("screenshot", [&backend](Driver&, const Driver::Request& r) {
+    if (r.args.size() != 1) throw tp::DriverError("usage: screenshot FILE.png");
+    std::filesystem::path file = r.args[0];
+    // Only PNG files: a typo must not overwrite a save file or a data file.
+    if (file.extension() != ".png") throw tp::DriverError("the file name must end in .png");
+    if (!backend.Screenshot(file)) throw tp::DriverError("cannot write " + file.string());
+    return Json{{"ok", true}, {"file", file.string()}};
+  });
+  Driver::AddCommand("tap screen", [](Driver& d, const Driver::Request& r) {
+    if (r.args.size() != 2) throw tp::DriverError("usage: tap screen X Y");
+    tp::Vec2 p{static_cast<float>(Driver::ParseNumber(r.args[0], "X")),
+               static_cast<float>(Driver::ParseNumber(r.args[1], "Y"))};
+    bool hit = static_cast<bool>(tp::Input::Raycast(p));
+    tp::Input::InjectTap(p);
+    d.GetEngine().StepFrames(1);  // the tap is handled at the start of the next frame
+    return Json{{"ok", true}, {"hit", hit}, {"frame", d.GetEngine().FrameCount()}};
+  });
+  // PATH is a node path from the scene root or the persistent root ("WinUI/Pos/NextBtn").
+  Driver::AddCommand("tap ui", [](Driver& d, const Driver::Request& r) {
+    if (r.rest.empty()) throw tp::DriverError("usage: tap ui PATH");
+    auto& scenes = tp::SceneManager::Global();
+    tp::Node* node = scenes.SceneRoot().Find(r.rest);
+    if (!node) node = scenes.PersistentRoot().Find(r.rest);
+    if (!node) throw tp::DriverError("no node at " + r.rest);
+    if (!node->ActiveInHierarchy()) throw tp::DriverError(r.rest + " is not active");
+    tp::Canvas* canvas = nullptr;
+    for (tp::Node* n = node; n; n = n->Parent())
+      if (auto* c = n->GetComponent<tp::Canvas>()) canvas = c;
+    tp::Rect rect;
+    if (!canvas || !canvas->ScreenRect(*node, rect)) throw tp::DriverError(r.rest + " is not on a canvas");
+    tp::Vec2 p = rect.Center();
+    bool hit = static_cast<bool>(tp::Input::Raycast(p));
+    tp::Input::InjectTap(p);
+    d.GetEngine().StepFrames(1);
+    return Json{{"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit}, {"frame", d.GetEngine().FrameCount()}};
+  });
+  Driver::AddCommand("sounds", [](Driver&, const Driver::Request& r) {
+    if (!r.args.empty()) throw tp::DriverError("usage: sounds");
+    auto& device = tp::AudioDevice::Current();
+    Json list = Json::array();
+    for (const auto& p : device.Played())
+      list.push_back(Json{{"name", p.name}, {"time", p.time}, {"kind", std::string(tp::Name(p.kind))}});
+    device.ClearPlayed();  // each call lists what was heard since the last one
+    return Json{{"sounds", list}};
+  });
+}
+
+// The first scene: the game registers its scenes before this runs.
+void StartFirstScene() {
+  auto& scenes = tp::SceneManager::Global();
+  for (const char* name : {"LoadingScene", "LoadScene", "Loading"}) {
+    if (scenes.HasScene(name)) {
+      scenes.LoadScene(name);
+      return;
+    }
+  }
+  if (!scenes.SceneNames().empty()) {
+    scenes.LoadScene(scenes.SceneNames().front());
+    return;
+  }
+  tp::Log::Warning("no scenes registered: the game starts on an empty scene");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tp::LaunchOptions& options = tp::LaunchOptions::Current();
+  if (!ParseOptions(argc, argv, options)) return 2;
+  if (!options.headless && !DisplayAvailable()) {
+    NoDisplay("no DISPLAY or WAYLAND_DISPLAY");
+    return 3;
+  }
+  // Headless runs need no display server at all.
+  if (options.headless) setenv("SDL_VIDEODRIVER", "dummy", 0);
+
+  tp::DataFolder::SetRoot(options.dataDir.empty() ? std::filesystem::path(TP_DATA_DIR_DEFAULT)
+                                                  : std::filesystem::path(options.dataDir));
+  if (options.seed) tp::Random::Global().Seed(*options.seed);
+  if (options.headless) {
+    // Frame steps move the clock, so timed features behave the same in every run.
+    int64_t now = tp::Clock::UtcNowMs();
+    tp::Clock::SetManual(now, tp::Clock::LocalOffsetSeconds(now));
+  }
+
+  std::filesystem::path saveDir =
+      options.saveDir.empty() ? tp::SqliteStore::DefaultSaveFolder() : std::filesystem::path(options.saveDir);
+  try {
+    auto store = std::make_unique<tp::SqliteStore>(saveDir);
+    if (!store->DamagedCopy().empty())
+      tp::Log::Warning("the saved progress was damaged and was kept aside as " + store->DamagedCopy().string());
+    tp::PreferenceStore::Install(std::move(store));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tripeaks: cannot open the save folder: %s\n", e.what());
+    return 1;
+  }
+
+  auto enginePtr = std::make_unique<tp::Engine>();
+  tp::Engine& engine = *enginePtr;
+  std::unique_ptr<tp::SdlBackend> backend;
+  try {
+    tp::BackendOptions bo;
+    bo.headless = options.headless;
+    backend = std::make_unique<tp::SdlBackend>(bo);
+  } catch (const std::exception& e) {
+    if (!options.headless) {
+      NoDisplay(e.what());
+      return 3;
+    }
+    std::fprintf(stderr, "tripeaks: cannot start the off-screen renderer: %s\n", e.what());
+    return 1;
+  }
+  engine.SetHooks(backend->MakeHooks());
+  tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
+  RegisterPlatformCommands(*backend);
+  StartFirstScene();
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (options.drive) {
+    // Standard output carries only the answers: they go to a copy of it, and anything else
+    // printed to it from here on (a library, a stray debug line) lands on standard error.
+    std::fflush(stdout);
+    std::cout.flush();
+    FILE* answers = fdopen(dup(STDOUT_FILENO), "w");
+    if (!answers) {
+      std::perror("tripeaks: standard output");
+      return 1;
+    }
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    tp::Driver driver(engine);
+    driver.Run(std::cin, [answers](const std::string& answer) {
+      std::fwrite(answer.data(), 1, answer.size(), answers);
+      std::fputc('\n', answers);
+      std::fflush(answers);
+    });
+    std::fclose(answers);
+  } else if (options.headless) {
+    // Nothing drives it: fixed frames paced to real time until stopped.
+    while (!gStop && !engine.QuitRequested()) {
+      engine.Frame(tp::Engine::kFixedStep);
+      backend->PaceFrame(engine.TargetFrameRate());
+    }
+  } else {
+    engine.RunRealtime([&] { return !gStop && !backend->QuitRequested(); });
+  }
+  // Scene objects may hold renderer resources: they go before the backend.
+  enginePtr.reset();
+  backend.reset();
+  SDL_Quit();
   return 0;
 }

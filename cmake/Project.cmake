@@ -1,6 +1,8 @@
 # Helpers shared by every folder: warnings as errors for our code, one library per folder glob.
 function(tp_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
+    # GCC 12's optimiser reports these falsely inside the standard library at -O2; they stay warnings.
+    -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized -Wno-error=array-bounds -Wno-error=stringop-overread)
 endfunction()
 
 # tp_library(NAME DIRS dir... DEPS target...): a static library of every .cpp below the given folders.

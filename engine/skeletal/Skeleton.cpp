@@ -1,13 +1,7 @@
 #include "engine/skeletal/Skeleton.h"
 
-#include <cmath>
 
 namespace tp::skeletal {
-
-Affine Affine::Trs(float x, float y, float degrees, float sx, float sy) {
-  float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
-  return {cs * sx, -sn * sy, sn * sx, cs * sy, x, y};
-}
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)), skin_(&data_->skins.front()) {
   bones_.resize(data_->bones.size());
@@ -42,7 +36,7 @@ void Skeleton::UpdateWorldTransform() {
   // Parents precede children in the data, so one pass suffices.
   for (size_t i = 0; i < bones_.size(); ++i) {
     BonePose& p = bones_[i];
-    Affine local = Affine::Trs(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
+    Affine2 local = BoneTrs(p.x, p.y, p.rotation, p.scaleX, p.scaleY);
     int parent = data_->bones[i].parent;
     p.world = parent < 0 ? local : bones_[static_cast<size_t>(parent)].world * local;
   }
@@ -60,8 +54,8 @@ std::vector<DrawQuad> Skeleton::Quads() const {
   for (size_t i = 0; i < slots_.size(); ++i) {
     const Attachment* a = Resolve(static_cast<int>(i), slots_[i].attachment);
     if (!a) continue;
-    const Affine& bone = bones_[static_cast<size_t>(data_->slots[i].bone)].world;
-    Affine m = bone * Affine::Trs(a->x, a->y, a->rotation, 1, 1);
+    const Affine2& bone = bones_[static_cast<size_t>(data_->slots[i].bone)].world;
+    Affine2 m = bone * BoneTrs(a->x, a->y, a->rotation, 1, 1);
     float hw = a->width / 2, hh = a->height / 2;
     DrawQuad q;
     q.attachment = a;

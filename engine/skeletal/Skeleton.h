@@ -6,24 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/Affine2.h"
 #include "engine/skeletal/SkeletonData.h"
 
 namespace tp::skeletal {
 
-// 2D affine transform: x' = a x + b y + tx, y' = c x + d y + ty.
-struct Affine {
-  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-  Affine operator*(const Affine& o) const {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-            a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
-  }
-  Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
-  static Affine Trs(float x, float y, float degrees, float sx, float sy);
-};
+// Bone transform: position, then rotation, then scale.
+inline Affine2 BoneTrs(float x, float y, float degrees, float sx, float sy) {
+  return Affine2::Translation({x, y}) * Affine2::Rotation(degrees) * Affine2::Scale({sx, sy});
+}
 
 struct BonePose {
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
-  Affine world;
+  Affine2 world;
 };
 
 struct SlotPose {

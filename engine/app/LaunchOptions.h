@@ -1,0 +1,24 @@
+// How the program was started, for code that behaves differently per run (the native host
+// choice, headless runs). Filled in by main before the first scene loads.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tp {
+
+struct LaunchOptions {
+  std::string dataDir;
+  std::string saveDir;
+  std::optional<uint64_t> seed;
+  bool headless = false;
+  bool drive = false;
+  std::string host;  // "--host NAME": which native host to use ("sim"); empty for none
+
+  static LaunchOptions& Current() {
+    static LaunchOptions options;
+    return options;
+  }
+};
+
+}  // namespace tp

@@ -1,0 +1,36 @@
+// Texture atlases of the data folder: "resources/Atlas/<name>.json" indexes sprites in
+// "<name>.png" (docs/formats.md). Sprites are asked for as "atlas/sprite"; atlases load on first
+// use and stay cached. A missing atlas or sprite is logged once and gives the empty sprite.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/gfx/Sprite.h"
+
+namespace tp {
+
+class Atlas {
+ public:
+  // Parses an index; the image is loaded relative to the index file. Throws std::runtime_error
+  // naming the file when the index is malformed.
+  static std::shared_ptr<Atlas> LoadFile(const std::filesystem::path& indexPath);
+
+  // "atlas/sprite" through the cache.
+  static Sprite GetSprite(std::string_view fullName);
+  // The atlas of that name from the data folder, none when it is missing or broken (logged once).
+  static std::shared_ptr<Atlas> Get(std::string_view atlasName);
+  static void ClearCache();
+
+  const std::string& Name() const { return name_; }
+  // A sprite of this atlas; none when it has no sprite of that name.
+  const Sprite* Find(std::string_view spriteName) const;
+  const std::map<std::string, Sprite, std::less<>>& Sprites() const { return sprites_; }
+
+ private:
+  std::string name_;
+  std::map<std::string, Sprite, std::less<>> sprites_;
+};
+
+}  // namespace tp

@@ -1,0 +1,81 @@
+#include "engine/gfx/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cassert>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/RendererRegistry.h"
+
+namespace tp {
+
+Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+  assert(surface && "Texture needs a surface");
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
+  surface_ = surface;
+  if (surface_) {
+    width_ = surface_->w;
+    height_ = surface_->h;
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+Texture::~Texture() {
+  // The renderer frees its textures itself when it goes first.
+  if (gpu_ && RendererRegistry::IsAlive(gpuOwner_)) SDL_DestroyTexture(gpu_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, uint64_t rendererId) {
+  if (!surface_) return nullptr;
+  if (gpu_ && gpuOwner_ == rendererId) return gpu_;
+  if (gpu_ && RendererRegistry::IsAlive(gpuOwner_)) SDL_DestroyTexture(gpu_);
+  gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  gpuOwner_ = rendererId;
+  if (gpu_) {
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+  } else {
+    Log::Error("texture upload failed for " + name_ + ": " + SDL_GetError());
+  }
+  return gpu_;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
+  SDL_Surface* s = IMG_Load(path.string().c_str());
+  if (!s) {
+    Log::Warning("missing texture " + path.string() + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>(s, path.string());
+  if (!t->Surface()) {
+    Log::Warning("unusable texture " + path.string());
+    return nullptr;
+  }
+  return t;
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<Texture>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Texture>> cache;
+  return cache;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadCached(const std::filesystem::path& path) {
+  auto key = path.lexically_normal().string();
+  auto& cache = Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  // A failed load is remembered too, so the miss is logged once.
+  return cache[key] = Load(path);
+}
+
+void Texture::ClearCache() { Cache().clear(); }
+
+}  // namespace tp

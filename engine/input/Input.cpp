@@ -1,0 +1,124 @@
+#include "engine/input/Input.h"
+
+namespace tp {
+
+Input::InputState& Input::State() {
+  static InputState state;
+  return state;
+}
+
+void Input::InjectPress(Vec2 p, int id) { State().queue.push_back({PointerPhase::Down, p, {}, id, p}); }
+void Input::InjectRelease(Vec2 p, int id) { State().queue.push_back({PointerPhase::Up, p, {}, id, p}); }
+void Input::InjectMove(Vec2 p, int id) { State().queue.push_back({PointerPhase::Move, p, {}, id, p}); }
+void Input::InjectScroll(Vec2 p, Vec2 steps) { State().queue.push_back({PointerPhase::Scroll, p, steps, 0, p}); }
+
+void Input::InjectTap(Vec2 p) {
+  InjectPress(p);
+  InjectRelease(p);
+}
+
+void Input::SetUIRaycaster(Raycaster fn) { State().ui = std::move(fn); }
+void Input::SetWorldRaycaster(Raycaster fn) { State().world = std::move(fn); }
+
+bool Input::HitTestUI(Vec2 p) {
+  auto& st = State();
+  return st.ui && bool(st.ui(p));
+}
+
+PointerHit Input::Raycast(Vec2 p) {
+  auto& st = State();
+  if (st.ui) {
+    PointerHit h = st.ui(p);
+    if (h) return h;
+  }
+  if (st.world) return st.world(p);
+  return {};
+}
+
+bool Input::IsPressed(int id) { return State().presses.count(id) != 0; }
+
+void Input::Process() {
+  auto& st = State();
+  st.dragDelta = {};
+  st.pressedThisFrame = st.releasedThisFrame = false;
+  // Targets may inject more events while handling (a test helper, the driver); those wait.
+  std::vector<PointerEvent> events;
+  events.swap(st.queue);
+  for (auto& ev : events) Handle(ev);
+}
+
+namespace {
+IPointerTarget* Resolve(const std::function<IPointerTarget*()>& f) { return f ? f() : nullptr; }
+}  // namespace
+
+void Input::Handle(PointerEvent ev) {
+  auto& st = State();
+  if (ev.pointerId == 0) st.position = ev.position;
+  switch (ev.phase) {
+    case PointerPhase::Scroll: {
+      PointerHit hit = Raycast(ev.position);
+      if (auto* d = Resolve(hit.dragTarget)) d->OnScroll(ev);
+      break;
+    }
+    case PointerPhase::Down: {
+      if (st.presses.count(ev.pointerId)) return;  // a second down without an up: keep the first press
+      Press press{Raycast(ev.position), ev.position, ev.position, false};
+      st.presses[ev.pointerId] = press;
+      if (ev.pointerId == 0) {
+        st.pressedThisFrame = true;
+        st.pressPosition = ev.position;
+      }
+      if (auto* t = Resolve(press.hit.target)) t->OnPointerDown(ev);
+      break;
+    }
+    case PointerPhase::Move: {
+      auto it = st.presses.find(ev.pointerId);
+      if (it == st.presses.end()) return;
+      Press& press = it->second;
+      ev.delta = ev.position - press.lastPosition;
+      ev.pressPosition = press.pressPosition;
+      press.lastPosition = ev.position;
+      if (ev.pointerId == 0) st.dragDelta += ev.delta;
+      if (!press.dragging && (ev.position - press.pressPosition).Length() > DragThreshold() && press.hit.dragTarget) {
+        press.dragging = true;
+        // The scroll view takes the pointer over: the pressed button must not fire.
+        if (auto* t = Resolve(press.hit.target)) t->OnPointerUp(ev, false);
+        if (auto* d = Resolve(press.hit.dragTarget)) d->OnDragBegin(ev);
+      }
+      if (press.dragging) {
+        if (auto* d = Resolve(press.hit.dragTarget)) d->OnPointerDrag(ev);
+      } else if (auto* t = Resolve(press.hit.target)) {
+        t->OnPointerDrag(ev);
+      }
+      break;
+    }
+    case PointerPhase::Up: {
+      auto it = st.presses.find(ev.pointerId);
+      if (it == st.presses.end()) return;
+      Press press = std::move(it->second);
+      st.presses.erase(it);
+      ev.delta = ev.position - press.lastPosition;
+      ev.pressPosition = press.pressPosition;
+      if (ev.pointerId == 0) {
+        st.releasedThisFrame = true;
+        st.dragDelta += ev.delta;
+      }
+      if (press.dragging) {
+        if (auto* d = Resolve(press.hit.dragTarget)) d->OnDragEnd(ev);
+        break;
+      }
+      if (auto* t = Resolve(press.hit.target)) {
+        IPointerTarget* now = Resolve(Raycast(ev.position).target);
+        t->OnPointerUp(ev, now == t);
+      }
+      break;
+    }
+  }
+}
+
+void Input::Reset() {
+  auto& st = State();
+  st = InputState{};
+}
+
+}  // namespace tp

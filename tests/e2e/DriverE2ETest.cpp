@@ -1,0 +1,121 @@
+// Drives the real game binary through its automation protocol.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // standard output
+  std::string errors;              // standard error
+};
+
+class DriverE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(TP_BINARY_DIR) / "e2e-driver" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+
+  // Runs the game with `args`, feeding `input` on standard input.
+  Outcome Game(const std::string& args, const std::string& input, const std::string& env = "") {
+    fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
+    std::ofstream(in) << input;
+    std::string cmd = env + " timeout 60 '" + std::string(TP_GAME_BIN) + "' " + args + " --save '" + (dir / "save").string() +
+                      "' < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    Outcome r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream o(out);
+    for (std::string line; std::getline(o, line);) r.lines.push_back(line);
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    r.errors = e.str();
+    return r;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(DriverE2E, AnswersEveryCommandWithOneJsonLine) {
+  const std::vector<std::string> commands = {
+      "state",
+      "frobnicate now",            // unknown
+      "advance soon",              // malformed
+      "frames",                    // missing argument
+      "advance 1",
+      "frames 3",
+      "clock 2026-12-23T10:00:00Z",
+      "clock yesterday",
+      "seed 42",
+      "prefs set DB_Coin int 1500",
+      "prefs get DB_Coin",
+      "prefs set nick str two words",
+      "prefs get nick",
+      "state",
+      "quit",
+      "state",  // after quit: not read any more
+  };
+  std::string input;
+  for (const auto& c : commands) input += c + "\n";
+  Outcome r = Game("--headless --drive --data '" + std::string(TP_DATA_DIR) + "'", input);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), commands.size() - 1) << r.errors;
+  std::vector<json> answers;
+  for (const auto& line : r.lines) {
+    json j = json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << "not JSON: " << line;
+    ASSERT_TRUE(j.is_object()) << line;
+    answers.push_back(j);
+  }
+  EXPECT_EQ(answers[0]["frame"], 0);
+  EXPECT_TRUE(answers[0].contains("scene"));
+  for (int i : {1, 2, 3, 7}) EXPECT_TRUE(answers[i].contains("error")) << commands[i] << " -> " << r.lines[i];
+  EXPECT_EQ(answers[4]["frames"], 30);
+  EXPECT_EQ(answers[5]["frame"], 33);
+  EXPECT_EQ(answers[6]["utcMs"], 1798020000000LL);
+  EXPECT_EQ(answers[10]["int"], 1500);
+  EXPECT_EQ(answers[12]["str"], "two words");
+  EXPECT_EQ(answers[13]["frame"], 33);
+  // The clock set by `clock` did not move without frames.
+  EXPECT_EQ(answers[13]["utcMs"], 1798020000000LL);
+  EXPECT_EQ(answers[14], json({{"ok", true}}));
+}
+
+TEST_F(DriverE2E, SavedPreferencesSurviveARestart) {
+  Outcome first = Game("--headless --drive", "prefs set DB_PassLevel int 12\nquit\n");
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  Outcome second = Game("--headless --drive", "prefs get DB_PassLevel\n");  // EOF ends it
+  ASSERT_EQ(second.exitCode, 0) << second.errors;
+  ASSERT_EQ(second.lines.size(), 1u);
+  EXPECT_EQ(json::parse(second.lines[0])["int"], 12);
+}
+
+TEST_F(DriverE2E, WithoutADisplayTheWindowedGameExplainsAndStops) {
+  Outcome r = Game("", "", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.errors.find("--headless"), std::string::npos) << r.errors;
+  EXPECT_TRUE(r.lines.empty());
+}
+
+TEST_F(DriverE2E, BadCommandLineIsRefused) {
+  Outcome r = Game("--headless --seed many", "");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.errors.find("--seed"), std::string::npos);
+}
+
+}  // namespace

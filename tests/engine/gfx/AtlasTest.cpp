@@ -1,0 +1,81 @@
+#include "engine/gfx/Atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "tests/engine/gfx/GfxTestSupport.h"
+
+namespace {
+
+class AtlasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = gfxtest::ScratchDir("atlas");
+    std::filesystem::create_directories(dir_ / "resources/Atlas");
+    gfxtest::WritePng(dir_ / "resources/Atlas/cards.png", 64, 32, {255, 0, 0, 255}, {0, 0, 255, 255});
+    Write("cards.json", R"({"image": "cards.png", "pixelsPerUnit": 32, "sprites": {
+      "red": {"x": 0, "y": 0, "w": 32, "h": 32},
+      "blue": {"x": 32, "y": 0, "w": 32, "h": 32, "pivot": [0, 1], "border": [4, 5, 6, 7]}}})");
+    Write("broken.json", R"({"image": "cards.png", "sprites": {"x": {"x": 0}}})");
+    Write("noimage.json", R"({"image": "absent.png", "sprites": {"s": {"x": 0, "y": 0, "w": 1, "h": 1}}})");
+    tp::DataFolder::SetRoot(dir_);
+    tp::Atlas::ClearCache();
+    tp::Texture::ClearCache();
+    tp::Log::Clear();
+  }
+  void TearDown() override {
+    tp::Atlas::ClearCache();
+    tp::Texture::ClearCache();
+  }
+  void Write(const char* name, const char* text) { std::ofstream(dir_ / "resources/Atlas" / name) << text; }
+  std::filesystem::path dir_;
+};
+
+TEST_F(AtlasTest, SpritesCarryRectPivotBorderAndScale) {
+  tp::Sprite blue = tp::Atlas::GetSprite("cards/blue");
+  ASSERT_FALSE(blue.Empty());
+  EXPECT_EQ(blue.rect, (tp::TextureRect{32, 0, 32, 32}));
+  EXPECT_EQ(blue.pivot, (tp::Vec2{0, 1}));
+  EXPECT_EQ(blue.border[1], 5);
+  EXPECT_EQ(blue.WorldSize(), (tp::Vec2{1, 1}));
+  EXPECT_EQ(blue.name, "cards/blue");
+  tp::Sprite red = tp::Atlas::GetSprite("cards/red");
+  EXPECT_EQ(red.pivot, (tp::Vec2{0.5f, 0.5f}));
+  // One image for the whole atlas, loaded once.
+  EXPECT_EQ(red.texture.get(), blue.texture.get());
+}
+
+// Every way a sprite can be missing gives the empty sprite and one log line, however often asked.
+TEST_F(AtlasTest, MissingPiecesAreLoggedOnceAndHarmless) {
+  struct Case {
+    const char* name;
+    const char* logged;
+  } cases[] = {{"cards/green", "missing sprite cards/green"},
+               {"nowhere/card", "missing atlas"},
+               {"broken/x", "broken atlas"},
+               {"noimage/s", "missing texture"}};
+  for (const auto& c : cases) {
+    tp::Log::Clear();
+    for (int i = 0; i < 3; ++i) {
+      tp::Sprite s = tp::Atlas::GetSprite(c.name);
+      EXPECT_TRUE(s.Empty() || !s.texture) << c.name;
+    }
+    int hits = 0;
+    for (auto& l : tp::Log::Lines()) hits += l.find(c.logged) != std::string::npos;
+    EXPECT_EQ(hits, 1) << c.name;
+  }
+}
+
+TEST_F(AtlasTest, BrokenIndexThrowsNamingTheFile) {
+  try {
+    tp::Atlas::LoadFile(dir_ / "resources/Atlas/broken.json");
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos);
+  }
+}
+
+}  // namespace
