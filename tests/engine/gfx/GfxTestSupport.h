@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -11,8 +13,10 @@
 
 namespace gfxtest {
 
+// One folder per test: ctest runs the tests of one fixture in parallel processes.
 inline std::filesystem::path ScratchDir(const std::string& name) {
   auto dir = std::filesystem::path(TP_BINARY_DIR) / "test-output" / "gfx" / name;
+  if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) dir /= test->name();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -1,5 +1,5 @@
 // A small scene drawn headless and written as PNG for people to look at
-// (build folder: test-output/gfx/screenshot/scene.png), with checks that its texts are really there.
+// (build folder: test-output/gfx/screenshot/<test name>/scene.png), with checks that its texts are really there.
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Image.h"
