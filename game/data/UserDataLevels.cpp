@@ -1,0 +1,233 @@
+// Level progress of the four families, the map-page index, the booster slots and the record's
+// set-up.
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/data/LevelManage.h"
+#include "game/data/UserData.h"
+#include "game/data/UserDataStore.h"
+#include "game/table/GameManage.h"
+
+namespace game {
+
+namespace {
+
+using detail::Flag;
+using detail::GetI;
+using detail::SetFlag;
+using detail::SetI;
+
+int Clamped(int value, int limit) {
+  if (value < 2) return 1;
+  return value > limit ? limit : value;
+}
+
+}  // namespace
+
+void UserData::Setup() {
+  MaxMapNumber = 15;
+  MaxLevel_A = 215;
+  MaxLevel_B = 200;
+  MaxLevel_C = 151;
+  MaxLevel_D = 601;
+  startBtNumber_Dic.clear();
+  list_Props.clear();
+  dic.clear();
+  playId = -100;
+  // Every start resumes in the main family used last; c and d are entered only from the map.
+  GameManage::levelType(static_cast<LevelType>(DB_MapLastLineIndex()));
+  LoadMapData();
+  InitPropsListObj();
+}
+
+// ---- Level progress ------------------------------------------------------------------------
+
+std::string UserData::GetabcdStr() {
+  switch (GameManage::levelType()) {
+    case LevelType::UI1: return "b";
+    case LevelType::UI2: return "c";
+    case LevelType::UI3: return "d";
+    default: return "a";
+  }
+}
+
+int UserData::DB_PassLevel() {
+  switch (GameManage::levelType()) {
+    case LevelType::Gamel: return DB_PassLevelGame();
+    case LevelType::UI1: return DB_PassLevelUI1();
+    case LevelType::UI2: return DB_PassLevelUI2();
+    default: return DB_PassLevelUI3();
+  }
+}
+
+void UserData::DB_PassLevel(int value) {
+  switch (GameManage::levelType()) {
+    case LevelType::Gamel: DB_PassLevelGame(value); break;
+    case LevelType::UI1: DB_PassLevelUI1(value); break;
+    case LevelType::UI2: DB_PassLevelUI2(value); break;
+    case LevelType::UI3: DB_PassLevelUI3(value); break;
+    default: break;  // an unknown family owns no keys
+  }
+}
+
+int UserData::DB_ChooseLevel() {
+  switch (GameManage::levelType()) {
+    case LevelType::Gamel: return DB_ChooseLevelGame();
+    case LevelType::UI1: return DB_ChooseLevelUI1();
+    case LevelType::UI2: return DB_ChooseLevelUI2();
+    default: return DB_ChooseLevelUI3();
+  }
+}
+
+void UserData::DB_ChooseLevel(int value) {
+  switch (GameManage::levelType()) {
+    case LevelType::Gamel: DB_ChooseLevelGame(value); break;
+    case LevelType::UI1: DB_ChooseLevelUI1(value); break;
+    case LevelType::UI2: DB_ChooseLevelUI2(value); break;
+    case LevelType::UI3: DB_ChooseLevelUI3(value); break;
+    default: break;
+  }
+}
+
+int UserData::DB_PassLevelGame() { return GetI("PassLevel", 1); }
+void UserData::DB_PassLevelGame(int value) { SetI("PassLevel", Clamped(value, MaxLevel_A)); }
+int UserData::DB_PassLevelUI1() { return GetI("PassLevelUI1_220", 1); }
+void UserData::DB_PassLevelUI1(int value) { SetI("PassLevelUI1_220", Clamped(value, MaxLevel_B)); }
+int UserData::DB_PassLevelUI2() { return GetI("PassLevelUI2_150", 1); }
+void UserData::DB_PassLevelUI2(int value) { SetI("PassLevelUI2_150", Clamped(value, MaxLevel_C)); }
+int UserData::DB_PassLevelUI3() { return GetI("PassLevelUI3_600", 1); }
+void UserData::DB_PassLevelUI3(int value) { SetI("PassLevelUI3_600", Clamped(value, MaxLevel_D)); }
+
+int UserData::DB_ChooseLevelGame() { return GetI("ChooseLevel", 1); }
+void UserData::DB_ChooseLevelGame(int value) { SetI("ChooseLevel", Clamped(value, MaxLevel_A)); }
+int UserData::DB_ChooseLevelUI1() { return GetI("ChooseLevelUI1_220", 1); }
+void UserData::DB_ChooseLevelUI1(int value) { SetI("ChooseLevelUI1_220", Clamped(value, MaxLevel_B)); }
+int UserData::DB_ChooseLevelUI2() { return GetI("ChooseLevelUI2_150", 1); }
+void UserData::DB_ChooseLevelUI2(int value) { SetI("ChooseLevelUI2_150", Clamped(value, MaxLevel_C)); }
+int UserData::DB_ChooseLevelUI3() { return GetI("ChooseLevelUI3_600", 1); }
+void UserData::DB_ChooseLevelUI3(int value) { SetI("ChooseLevelUI3_600", Clamped(value, MaxLevel_D)); }
+
+int UserData::DB_MapLastLineIndex() { return GetI("MapLastLineIndex", 0); }
+void UserData::DB_MapLastLineIndex(int value) { SetI("MapLastLineIndex", value > 0 ? 1 : 0); }
+
+bool UserData::DB_OnePlayLevel(int level, bool isSave, bool value) {
+  const std::string key = "OnePlayLevel" + std::to_string(level);
+  if (isSave) SetFlag(key, value);
+  return Flag(key);
+}
+
+int UserData::GetPassLevelMap() {
+  return GameManage::levelType() == LevelType::UI1 ? DB_PassLevelUI1() : DB_PassLevelGame();
+}
+
+int UserData::GetLastPassLevel() {
+  const LevelType family = GameManage::levelType();
+  if (family == LevelType::Gamel || family == LevelType::UI1) return DB_PassLevel();
+  return DB_MapLastLineIndex() == 1 ? DB_PassLevelUI1() : DB_PassLevelGame();
+}
+
+// ---- Map-page index ------------------------------------------------------------------------
+
+namespace {
+
+// Level buttons of one map page: the children of the root's "LevelButtons" node.
+int CountLevelButtons(const std::string& name) {
+  const auto path = tp::DataFolder::Resource(name, ".json");
+  const auto bytes = tp::DataFolder::ReadBytes(path);
+  if (!bytes) throw std::runtime_error("map page " + path.string() + ": cannot be read");
+  nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("map page " + path.string() + ": not valid JSON");
+  const auto root = doc.find("root");
+  if (root == doc.end() || !root->is_object()) throw std::runtime_error("map page " + path.string() + ": no root node");
+  const auto children = root->find("children");
+  if (children != root->end() && children->is_array()) {
+    for (const auto& child : *children) {
+      if (!child.is_object() || child.value("name", "") != "LevelButtons") continue;
+      const auto buttons = child.find("children");
+      return buttons != child.end() && buttons->is_array() ? static_cast<int>(buttons->size()) : 0;
+    }
+  }
+  throw std::runtime_error("map page " + path.string() + ": no \"LevelButtons\" node under the root");
+}
+
+}  // namespace
+
+void UserData::LoadMapData() {
+  startBtNumber_Dic.clear();
+  int sum = 0;
+  for (int k = 1; k <= MaxMapNumber; ++k) {
+    startBtNumber_Dic[k] = sum;
+    sum += CountLevelButtons("Prefab/Map0/Map" + std::to_string(k));
+  }
+  InitMapNumber();
+}
+
+void UserData::InitMapNumber() {
+  const int passLevel = DB_PassLevel();
+  int page = 0;
+  for (const auto& [k, start] : startBtNumber_Dic) {
+    if (start < passLevel) page = k;
+  }
+  if (page > 0) DB_MapSelectNumber(page);
+  DB_MapPassNumber(DB_MapSelectNumber());
+}
+
+int UserData::GetStartBtNumber() {
+  const int page = DB_MapSelectNumber();
+  const auto it = startBtNumber_Dic.find(page);
+  if (it == startBtNumber_Dic.end()) {
+    tp::Log::Warning("UserData: no map page " + std::to_string(page) + " in the page index; numbering from 1");
+    return 0;
+  }
+  return it->second;
+}
+
+// ---- Booster slots -------------------------------------------------------------------------
+
+void UserData::InitPropsListObj() {
+  list_Props = {PropsType::Coin2, PropsType::Warn, PropsType::Times};
+  dic = {{PropsType::Bomb, false}, {PropsType::Cobweb, false}, {PropsType::Coin2, false},
+         {PropsType::Fish, false}, {PropsType::Times, false}, {PropsType::Warn, false}};
+}
+
+void UserData::RestPropsList(const std::vector<CardType>& tableauKinds) {
+  InitPropsListObj();
+  std::vector<PropsType> found;
+  for (CardType kind : tableauKinds) {
+    PropsType booster;
+    if (kind == CardType::HazardTrap) booster = PropsType::Cobweb;
+    else if (kind == CardType::HazardDynamite) booster = PropsType::Bomb;
+    else if (kind == CardType::HazardShark) booster = PropsType::Fish;
+    else continue;
+    if (std::find(found.begin(), found.end(), booster) == found.end()) found.push_back(booster);
+  }
+  // Fewer than three hazards leave the first slot to Coin2.
+  const size_t first = found.size() >= 3 ? 0 : 1;
+  for (size_t i = 0; i < found.size() && first + i < list_Props.size(); ++i) list_Props[first + i] = found[i];
+}
+
+void UserData::RestPropsList() {
+  InitPropsListObj();  // a level that fails to load leaves the plain slots
+  const auto level = LevelManage::GetNowLevelData(-1);
+  std::vector<CardType> kinds;
+  kinds.reserve(level->myCardPost.size());
+  for (const MyCardData& card : level->myCardPost) kinds.push_back(card.myCardType);
+  RestPropsList(kinds);
+}
+
+bool UserData::IsUseProps(PropsType type) {
+  const auto it = dic.find(type);
+  assert(it != dic.end() && "IsUseProps is only asked about the booster slot items");
+  return it != dic.end() && it->second;
+}
+
+bool UserData::IsPointerOverUIObject(tp::Vec2 screenPosition) { return tp::Input::HitTestUI(screenPosition); }
+
+}  // namespace game
