@@ -2,6 +2,8 @@
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
 
 namespace game {
@@ -16,7 +18,6 @@ constexpr std::array<std::string_view, kSkeletonAnimNameCount> kNames = {
     "varnel_bomb", "varnel_ship4", "varnel_ship6",
 };
 int gOpened = 0;
-AnimSkeleton::CanvasFactory gCanvasFactory = nullptr;
 }  // namespace
 
 std::string_view Name(SkeletonAnimName name) {
@@ -74,15 +75,27 @@ tp::skeletal::SkeletonAnimation* AnimSkeleton::AddToNode(tp::Node* node, Skeleto
   return node->AddComponent<tp::skeletal::SkeletonAnimation>(GetAnimData(name));
 }
 
-tp::skeletal::FigurePlayer* AnimSkeleton::AddToNode_UI(tp::Node* node, SkeletonAnimName name) {
+tp::skeletal::SkeletonGraphic* AnimSkeleton::AddToNode_UI(tp::Node* node, SkeletonAnimName name) {
   if (!node) return nullptr;
-  Data data = GetAnimData_UI(name);
-  if (gCanvasFactory) return gCanvasFactory(node, std::move(data));
-  // Without the canvas side, a world player on the canvas node still animates and answers calls.
-  return node->AddComponent<tp::skeletal::SkeletonAnimation>(std::move(data));
+  return node->AddComponent<tp::skeletal::SkeletonGraphic>(GetAnimData_UI(name));
 }
 
-void AnimSkeleton::SetCanvasFactory(CanvasFactory factory) { gCanvasFactory = factory; }
+void AnimSkeleton::InstallTemplateHook() {
+  tp::TemplateLoader::SetSkeletonHook([](tp::Node& node, const std::string& skeleton, const std::string& animation, bool loop) {
+    auto name = ParseSkeletonAnimName(skeleton);
+    if (!name) {
+      tp::Log::Warning("template names an unknown figure '" + skeleton + "' at " + node.Path());
+      return;
+    }
+    // A node under a canvas gets the canvas player, a world node the world player.
+    tp::skeletal::FigurePlayer* player = nullptr;
+    if (node.GetComponentInParent<tp::Canvas>())
+      player = AddToNode_UI(&node, *name);
+    else
+      player = AddToNode(&node, *name);
+    if (player && !animation.empty()) player->SetAnimation(0, animation, loop);
+  });
+}
 int AnimSkeleton::PackagesOpened() { return gOpened; }
 void AnimSkeleton::ResetForTests() {
   dic().clear();

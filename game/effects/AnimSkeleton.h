@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/skeletal/SkeletonAnimation.h"
+#include "engine/skeletal/SkeletonGraphic.h"
 
 namespace tp {
 class Node;
@@ -42,7 +43,7 @@ class AnimSkeleton {
   // A world-space player on `node` (created even without data; it then shows nothing).
   static tp::skeletal::SkeletonAnimation* AddToNode(tp::Node* node, SkeletonAnimName name);
   // A canvas player on `node`, for figures inside windows.
-  static tp::skeletal::FigurePlayer* AddToNode_UI(tp::Node* node, SkeletonAnimName name);
+  static tp::skeletal::SkeletonGraphic* AddToNode_UI(tp::Node* node, SkeletonAnimName name);
   static Data GetAnimData(SkeletonAnimName name);
   static Data GetAnimData_UI(SkeletonAnimName name);
   // Opens the package of `name` from the data folder; none when it cannot be opened or read.
@@ -52,9 +53,8 @@ class AnimSkeleton {
   static int PackagesOpened();
   static void ResetForTests();
 
-  // The canvas player's factory, installed by the canvas side (it needs the canvas components).
-  using CanvasFactory = tp::skeletal::FigurePlayer* (*)(tp::Node* node, Data data);
-  static void SetCanvasFactory(CanvasFactory factory);
+  // Lets window and map templates build their skeleton nodes through this loader.
+  static void InstallTemplateHook();
 
  private:
   static Data Load(SkeletonAnimName name, bool canvas);

@@ -1,5 +1,6 @@
 // The language file in the data folder and the key check that guards it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LangKeys, ComeFromCodeLiteralsTemplateNodesAndFormedNames) {
-  fs::path root = fs::path(TP_BINARY_DIR) / "scratch" / "lang_keys";
+  fs::path root = fs::path(TP_BINARY_DIR) / "scratch" / ("lang_keys_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "game" / "ui");
   fs::create_directories(root / "content" / "ui");

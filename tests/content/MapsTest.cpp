@@ -1,6 +1,7 @@
 // The map page templates in the data folder: level counts of both lines, the children the map code
 // looks up, and a layout a player can read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -122,7 +123,7 @@ TEST(MapsPages, NodesAreSpreadOnThePageAndDecorationsKeepClearOfThem) {
 }
 
 TEST(MapsPages, GeneratorRefusesPagesWhoseCountsMissALine) {
-  fs::path base = fs::path(TP_BINARY_DIR) / "scratch" / "maps_counts";
+  fs::path base = fs::path(TP_BINARY_DIR) / "scratch" / ("maps_counts_" + std::to_string(::getpid()));
   fs::remove_all(base);
   fs::create_directories(base / "content" / "maps");
   json cfg = json::parse(ReadFile(fs::path(TP_SOURCE_DIR) / "content" / "maps" / "pages.json"));
@@ -138,7 +139,7 @@ TEST(MapsPages, GeneratorRefusesPagesWhoseCountsMissALine) {
 }
 
 TEST(ContentOutput, GeneratingTwiceWritesTheSameBytes) {
-  fs::path base = fs::path(TP_BINARY_DIR) / "scratch" / "maps_twice";
+  fs::path base = fs::path(TP_BINARY_DIR) / "scratch" / ("maps_twice_" + std::to_string(::getpid()));
   fs::remove_all(base);
   for (const char* run : {"a", "b"})
     tools::RunGenerators({fs::path(TP_SOURCE_DIR) / "content", base / run, 1}, {"maps", "tables", "lang", "lottery"});

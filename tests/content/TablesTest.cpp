@@ -1,6 +1,7 @@
 // The built-in tables as generated into the data folder, and the generator's refusal of broken
 // sources.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -174,7 +175,7 @@ class TablesRefuse : public ::testing::TestWithParam<BrokenSource> {};
 
 TEST_P(TablesRefuse, NamesSourceAndLine) {
   const auto& c = GetParam();
-  fs::path content = fs::path(TP_BINARY_DIR) / "scratch" / "tables_refuse" / "content";
+  fs::path content = fs::path(TP_BINARY_DIR) / "scratch" / ("tables_refuse_" + std::to_string(::getpid())) / "content";
   fs::path out = content.parent_path() / "out";
   fs::remove_all(content.parent_path());
   fs::create_directories(content / "tables");
@@ -207,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSource{"DataShop", 5, "Mega pack|lots|30|10|6|6|6|4|4|4|10|5|varnel.tripeaks.3", "DataShop.txt:5: RewardIndex0"},
         BrokenSource{"DataZhuanPan", 6, "3|6|1|8|item", "rows 3 and 8"},
         BrokenSource{"DataQianDao", 9, "7|1000|0_3000,1", "DataQianDao.txt:9: Count"},
-        BrokenSource{"DataZhuanPan", 2, "Key|reward|rewardnum|Type|Szie", "DataZhuanPan.txt:2: the header"}));
+        BrokenSource{"DataZhuanPan", 2, "Key|reward|rewardnum|Type|Szie", "DataZhuanPan.txt:2: the header"}),
+    [](const auto& info) { return std::string(info.param.table) + "_line" + std::to_string(info.param.line); });
 
 }  // namespace

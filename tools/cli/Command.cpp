@@ -88,6 +88,10 @@ void RunGenerators(const GenerateContext& ctx, const std::vector<std::string>& o
   std::stable_sort(gens.begin(), gens.end(), [](const auto& a, const auto& b) {
     return a.order != b.order ? a.order < b.order : a.name < b.name;
   });
+  // Naming a generator that does not exist is a mistake, not a request for nothing.
+  for (auto& name : only)
+    if (std::none_of(gens.begin(), gens.end(), [&](const auto& g) { return g.name == name; }))
+      throw std::runtime_error("no generator named '" + name + "'");
   for (auto& g : gens) {
     if (!only.empty() && std::find(only.begin(), only.end(), g.name) == only.end()) continue;
     g.fn(ctx);
