@@ -1,0 +1,110 @@
+#include "game/ui/AddCoinUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Tween.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/scene/Node.h"
+#include "game/audio/AudioManage.h"
+#include "game/data/UserData.h"
+#include "game/ui/CoinRefresh.h"
+
+namespace game {
+
+void AddCoinUI::Awake() {
+  MyUIBase::Awake();
+  pos = FindPath("posParent/pos");
+  if (pos.Alive()) group = pos->GetComponent<tp::CanvasGroup>();
+  if (tp::Node* n = FindPath("posParent/pos/text")) text = n->GetComponent<tp::Text>();
+  // A heavier outline than labels inside panels: these float over the busy card table.
+  for (tp::Text* t : GetNode()->GetComponentsInChildren<tp::Text>(true)) t->outlineWidth = 4;
+  if (tp::Node* n = FindPath("posParent/par")) {
+    auto* burst = n->GetComponent<tp::ParticleBurst>();
+    if (!burst) {
+      burst = n->AddComponent<tp::ParticleBurst>();
+      burst->sprite = tp::Atlas::GetSprite("icons/coin");
+      // Units of the "par" node, which the template scales to 100 canvas units each.
+      burst->lifetimeMin = 0.6f;
+      burst->lifetimeMax = 1.0f;
+      burst->speedMin = 4;
+      burst->speedMax = 7;
+      burst->spreadDegrees = 110;
+      burst->gravity = {0, -12};
+      burst->startScale = 1.1f;
+      burst->endScale = 0.7f;
+      burst->spinMin = -180;
+      burst->spinMax = 180;
+    }
+    par = burst;
+  }
+}
+
+int AddCoinUI::ShowCoins(const UIArgs& objs) {
+  AudioManage::Play3DME("金币弹出得到金币");
+  int coins = 0;
+  std::string label;
+  if (!objs.empty()) {
+    if (const int* a = UIArg<int>(objs, 0)) coins = *a;
+    label = std::to_string(coins) + " !!";
+    if (const tp::Vec3* world = UIArg<tp::Vec3>(objs, 1); world && pos.Alive()) {
+      tp::Node* holder = pos->Parent();
+      tp::Node* plane = holder ? holder->Parent() : nullptr;
+      tp::Canvas* canvas = GetNode()->GetComponentInParent<tp::Canvas>();
+      if (holder && plane && canvas) {
+        const tp::Vec2 at = canvas->WorldToNodePlane({world->x, world->y, 0}, *plane);
+        holder->SetLocalPosition({at.x, at.y, holder->LocalPosition().z});
+      }
+    }
+  }
+  if (tp::Text* t = text.Get()) t->SetText(label);
+  UserData::DB_Coin(UserData::DB_Coin() + coins);
+  CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
+  MyUIBase::Show(objs);
+  return coins;
+}
+
+void AddCoinUI::Show(const UIArgs& objs) {
+  const int coins = ShowCoins(objs);
+  if (tp::ParticleBurst* burst = par.Get()) {
+    burst->count = BurstCount(coins, entryCost ? entryCost() : 0);
+    burst->Play();
+  }
+}
+
+int AddCoinUI::BurstCount(int coins, int cost) {
+  // An unknown cost would divide by zero; the burst is then as large as it gets.
+  if (cost <= 0) return coins != 0 ? 20 : 1;
+  const double n = std::trunc(10.0 * static_cast<double>(coins) * static_cast<double>(coins) / cost);
+  return static_cast<int>(std::clamp(n, 1.0, 20.0));
+}
+
+void AddCoinUI::ShowAnim() { StartOpenSequence(OpeningSequence()); }
+
+tp::Coroutine AddCoinUI::OpeningSequence() {
+  if (pos.Alive()) {
+    pos->KillTweens();
+    pos->SetLocalPosition({0, 0, pos->LocalPosition().z});
+  }
+  if (tp::CanvasGroup* g = group.Get()) g->SetAlpha(1);
+  co_await tp::EndOfFrame();
+  Close();
+}
+
+void AddCoinUI::HideAnim() { StartClose(ClosingSequence()); }
+
+tp::Coroutine AddCoinUI::ClosingSequence() {
+  if (pos.Alive()) pos->DOLocalMoveY(FloatHeight(), FloatDuration()).SetEase(tp::Ease::InQuad);
+  co_await tp::Wait(1.0);
+  if (tp::CanvasGroup* g = group.Get()) {
+    g->SetAlpha(1);
+    tp::DOFade(g, 0.0f, 1.0f);
+  }
+  co_await tp::Wait(1.0);
+  co_await tp::EndOfFrame();
+  Des();
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// The floating coin label of the card table and the win screen: credits its coins at once and
+// floats "<coins> !!" upwards, then destroys itself.
+// Arguments: 0 (optional) = int coins, 1 (optional) = tp::Vec3 world position (x and y used).
+#pragma once
+#include <functional>
+
+#include "engine/gfx/CanvasGroup.h"
+#include "engine/gfx/ParticleBurst.h"
+#include "engine/gfx/Text.h"
+#include "game/ui/MyUIBase.h"
+
+namespace game {
+
+class AddCoinUI : public MyUIBase {
+ public:
+  static constexpr const char* kWindowName = "AddCoinUI";
+
+  // The current level's entry cost, set by the card table while it runs (0: unknown).
+  static inline std::function<int()> entryCost;
+
+  tp::ComponentRef<tp::Text> text;
+  tp::NodeRef pos;
+  tp::ComponentRef<tp::CanvasGroup> group;
+  tp::ComponentRef<tp::ParticleBurst> par;
+
+  void Show(const UIArgs& objs) override;
+  void ShowAnim() override;
+  void HideAnim() override;
+
+  // Particles of the burst for `coins` in a level costing `cost`.
+  static int BurstCount(int coins, int cost);
+
+  std::string TypeName() const override { return kWindowName; }
+
+ protected:
+  void Awake() override;
+  // Steps 1 to 4 shared with the captioned label: sound, label, credit, base show.
+  int ShowCoins(const UIArgs& objs);
+  virtual float FloatHeight() const { return 300; }
+  virtual float FloatDuration() const { return 1.5f; }
+
+ private:
+  tp::Coroutine OpeningSequence();
+  tp::Coroutine ClosingSequence();
+};
+
+}  // namespace game

@@ -1,0 +1,67 @@
+// The reward window: lays the rewarded items out as tiles, credits each one as its tile pops
+// up, and for coins showers coins into the window's own coin counter.
+// Arguments: 0 = RewardMap (or none when 1 is given), 1 (optional) = RewardListMap.
+#pragma once
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/gfx/CanvasGroup.h"
+#include "engine/gfx/Text.h"
+#include "engine/skeletal/SkeletonAnimation.h"
+#include "game/core/Types.h"
+#include "game/ui/MyUIBase.h"
+
+namespace game {
+
+using RewardListMap = std::map<PropsType, std::vector<int>>;
+
+class RewardUI : public MyUIBase {
+ public:
+  static constexpr const char* kWindowName = "RewardUI";
+
+  tp::NodeRef posRect;
+  std::optional<RewardMap> dic;
+  std::optional<RewardListMap> dicList;
+  tp::NodeRef obj;
+  tp::ComponentRef<tp::CanvasGroup> canvasGroup;
+  tp::NodeRef yhObj;
+  tp::NodeRef coinRect;
+  tp::ComponentRef<tp::Text> coinText;
+  tp::NodeRef targetPosObj;
+  tp::NodeRef coinObj;
+  std::vector<tp::NodeRef> list;
+
+  void Show(const UIArgs& objs) override;
+  void ShowAnim() override;
+  void HideAnim() override;
+
+  // Anchored position of tile k (1-based) of n.
+  static tp::Vec2 TilePosition(int n, int k);
+  // Coins of the shower for `added` coins.
+  static int CoinCount(int added);
+  // The picture of an item ("icons/reward_<PropsType value>").
+  static tp::Sprite GetPropsSprite(PropsType propsType);
+
+  std::string TypeName() const override { return kWindowName; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  struct Tile {
+    PropsType key;
+    int count;
+  };
+  tp::Coroutine OpeningSequence();
+  tp::Coroutine ItemSequence(std::vector<Tile> tiles);
+  tp::Coroutine TilePop(tp::NodeRef tile, float delay);
+  tp::Coroutine CoinFlight(int start, int added, tp::Vec2 from);
+  tp::Coroutine ClosingSequence();
+  tp::skeletal::FigurePlayer* fireworks_ = nullptr;  // lives on yhObj, a child of this window
+  // A node's pivot in the window's plane (where the coins live).
+  tp::Vec2 InWindowPlane(const tp::Node& node) const;
+};
+
+}  // namespace game
