@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameSetup.h"
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/app/LaunchOptions.h"
@@ -161,7 +162,8 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
 // The first scene: the game registers its scenes before this runs.
 void StartFirstScene() {
   auto& scenes = tp::SceneManager::Global();
-  for (const char* name : {"LoadingScene", "LoadScene", "Loading"}) {
+  // The card table stands in for the loading scene until that scene exists.
+  for (const char* name : {"LoadingScene", "GameScene"}) {
     if (scenes.HasScene(name)) {
       scenes.LoadScene(name);
       return;
@@ -225,6 +227,7 @@ int main(int argc, char** argv) {
   engine.SetHooks(backend->MakeHooks());
   tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
   RegisterPlatformCommands(*backend);
+  app::InstallGame();
   StartFirstScene();
 
   std::signal(SIGINT, OnSignal);

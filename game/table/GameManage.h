@@ -1,14 +1,34 @@
-// The controller of one game on the card table. For now only the family switch, which the
-// player record and the map read.
+// The controller of one game on the card table: start-up and screen fitting, the opening deal,
+// taps on cards, the match rule, moves between tableau, waste pile and stock, the streak, the
+// tableau refresh, the win and the end sequence with its payouts.
+// Sections: the family switch, state, rules (pure queries), actions, start-up and sequences.
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Sequence.h"
+#include "engine/scene/Component.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
+#include "game/data/MyGameData.h"
 #include "game/data/UserData.h"
+#include "game/features/TaskControl.h"
+
+namespace tp {
+class Node;
+}
 
 namespace game {
 
-class GameManage {
+class Card;
+class BuildCard;
+
+class GameManage : public tp::Component {
  public:
+  // --- The family switch ----------------------------------------------------------------
   // The current level family, kept in the store so that the map and the card table agree.
   static LevelType levelType() {
     return static_cast<LevelType>(tp::PreferenceStore::Current().GetInt("GameLevelType", 0));
@@ -19,6 +39,93 @@ class GameManage {
     if (v == 0 || v == 1) UserData::DB_MapLastLineIndex(v);
     tp::PreferenceStore::Current().SetInt("GameLevelType", v);
   }
+
+  // --- State ------------------------------------------------------------------------------
+  static inline GameManage* instance = nullptr;
+  std::vector<tp::Node*> b2Sizes, hightSizes;
+  tp::Node* backGround = nullptr;
+  tp::Node* bottom_Pos1 = nullptr;  // waste-pile anchor
+  tp::Node* bottom_Pos2 = nullptr;  // stock anchor
+  tp::Node* show_Pos = nullptr;     // tableau anchor
+  static inline bool gameStar = false;
+  bool canClick = false;
+  bool langAnimEndClick = true;
+  bool outGame = false;
+  int lastCount = 0;
+  bool wild = false;
+  bool wildGolden = false;
+  std::vector<Card*> cards_BottomPos1;  // bottom first
+  std::vector<Card*> cards_BottomPos2;  // top first
+  std::vector<Card*> cards_ShowPos;
+  Card* currentCard = nullptr;
+  std::shared_ptr<const MyGameData> levelData;
+  BuildCard* buildCard = nullptr;
+  TaskControl taskControl;
+  static inline int entryCost = 0;
+  int startCoin = 0;
+  static inline int bootom2OutCount = 0;
+  static inline bool isSpeedCard = false;
+  bool isBuyCard = false;
+  int OutShowCardCount = 1;
+  std::vector<Card*> bigFish, littleFish, bigFish_Open, littleFish_Open;
+  int backBtCount = 0;
+  static inline int coal = 0, streak = 0, speed = 0, completionBonus = 0, timeBonus = 0, totalBonus = 0;
+  int level = 0;
+
+  // Every sound the controller plays also goes here when set (tests listen to the table).
+  static inline std::function<void(std::string_view)> soundHook;
+  // What happens after the notice when the level cannot be loaded; by default the engine quits.
+  static inline std::function<void(const std::string& error)> onLevelLoadFailed;
+
+  // --- Rules ------------------------------------------------------------------------------
+  // Ranks one apart, king and ace wrapping; suits never matter.
+  static bool IsAdjacentRank(int a, int b);
+  bool JudgeAdjacent(const Card* card) const;
+  // Covered: a slot lying on the card still holds a card on the tableau.
+  bool IsIntersect(const Card* card) const;
+  bool IsInTableau(const Card* card) const;
+  std::vector<Card*> GetAllNoIsIntersect();
+  std::vector<Card*> GetWarnAllAdjacentCard() const;
+  bool IsJudgeAdjacent() const;
+  std::vector<Card*> GetAllNorAdjacentCard() const;
+  std::vector<Card*> GetAllTypeCard(CardSkillType kind) const;
+  Card* GetPos1Card() const { return cards_BottomPos1.empty() ? nullptr : cards_BottomPos1.back(); }
+  void SetNewPos1Card();
+  bool AcceptsInput() const { return canClick && langAnimEndClick && !outGame; }
+
+  // --- Actions ----------------------------------------------------------------------------
+  void OnCardTap(Card* card);
+  bool OutShowCard(Card* card);
+  void FlyIng(Card* card);
+  void ReShowCard(Card* card);
+  void Combo(bool o);
+  void ResetShowAllCard_();
+  void ResetShowAllCard(float f);
+  void OpenBottomPos2Card(Card* card, bool o_, bool isWarn);
+  void Licensing(int count, float time);
+  void OutGame(bool o);
+  void SpeedLose();
+  void ResetBottomPos2Cards(bool open, float time);
+  void StripShallowBonusCoins();
+  void PlayRefusal();
+  static void Play(std::string_view sound);
+
+  std::string TypeName() const override { return "GameManage"; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  tp::Coroutine OpeningSequence();
+  tp::Coroutine CentreTableau();
+  tp::Coroutine EndSequence(bool isWin);
+  tp::Coroutine LoadFailed(std::string error);
+  void FitScreen(float& ff);
+  void RemoveFromTableau(Card* card);
+  void AfterTurnArrived(Card* card);
+  bool endRunning_ = false;
 };
 
 }  // namespace game

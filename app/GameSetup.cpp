@@ -1,0 +1,35 @@
+#include "app/GameSetup.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/Button.h"
+#include "engine/res/TemplateLoader.h"
+#include "game/audio/AudioManage.h"
+#include "game/audio/SoundNames.h"
+#include "game/data/UserData.h"
+#include "game/effects/AnimSkeleton.h"
+#include "game/lang/DataLangauge.h"
+#include "game/table/TableScene.h"
+
+namespace app {
+
+void InstallGame() {
+  game::UserData::Setup();
+  tp::TemplateLoader::SetTranslator([](const std::string& key) {
+    try {
+      return game::DataLangauge::Instance().GetKeyAndType(key);
+    } catch (const std::exception& e) {
+      // A broken language file must not take the windows down: they show their keys.
+      tp::Log::Error(e.what());
+      return key;
+    }
+  });
+  game::AnimSkeleton::InstallTemplateHook();
+  // Every button of the game sounds the same.
+  tp::Button::SetClickHook([](tp::Button&) { game::AudioManage::PlayME(game::Sound::kButton); });
+  game::RegisterTableScenes();
+}
+
+}  // namespace app

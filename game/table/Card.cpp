@@ -1,0 +1,315 @@
+#include "game/table/Card.h"
+
+#include <cmath>
+
+#include "engine/anim/Sequence.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/input/TapArea.h"
+#include "engine/scene/Node.h"
+#include "game/audio/SoundNames.h"
+#include "game/table/BuildCard.h"
+#include "game/table/CardResources.h"
+#include "game/table/GameManage.h"
+
+namespace game {
+
+namespace {
+
+tp::Random& Rng() { return tp::Random::Global(); }
+
+bool GameOver() { return GameManage::instance && GameManage::instance->outGame; }
+
+}  // namespace
+
+Card* Card::Create(tp::Node* parent) {
+  tp::Node* node = parent->AddChild("Card");
+  tp::Node* flip = node->AddChild("rotationTr");
+  flip->AddChild("showType");
+  auto* renderer = flip->AddComponent<tp::SpriteRenderer>();
+  auto* tap = node->AddComponent<tp::TapArea>();
+  Card* card = node->AddComponent<Card>();
+  card->rotationTr = flip;
+  card->card_Back = renderer;
+  card->card_Forward = renderer;
+  const tp::Sprite& back = CardResources::Instance().card_DefBack;
+  renderer->backSprite = back;
+  const tp::Vec2 size = back.Empty() ? tp::Vec2{1.333f, 1.867f} : back.WorldSize();
+  tap->area = {-size.x / 2, -size.y / 2, size.x, size.y};
+  tp::ComponentRef<Card> ref(card);
+  tap->onPress = [ref] {
+    if (ref) ref->OnTap();
+  };
+  return card;
+}
+
+tp::TapArea* Card::TapAreaOf() const { return GetNode() ? GetNode()->GetComponent<tp::TapArea>() : nullptr; }
+
+void Card::OnTap() {
+  if (isOutScene || !GameManage::instance) return;
+  GameManage::instance->OnCardTap(this);
+}
+
+void Card::Init(CardStatus status, int num, int abcd_, tp::Vec3 pos) {
+  if (card_Forward) CardResources::Instance().GetCardSprite(num, abcd_, card_Forward->sprite);
+  cardStatus = status;
+  lastCardStatus = status;
+  number = IsFish() ? -1 : num;
+  abcd = abcd_;
+  lastPos = pos;
+  lastParTr = GetNode() ? GetNode()->Parent() : nullptr;
+  lastSize = {0.63f, 0.63f, 1};
+  InitShowType();
+  RotationCard(isShow_BF, true);
+}
+
+void Card::InitShowType() {
+  if (cardStatus != CardStatus::Show || !card_Forward) return;
+  auto& res = CardResources::Instance();
+  auto decorate = [this](const tp::Sprite& art, const char* name) {
+    tp::Node* holder = rotationTr->GetChild(0);
+    tp::Node* deco = holder->AddChild(name);
+    deco->SetLocalPosition({0, 0, -0.004f});
+    auto* r = deco->AddComponent<tp::SpriteRenderer>();
+    r->sprite = art;
+    r->sortingOrder = card_Forward->sortingOrder;
+    cardShowTypeObj = deco;
+  };
+  switch (cardSkillType) {
+    case CardSkillType::AddCoin:
+      res.GetAddCoinSpriteNumber(number, abcd, card_Forward->sprite);
+      card_Back->backSprite = res.addCoinBack_Sprite;
+      break;
+    case CardSkillType::Cobweb: decorate(res.cobwebObj, "cobweb"); break;
+    case CardSkillType::Bomb: decorate(res.bomdObj, "bomb"); break;
+    case CardSkillType::Fish_Big: card_Forward->sprite = res.fish_Big_Sprite; break;
+    case CardSkillType::Fish_Little: card_Forward->sprite = res.fish_Little_Sprite; break;
+    default: break;
+  }
+}
+
+void Card::InitBottom2SkillType() {
+  if (!card_Forward) return;
+  auto& res = CardResources::Instance();
+  switch (cardSkillType) {
+    case CardSkillType::Red: card_Forward->sprite = res.red_Sprite; break;
+    case CardSkillType::Black: card_Forward->sprite = res.black_Sprite; break;
+    case CardSkillType::Golden: card_Forward->sprite = res.golden_Sprite; break;
+    case CardSkillType::AddCard_3: card_Forward->sprite = res.addCard3_Sprite; break;
+    case CardSkillType::Volcanic: card_Forward->sprite = res.volcanic_Sprite; break;
+    default: res.GetCardSprite(number, abcd, card_Forward->sprite); break;
+  }
+}
+
+void Card::InitSkillCard(CardStatus status, CardSkillType kind) {
+  cardStatus = status;
+  cardSkillType = kind;
+  InitBottom2SkillType();
+  RotationCard(isShow_BF, true);
+}
+
+void Card::InitNumColor() {
+  RemoveCardShowTypeObj();
+  InitBottom2SkillType();
+}
+
+void Card::SetSortingOrder(int i) {
+  if (card_Forward) card_Forward->sortingOrder = i;
+  if (card_Back) card_Back->sortingOrder = i;
+  if (cardShowTypeObj)
+    if (auto* r = cardShowTypeObj->GetComponent<tp::SpriteRenderer>()) r->sortingOrder = i;
+}
+
+void Card::RotationCard(bool isShow, bool isInit) {
+  isShow_BF = isShow;
+  if (!rotationTr) return;
+  const float x = rotationTr->LocalEulerAngles().x;
+  if (isInit) {
+    rotationTr->SetLocalEulerAngles({x, 180, 0});
+    ShowSkillCard(false);
+    return;
+  }
+  if (tweenerRot.IsActive()) tweenerRot.Pause();
+  const bool face = isShow || cardSkillType == CardSkillType::Fish_Big;
+  tweenerRot = rotationTr->DOLocalRotate({x, face ? 0.0f : 180.0f, 0}, 0.3f);
+  ShowSkillCard(face);
+}
+
+void Card::ShowSkillCard(bool o) {
+  if (cardShowTypeObj) cardShowTypeObj->SetActive(o);
+}
+
+void Card::RemoveCardShowTypeObj() {
+  if (!cardShowTypeObj) return;
+  cardShowTypeObj->Destroy();
+  cardShowTypeObj = nullptr;
+  cardSkillType = CardSkillType::None;
+}
+
+void Card::RemoveAddCoin() {
+  cardSkillType = CardSkillType::None;
+  auto& res = CardResources::Instance();
+  if (card_Forward) res.GetCardSprite(number, abcd, card_Forward->sprite);
+  if (card_Back) card_Back->backSprite = res.card_DefBack;
+}
+
+void Card::RemoveCobwebTypeObj() {
+  if (cardShowTypeObj) cardShowTypeObj->Destroy();
+  cardShowTypeObj = nullptr;
+  cardSkillType = CardSkillType::None;
+}
+
+void Card::RemoveBombTypeObj() {
+  if (auto* tap = TapAreaOf()) tap->SetEnabled(false);
+  if (cardSkillType == CardSkillType::Bomb) {
+    StartSequence([](tp::ComponentRef<Card> self) -> tp::Coroutine {
+      co_await tp::Wait(0.8);
+      if (self) self->OutScene();
+    }(tp::ComponentRef<Card>(this)));
+  } else if (cardShowTypeObj) {
+    cardShowTypeObj->Destroy();
+    cardShowTypeObj = nullptr;
+  }
+  cardSkillType = CardSkillType::None;
+}
+
+tp::Vec3 Card::GetLastPos() const {
+  const tp::Node* parent = GetNode() ? GetNode()->Parent() : nullptr;
+  return (parent ? parent->Position() : tp::Vec3{}) - lastPos;
+}
+
+void Card::MoveLastPos() {
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  tweenerTr = GetNode()->DOMove(GetLastPos(), 0.5f);
+  StartSequence([](tp::Node* n) -> tp::Coroutine {
+    co_await n->DOScale(1.1f, 0.5f).SetEase(tp::Ease::InQuart);
+    co_await n->DOScale(1.0f, 0.3f);
+  }(GetNode()));
+  StartSequence([](tp::Node* n, float z) -> tp::Coroutine {
+    co_await n->DORotate({0, 0, static_cast<float>(Rng().Range(-360, 360))}, 0.2f);
+    co_await n->DORotate({0, 0, static_cast<float>(Rng().Range(-360, 360))}, 0.2f);
+    co_await n->DORotate({0, 0, z}, 0.1f);
+  }(GetNode(), rotationZ));
+}
+
+void Card::MoveLastPos_SpeedTest() {
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  tweenerTr = GetNode()->DOMove(GetLastPos(), 0.1f);
+  StartSequence([](tp::Node* n, float z) -> tp::Coroutine {
+    co_await n->DOScale(1.1f, 0.1f).SetEase(tp::Ease::InQuart);
+    co_await n->DOScale(1.0f, 0.1f);
+    co_await n->DORotate({0, 0, z}, 0.1f);
+  }(GetNode(), rotationZ));
+}
+
+void Card::FlyPos(tp::Vec3 pos1, std::function<void()> animCall, float times) {
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  tweenerTr = GetNode()->DOMove(pos1, times).OnComplete(std::move(animCall));
+}
+
+void Card::FlyPos_Rot(tp::Vec3 pos1, std::function<void()> animCall, float times) {
+  if (auto* tap = TapAreaOf()) tap->SetEnabled(false);
+  inFly = true;
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  const tp::Vec3 start = GetNode()->Position();
+  const tp::Vec3 mid = start + tp::Vec3{(pos1.x - start.x) / 2, 1, 0};
+  tp::ComponentRef<Card> self(this);
+  tweenerTr = GetNode()
+                  ->DOPath({start, mid, pos1}, times, tp::PathType::CatmullRom, tp::PathMode::TopDown2D, 10)
+                  .SetEase(tp::Ease::InSine)
+                  .OnComplete([self, call = std::move(animCall)] {
+                    if (self) self->inFly = false;
+                    if (call) call();
+                  });
+  rotationTr->DOScale(lastSize, times);
+  StartSequence([](tp::Node* flip, tp::Node* card) -> tp::Coroutine {
+    for (int i = 0; i < 2; ++i) co_await flip->DOLocalRotate({0, 0, 360}, 0.2f, tp::RotateMode::LocalAxisAdd);
+    flip->DOLocalRotate({0, 0, 0}, 0.1f);
+    co_await card->DOLocalRotate({0, 0, 0}, 0.1f);
+  }(rotationTr, GetNode()));
+}
+
+void Card::OutScene() {
+  isOutScene = true;
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  const tp::Vec3 p = GetNode()->Position();
+  const float r = static_cast<float>(Rng().Range(-5, 5));
+  tp::Node* node = GetNode();
+  tweenerTr = node->DOPath({p, {p.x + r, -2, p.z}, {p.x, -10, p.z}}, Rng().Range(2.5f, 3.5f),
+                           tp::PathType::CatmullRom, tp::PathMode::TopDown2D, 10)
+                  .OnComplete([node] { node->Destroy(); });
+  if (cardShowTypeObj) cardShowTypeObj->Destroy();
+  cardShowTypeObj = nullptr;
+  cardSkillType = CardSkillType::None;
+  if (tweenerRot.IsActive()) tweenerRot.Pause();
+  tweenerRot = rotationTr
+                   ->DOLocalRotate({static_cast<float>(Rng().Range(0, 360)), static_cast<float>(Rng().Range(0, 360)),
+                                    static_cast<float>(Rng().Range(0, 360))},
+                                   0.2f, tp::RotateMode::LocalAxisAdd)
+                   .SetLoops(-1, tp::LoopType::Incremental);
+  if (auto* tap = TapAreaOf()) tap->Destroy();
+}
+
+void Card::OutScene_Down() {
+  isOutScene = true;
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  const tp::Vec3 p = GetNode()->Position();
+  const float r = static_cast<float>(Rng().Range(-4, 4));
+  tp::Node* node = GetNode();
+  tweenerTr = node->DOPath({p, {p.x + r, -10, p.z}}, Rng().Range(1.5f, 3.0f), tp::PathType::CatmullRom,
+                           tp::PathMode::TopDown2D, 10)
+                  .OnComplete([node] { node->Destroy(); });
+  if (cardShowTypeObj) cardShowTypeObj->Destroy();
+  cardShowTypeObj = nullptr;
+  cardSkillType = CardSkillType::None;
+  if (tweenerRot.IsActive()) tweenerRot.Pause();
+  tweenerRot = rotationTr
+                   ->DOLocalRotate({static_cast<float>(Rng().Range(0, 360)), static_cast<float>(Rng().Range(0, 360)),
+                                    static_cast<float>(Rng().Range(0, 360))},
+                                   0.5f, tp::RotateMode::LocalAxisAdd)
+                   .SetLoops(-1, tp::LoopType::Incremental);
+  if (auto* tap = TapAreaOf()) tap->Destroy();
+}
+
+// A short side-to-side wiggle of the flip node stands in for the card's animator states.
+void Card::Fly(int strength) {
+  StartSequence([](tp::Node* flip, float a) -> tp::Coroutine {
+    const float x = flip->LocalEulerAngles().x, y = flip->LocalEulerAngles().y;
+    for (float z : {a, -a, a * 0.5f, 0.0f}) co_await flip->DOLocalRotate({x, y, z}, 0.06f);
+  }(rotationTr, static_cast<float>(strength)));
+}
+
+void Card::ShakeRotation() {
+  GameManage::Play(Sound::Refusal(Rng().Range(1, 3)));
+  Fly(8);
+}
+
+void Card::Warn(bool strong) {
+  if (GameOver()) return;
+  Fly(strong ? 12 : 6);
+}
+
+void Card::AnimIdle() {}
+
+void Card::ReScale() { GetNode()->DOScale(1.0f, 0.3f); }
+
+void Card::RotationCard_Z(bool toTableau) {
+  if (!toTableau) {
+    GetNode()->DOLocalRotate({0, 0, 0}, 0.3f);
+    return;
+  }
+  rotationTr->DOScale(tp::Vec3{BuildCard::cardSize, BuildCard::cardSize, 1}, 0.3f);
+  GetNode()->DOLocalRotate({0, 0, rotationZ}, 0.3f);
+}
+
+void Card::SetBottomPos2Cards(tp::Vec3 localEulerAngles, tp::Vec3 localPosition, bool canClick, bool isOpenCard,
+                              float times) {
+  (void)isOpenCard;
+  bottomPos2CanClick = canClick;
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  tweenerTr = GetNode()->DOLocalMove(localPosition, times);
+  if (tweenerRot.IsActive()) tweenerRot.Pause();
+  tweenerRot = rotationTr->DOLocalRotate(localEulerAngles, times);
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+// One playing card on the table: a sprite with a face and a back on an inner flip node, a rank
+// and a suit, a special kind and a place. The rules that move cards between places live in
+// GameManage; this class holds the card's own state and animations.
+#pragma once
+#include <vector>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/NodeRef.h"
+#include "game/core/Types.h"
+
+namespace tp {
+class SpriteRenderer;
+class TapArea;
+class Node;
+}  // namespace tp
+
+namespace game {
+
+class Card : public tp::Component {
+ public:
+  tp::Node* rotationTr = nullptr;  // the flip node; its first child holds the decoration
+  tp::SpriteRenderer* card_Back = nullptr;
+  tp::SpriteRenderer* card_Forward = nullptr;
+  CardStatus cardStatus = CardStatus::Show;
+  CardSkillType cardSkillType = CardSkillType::None;
+  bool isShow_BF = false;
+  bool bottomPos2CanClick = false;
+  bool openStatus = false;
+  bool isOutScene = false;
+  CardStatus lastCardStatus = CardStatus::Show;
+  tp::Vec3 lastPos{};
+  tp::Vec3 lastSize{0.63f, 0.63f, 1};
+  tp::Node* lastParTr = nullptr;
+  tp::Node* cardShowTypeObj = nullptr;
+  int cardNumber = -1;
+  std::vector<int> coveredByCards;
+  int suit = 0;
+  int number = 0;
+  int abcd = 0;
+  float rotationZ = 0;
+  tp::Tween tweenerTr;
+  tp::Tween tweenerRot;
+  bool inFly = false;
+
+  // Builds a card object with its flip node, both sprites and its tap area under `parent`.
+  static Card* Create(tp::Node* parent);
+
+  void Init(CardStatus status, int num, int abcd, tp::Vec3 pos);
+  void InitShowType();
+  void InitBottom2SkillType();
+  void InitSkillCard(CardStatus status, CardSkillType kind);
+  void InitNumColor();
+  void SetSortingOrder(int i);
+
+  void RotationCard(bool isShow, bool isInit);
+  void ShowSkillCard(bool o);
+  void RemoveCardShowTypeObj();
+  void RemoveAddCoin();
+  void RemoveCobwebTypeObj();
+  void RemoveBombTypeObj();
+
+  tp::Vec3 GetLastPos() const;
+
+  void MoveLastPos();
+  void MoveLastPos_SpeedTest();
+  void FlyPos(tp::Vec3 pos1, std::function<void()> animCall, float times);
+  void FlyPos_Rot(tp::Vec3 pos1, std::function<void()> animCall, float times);
+  void OutScene();
+  void OutScene_Down();
+  void ShakeRotation();
+  void Warn(bool strong);
+  void AnimIdle();
+  void ReScale();
+  void RotationCard_Z(bool toTableau);
+  void SetBottomPos2Cards(tp::Vec3 localEulerAngles, tp::Vec3 localPosition, bool canClick, bool isOpenCard,
+                          float times);
+
+  tp::TapArea* TapAreaOf() const;
+  bool IsFish() const {
+    return cardSkillType == CardSkillType::Fish_Big || cardSkillType == CardSkillType::Fish_Little;
+  }
+  bool IsStockSpecial() const {
+    const int k = static_cast<int>(cardSkillType);
+    return k >= 9 && k <= 13;
+  }
+
+  std::unique_ptr<tp::Component> Clone() const override { return std::make_unique<Card>(*this); }
+  std::string TypeName() const override { return "Card"; }
+
+ private:
+  void Fly(int order);
+  void OnTap();
+};
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "game/table/CardResources.h"
+
+#include <string>
+
+#include "engine/gfx/Atlas.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+
+namespace game {
+
+CardResources& CardResources::Instance() {
+  if (!instance) {
+    tp::Node* node = tp::SceneManager::Global().PersistentRoot().AddChild("CardResources");
+    node->AddComponent<CardResources>();
+  }
+  return *instance;
+}
+
+void CardResources::Awake() {
+  if (instance && instance != this) {
+    GetNode()->Destroy();
+    return;
+  }
+  instance = this;
+  auto get = [](const std::string& name) { return tp::Atlas::GetSprite(name); };
+  mapBt = get("ui/mapBt");
+  mapBtHui = get("ui/mapBtHui");
+  mapBtGreen = get("ui/mapBtGreen");
+  for (int i = 0; i < 52; ++i) {
+    card_DefNumber.push_back(get("cards/face_" + std::to_string(i)));
+    card_CoinNumber.push_back(get("cards/coinface_" + std::to_string(i)));
+  }
+  card_DefBack = get("cards/back");
+  bomdObj = get("icons/bomb");
+  cobwebObj = get("icons/cobweb");
+  addCoinBack_Sprite = get("cards/coinback");
+  fish_Big_Sprite = get("cards/fish_big");
+  fish_Little_Sprite = get("cards/fish_little");
+  wild_Sprite = get("cards/wild");
+  addCard3_Sprite = get("cards/addcard3");
+  volcanic_Sprite = get("cards/volcanic");
+  red_Sprite = get("cards/red");
+  black_Sprite = get("cards/black");
+  golden_Sprite = get("cards/golden");
+  end_Sprite = get("cards/end");
+  for (int i = 0; i <= 10; ++i) reward_Sprite.push_back(get("icons/reward_" + std::to_string(i)));
+  BX_Sprite = get("cards/box");
+}
+
+void CardResources::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void CardResources::GetCardSprite(int number, int abcd, tp::Sprite& num) const {
+  const int i = FaceIndex(number, abcd);
+  num = i >= 0 && i < static_cast<int>(card_DefNumber.size()) ? card_DefNumber[i] : tp::Sprite{};
+}
+
+void CardResources::GetAddCoinSpriteNumber(int number, int abcd, tp::Sprite& num) const {
+  const int i = FaceIndex(number, abcd);
+  num = i >= 0 && i < static_cast<int>(card_CoinNumber.size()) ? card_CoinNumber[i] : tp::Sprite{};
+}
+
+tp::Sprite CardResources::GetPropsSprite(PropsType propsType) const { return GetRewardSprite(static_cast<int>(propsType)); }
+
+tp::Sprite CardResources::GetRewardSprite(int index) const {
+  return index >= 0 && index < static_cast<int>(reward_Sprite.size()) ? reward_Sprite[index] : tp::Sprite{};
+}
+
+}  // namespace game

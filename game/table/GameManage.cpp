@@ -1,0 +1,597 @@
+#include "game/table/GameManage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Tween.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/Screen.h"
+#include "engine/input/TapArea.h"
+#include "engine/scene/Node.h"
+#include "game/audio/AudioManage.h"
+#include "game/audio/SoundNames.h"
+#include "game/data/LevelManage.h"
+#include "game/guide/GuideControl.h"
+#include "game/guide/GuideGreenPointUI.h"
+#include "game/table/BuildCard.h"
+#include "game/table/Card.h"
+#include "game/table/GameUI.h"
+#include "game/table/GreenPointUI.h"
+#include "game/ui/AddCoinTextUI.h"
+#include "game/ui/AddCoinUI.h"
+#include "game/ui/LoseUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/WarnUI.h"
+#include "game/ui/WinPointUI.h"
+#include "game/ui/WinUI.h"
+
+namespace game {
+
+namespace {
+
+bool Contains(const std::vector<Card*>& list, const Card* c) {
+  return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+void Erase(std::vector<Card*>& list, const Card* c) {
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+bool HasRank(const Card* c) { return c->number >= 1 && c->number <= 13; }
+
+}  // namespace
+
+void GameManage::Play(std::string_view sound) {
+  if (soundHook) soundHook(sound);
+  AudioManage::Play2DME(sound);
+}
+
+void GameManage::PlayRefusal() { Play(Sound::Refusal(tp::Random::Global().Range(1, 3))); }
+
+// --- Rules -----------------------------------------------------------------------------------
+
+bool GameManage::IsAdjacentRank(int a, int b) {
+  return std::abs(a - b) == 1 || (a == 13 && b == 1) || (a == 1 && b == 13);
+}
+
+bool GameManage::JudgeAdjacent(const Card* card) const {
+  if (wild) return true;
+  if (!card || card->number == 0 || card->number == -1 || !currentCard) return false;
+  return IsAdjacentRank(card->number, currentCard->number);
+}
+
+bool GameManage::IsInTableau(const Card* card) const { return Contains(cards_ShowPos, card); }
+
+bool GameManage::IsIntersect(const Card* card) const {
+  for (int slot : card->coveredByCards)
+    for (const Card* c : cards_ShowPos)
+      if (c->cardNumber == slot) return true;
+  return false;
+}
+
+std::vector<Card*> GameManage::GetAllNoIsIntersect() {
+  std::vector<Card*> out;
+  for (Card* c : cards_ShowPos)
+    if (!IsIntersect(c)) {
+      if (c->GetNode()) c->RotationCard(true, false);
+      out.push_back(c);
+    }
+  return out;
+}
+
+std::vector<Card*> GameManage::GetWarnAllAdjacentCard() const {
+  std::vector<Card*> out;
+  for (Card* c : cards_ShowPos)
+    if (!IsIntersect(c) && !c->isOutScene && JudgeAdjacent(c)) out.push_back(c);
+  return out;
+}
+
+bool GameManage::IsJudgeAdjacent() const { return wild || !GetWarnAllAdjacentCard().empty(); }
+
+std::vector<Card*> GameManage::GetAllNorAdjacentCard() const {
+  std::vector<Card*> out;
+  for (Card* c : cards_ShowPos) {
+    const auto k = c->cardSkillType;
+    if (!IsIntersect(c) && (k == CardSkillType::None || k == CardSkillType::AddCoin || k == CardSkillType::Cobweb ||
+                            k == CardSkillType::Bomb))
+      out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<Card*> GameManage::GetAllTypeCard(CardSkillType kind) const {
+  std::vector<Card*> out;
+  for (Card* c : cards_ShowPos)
+    if (!IsIntersect(c) && c->cardSkillType == kind) out.push_back(c);
+  return out;
+}
+
+void GameManage::SetNewPos1Card() {
+  if (Card* top = GetPos1Card()) currentCard = top;
+}
+
+// --- Actions ---------------------------------------------------------------------------------
+
+void GameManage::OnCardTap(Card* card) {
+  if (card->isOutScene) return;
+  if (AcceptsInput()) {
+    if (card->cardStatus == CardStatus::BottomPos2) {
+      if (card->bottomPos2CanClick && !wild && !wildGolden) {
+        card->AnimIdle();
+        OpenBottomPos2Card(card, false, true);
+        card->cardStatus = CardStatus::BottomPos1;
+        return;
+      }
+      if (wild) MyUiManager::OpenUI<WarnUI>({std::string("There is currently a wild card, please use it!")});
+      else if (wildGolden) MyUiManager::OpenUI<WarnUI>({std::string("There is currently a Golden card, please use it!")});
+    } else if (card->cardStatus == CardStatus::BottomPos1) {
+      return;
+    } else if (card->isShow_BF || card->cardSkillType == CardSkillType::Fish_Big) {
+      if (IsIntersect(card) && card->cardSkillType != CardSkillType::Fish_Big) {
+        PlayRefusal();
+        return;
+      }
+      const auto kind = card->cardSkillType;
+      if (wild) {
+        OutShowCard(card);
+      } else if (wildGolden) {
+        if (kind == CardSkillType::None || kind == CardSkillType::AddCoin || kind == CardSkillType::Wild ||
+            static_cast<int>(kind) > 18) {
+          OutShowCard(card);
+        } else {
+          // Bombs, cobwebs and fish under a golden card come with the hazards.
+          PlayRefusal();
+        }
+      } else if (card->IsFish()) {
+        card->ShakeRotation();
+      } else {
+        OutShowCard(card);
+      }
+      return;
+    }
+  }
+  PlayRefusal();
+}
+
+bool GameManage::OutShowCard(Card* card) {
+  if (!JudgeAdjacent(card) && !wild && !wildGolden) {
+    card->ShakeRotation();
+    Play(Sound::kMismatch);
+    return false;
+  }
+  const bool usedWild = wild;
+  FlyIng(card);
+  if (!usedWild && card->cardSkillType == CardSkillType::None) ++backBtCount;
+  if (GuideGreenPointUI::instance) {
+    auto* g = GuideGreenPointUI::instance;
+    const bool taken = g->Click3(card);
+    const auto matching = GetWarnAllAdjacentCard();
+    g->CardWarn(matching);
+    if (!taken && !g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty()) g->NoClick4(cards_BottomPos2.front());
+  }
+  if (GuideControl::isGuide &&
+      (card->cardSkillType == CardSkillType::None || card->cardSkillType == CardSkillType::AddCoin))
+    GuideControl::ClickItem();
+  return true;
+}
+
+void GameManage::RemoveFromTableau(Card* card) {
+  Erase(cards_ShowPos, card);
+  if (cards_ShowPos.size() == 1 && JudgeAdjacent(cards_ShowPos.front())) Play(Sound::kWinNear);
+  if (cards_ShowPos.empty()) OutGame(true);
+}
+
+void GameManage::FlyIng(Card* card) {
+  const bool usedWild = wild, usedGolden = wildGolden;
+  wild = wildGolden = false;
+  if (usedWild || usedGolden) Play(Sound::kWildAny);
+  const bool fish = card->IsFish();
+  if (!fish) {
+    card->cardStatus = CardStatus::BottomPos1;
+    cards_BottomPos1.push_back(card);
+    card->GetNode()->SetParent(bottom_Pos1, true);
+    card->GetNode()->DOScale(1.0f, 0.3f);
+    currentCard = card;
+  }
+  card->SetSortingOrder(1);
+  tp::ComponentRef<Card> ref(card);
+  tp::ComponentRef<GameManage> self(this);
+  card->FlyPos_Rot(bottom_Pos1->Position(), [ref, self, usedWild, usedGolden] {
+    if (!self || !ref) return;
+    GameManage* gm = self.Get();
+    Card* c = ref.Get();
+    int i = 0;
+    for (Card* w : gm->cards_BottomPos1) {
+      if (!w->inFly) w->SetSortingOrder(-1000 + i);
+      ++i;
+    }
+    if (usedWild || usedGolden) {
+      c->RemoveCardShowTypeObj();
+      if (c->IsFish()) {
+        Erase(gm->cards_BottomPos1, c);
+        c->GetNode()->Destroy();
+      }
+      gm->SetNewPos1Card();
+    }
+  }, 0.45f);
+  RemoveFromTableau(card);
+  ResetShowAllCard(0);
+  Combo(true);
+  ReShowCard(card);
+}
+
+void GameManage::ReShowCard(Card* card) {
+  taskControl.Task__ClearCard(card);
+  if (!buildCard) return;
+  const int a = static_cast<int>(buildCard->GetStreakBonus(lastCount, card->cardSkillType));
+  const tp::Vec3 pos = card->GetNode()->Position() + tp::Vec3{0, 1.8f, 0};
+  const bool coinCard = card->cardSkillType == CardSkillType::AddCoin;
+  if (lastCount % 5 != 0) {
+    if (!coinCard) {
+      MyUiManager::OpenUI<AddCoinUI>({a, pos});
+    } else {
+      Play(Sound::kCoinCardCollect);
+      MyUiManager::OpenUI<AddCoinTextUI>({a, pos, std::string("Bonus!")});
+    }
+  } else {
+    MyUiManager::OpenUI<AddCoinTextUI>({a, pos, std::string("Streak!")});
+  }
+  if (coinCard) {
+    MyUiManager::OpenUI<GreenPointUI>({std::string("Bonus Coins!!!")});
+    if (GuideControl::isCoinGuide) GuideControl::CloseAddCoinCardItem();
+  }
+}
+
+void GameManage::Combo(bool o) {
+  GameUI::Last(o, static_cast<int>(cards_ShowPos.size()));
+  if (o) {
+    Play(Sound::Combo(OutShowCardCount));
+    OutShowCardCount = std::min(OutShowCardCount + 1, Sound::kComboCount);
+    ++lastCount;
+  } else {
+    OutShowCardCount = 1;
+    lastCount = 0;
+  }
+}
+
+void GameManage::ResetShowAllCard(float f) {
+  StartSequence([](tp::ComponentRef<GameManage> self, float delay) -> tp::Coroutine {
+    if (delay > 0) co_await tp::Wait(delay);
+    else co_await tp::NextFrame();
+    if (self) self->ResetShowAllCard_();
+  }(tp::ComponentRef<GameManage>(this), f));
+}
+
+void GameManage::ResetShowAllCard_() {
+  if (outGame) return;
+  for (Card* c : cards_ShowPos) c->RotationCard(!IsIntersect(c), false);
+  for (Card* c : cards_ShowPos) {
+    if (IsIntersect(c) || c->openStatus) continue;
+    c->openStatus = true;
+    if (c->cardSkillType == CardSkillType::Fish_Big) bigFish_Open.push_back(c);
+    if (c->cardSkillType == CardSkillType::Fish_Little) littleFish_Open.push_back(c);
+    if (c->cardSkillType == CardSkillType::AddCoin && langAnimEndClick && !UserData::DB_IsOneOpenAddCoinCard())
+      GuideControl::InitOneOpenAddCoinCard(c->GetNode()->Position());
+  }
+  if (levelType() == LevelType::Gamel && level == 3 && !UserData::DB_SongWild2_3() && !IsJudgeAdjacent() &&
+      gameStar) {
+    UserData::DB_SongWild2_3(1);
+    GuideControl::InitCardSkillGuide();
+  }
+}
+
+void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
+  if (!card || !buildCard) return;
+  if (isWarn && !GetWarnAllAdjacentCard().empty()) {
+    for (Card* c : GetWarnAllAdjacentCard()) c->Warn(false);
+    if (!UserData::DB_IsOneBack()) GuideControl::InitCardSkillGuide_Back();
+  }
+  if (levelType() == LevelType::Gamel && UserData::DB_PassLevel() <= 220 && cards_BottomPos2.size() == 1 &&
+      (isBuyCard || level <= 30) && card->cardSkillType == CardSkillType::None) {
+    std::vector<Card*> ranked;
+    for (Card* c : GetAllNoIsIntersect())
+      if (HasRank(c)) ranked.push_back(c);
+    if (!ranked.empty()) {
+      const Card* pick = ranked[tp::Random::Global().Range(0, static_cast<int>(ranked.size()))];
+      const int rank = pick->number == 1 ? 2 : pick->number - 1;
+      card->Init(CardStatus::BottomPos2, rank, tp::Random::Global().Range(0, 4), card->lastPos);
+    }
+  }
+  Play(Sound::kStockFlip);
+  auto& pool = buildCard->myWastePileCards;
+  if (card->IsStockSpecial()) {
+    Erase(pool, card);
+    backBtCount = 0;
+  } else if (!o_) {
+    ++backBtCount;
+  }
+  const int count = static_cast<int>(cards_BottomPos2.size());
+  if (count >= 10) {
+    Card* target = cards_BottomPos2[count - 10];
+    if (target->suit == 0 && target->cardSkillType == CardSkillType::None && pool.size() >= 2) {
+      const int n = static_cast<int>(pool.size());
+      const int s = tp::Random::Global().Range(1, n);
+      int pos = s;
+      do {
+        const Card* src = pool[pos];
+        if (!src->IsStockSpecial()) {
+          target->suit = src->suit;
+          target->abcd = src->abcd;
+          target->number = src->number;
+          target->InitNumColor();
+          break;
+        }
+        pos = pos + 1 >= n ? 1 : pos + 1;
+      } while (pos != s);
+    }
+  }
+  if (!card->IsStockSpecial()) pool.insert(pool.begin(), card);
+  canClick = false;
+  card->RotationCard(true, false);
+  card->GetNode()->SetParent(bottom_Pos1, true);
+  tp::ComponentRef<Card> ref(card);
+  tp::ComponentRef<GameManage> self(this);
+  card->FlyPos(bottom_Pos1->Position(), [ref, self] {
+    if (self && ref) self->AfterTurnArrived(ref.Get());
+  }, 0.2f);
+  Erase(cards_BottomPos2, card);
+  ResetBottomPos2Cards(false, 0.3f);
+  card->cardStatus = CardStatus::BottomPos1;
+  card->bottomPos2CanClick = false;
+  cards_BottomPos1.push_back(card);
+  card->GetNode()->DOScale(1.0f, 0.3f);
+  currentCard = card;
+  if (cards_BottomPos2.empty()) GameUI::ReadyEndCard(true);
+  Combo(false);
+  if (cards_ShowPos.size() == 1) {
+    const Card* last = cards_ShowPos.front();
+    const auto k = last->cardSkillType;
+    if (JudgeAdjacent(last) || k == CardSkillType::Golden || k == CardSkillType::Volcanic ||
+        (k == CardSkillType::Black && last->abcd % 2 == 0) || (k == CardSkillType::Red && last->abcd % 2 == 1))
+      Play(Sound::kWinNear);
+  }
+  if (GuideGreenPointUI::instance && !GuideGreenPointUI::instance->isHandClick5)
+    GuideGreenPointUI::instance->HandClick5();
+}
+
+// The stock-card arrival: plain cards only re-open input; the special kinds act with the skills.
+void GameManage::AfterTurnArrived(Card* card) {
+  int i = 0;
+  for (Card* w : cards_BottomPos1) {
+    if (!w->inFly) w->SetSortingOrder(-1000 + i);
+    ++i;
+  }
+  (void)card;
+  canClick = true;
+}
+
+void GameManage::Licensing(int count, float time) {
+  if (!buildCard) return;
+  backBtCount = 0;
+  if (count == 5) isBuyCard = true;
+  for (Card* c : buildCard->Licensing(bottom_Pos2, count, false)) cards_BottomPos2.push_back(c);
+  GameUI::ReadyEndCard(cards_BottomPos2.empty());
+  ResetBottomPos2Cards(false, time);
+}
+
+void GameManage::ResetBottomPos2Cards(bool open, float time) {
+  float offset = 0;
+  for (size_t i = 0; i < cards_BottomPos2.size(); ++i) {
+    offset -= offset <= -5 ? 0.1f : 0.2f;
+    cards_BottomPos2[i]->SetBottomPos2Cards({0, -180, 0}, {offset, 0, static_cast<float>(i)}, i == 0, open,
+                                            time);
+  }
+}
+
+void GameManage::StripShallowBonusCoins() {
+  for (Card* c : cards_ShowPos) {
+    if (c->cardSkillType != CardSkillType::AddCoin) continue;
+    bool shallow = true;
+    for (int slot : c->coveredByCards) {
+      const Card* cover = buildCard ? buildCard->GetC(slot) : nullptr;
+      if (cover && !cover->coveredByCards.empty()) shallow = false;
+    }
+    if (shallow) c->RemoveAddCoin();
+  }
+}
+
+void GameManage::OutGame(bool o) {
+  if (outGame) return;
+  GameUI::OutObj();
+  outGame = true;
+  GameUI::ReadyEndCard(false);
+  for (Card* c : cards_ShowPos) c->OutScene();
+  cards_ShowPos.clear();
+  for (Card* c : cards_BottomPos1) c->OutScene_Down();
+  if (!o) {
+    for (Card* c : cards_BottomPos2) c->OutScene();
+    cards_BottomPos2.clear();
+  }
+  cards_BottomPos1.clear();
+  currentCard = nullptr;
+  StartSequence(EndSequence(o));
+}
+
+void GameManage::SpeedLose() {
+  if (endRunning_) return;
+  outGame = true;
+  StartSequence(EndSequence(false));
+}
+
+// --- Start-up and sequences ----------------------------------------------------------------
+
+void GameManage::Awake() { instance = this; }
+
+void GameManage::OnDestroy() {
+  if (instance == this) instance = nullptr;
+  AddCoinUI::entryCost = nullptr;
+}
+
+void GameManage::FitScreen(float& ff) {
+  const tp::Vec2 size = tp::Screen::Size();
+  const float r = size.y > 0 ? size.x / size.y : 16.0f / 9.0f;
+  const float d = 16.0f / 9.0f - r;
+  if (d > 0) {
+    const float t = std::clamp(d, 0.0f, 1.0f);
+    if (backGround) backGround->SetLocalScale(backGround->LocalScale() * (1 + t));
+    for (tp::Node* n : hightSizes) n->SetLocalScale(n->LocalScale() * (1 - t));
+  }
+  ff = (r - 2) * -0.5f + 1;
+  for (tp::Node* n : b2Sizes) n->SetLocalScale(n->LocalScale() * std::min(ff, 1.18f));
+}
+
+void GameManage::Start() {
+  startCoin = UserData::DB_Coin();
+  gameStar = false;
+  AudioManage::PlayM(Sound::kMusicTable, true);
+  float ff = 1;
+  FitScreen(ff);
+  cards_ShowPos.clear();
+  level = UserData::DB_ChooseLevel();
+  try {
+    levelData = LevelManage::GetLevelData(-1);
+  } catch (const std::exception& e) {
+    StartSequence(LoadFailed(e.what()));
+    return;
+  }
+  if (!levelData) {
+    StartSequence(LoadFailed("level " + std::to_string(level) + ": no level data"));
+    return;
+  }
+  entryCost = levelData->entryGameCoin;
+  AddCoinUI::entryCost = [] { return entryCost; };
+  buildCard = GetNode()->GetComponent<BuildCard>();
+  if (!buildCard) buildCard = GetNode()->AddComponent<BuildCard>();
+  cards_ShowPos = buildCard->BuildCard_Show(levelData, ff, show_Pos, level);
+  if (show_Pos->Parent()) show_Pos->Parent()->SetLocalScale(show_Pos->Parent()->LocalScale() * ff);
+  cards_BottomPos2 = buildCard->BuildCard_Bottom2(bottom_Pos2);
+  for (Card* c : cards_ShowPos) {
+    if (c->cardSkillType == CardSkillType::Fish_Big) bigFish.push_back(c);
+    if (c->cardSkillType == CardSkillType::Fish_Little) littleFish.push_back(c);
+  }
+  StartSequence(OpeningSequence());
+}
+
+tp::Coroutine GameManage::LoadFailed(std::string error) {
+  tp::Log::Error("GameScene: " + error);
+  outGame = true;
+  MyUiManager::OpenUI<WarnUI>({std::string("Level could not be loaded")});
+  co_await tp::Wait(2.0);
+  if (onLevelLoadFailed) {
+    onLevelLoadFailed(error);
+  } else if (tp::Engine* e = tp::Engine::Current()) {
+    e->RequestQuit();
+  }
+}
+
+tp::Coroutine GameManage::OpeningSequence() {
+  co_await tp::Wait(0.1);
+  if (GuideControl::InitSkillAnim() && GuideControl::isGuideAnim)
+    co_await tp::WaitUntil([] { return !GuideControl::isGuideAnim; }, 0.2);
+  GameUI::InitUseProps();
+  UserData::DB_GetTotalPlay(UserData::DB_GetTotalPlay() + 1);
+  taskControl.Init();
+  StripShallowBonusCoins();
+  co_await tp::Wait(0.2);
+  Play(Sound::kDeal);
+  for (Card* c : cards_ShowPos) {
+    if (isSpeedCard) {
+      c->MoveLastPos_SpeedTest();
+    } else {
+      c->MoveLastPos();
+      co_await tp::Wait(0.07);
+    }
+  }
+  ResetBottomPos2Cards(false, 0.4f);
+  co_await tp::Wait(0.5);
+  StartSequence(CentreTableau());
+  ResetShowAllCard(0);
+  if (!cards_BottomPos2.empty()) {
+    Card* top = cards_BottomPos2.front();
+    OpenBottomPos2Card(top, true, false);
+  }
+  if (levelType() == LevelType::Gamel && level >= 24 && !UserData::DB_SongVolcanic24() &&
+      UserData::DB_Props(PropsType::Volcano) <= 0) {
+    if (level == 24) GuideControl::InitCardSkillGuide_Volcano();
+    UserData::DB_SongVolcanic24(1);
+  } else if (levelType() == LevelType::Gamel && level <= 23 && UserData::DB_Props(PropsType::Volcano) > 0) {
+    UserData::DB_SongVolcanic24(1);
+  }
+  co_await tp::Wait(0.5);
+  if (GuideControl::Init() && GuideControl::isGuide)
+    co_await tp::WaitUntil([] { return !GuideControl::isGuide; }, 0.2);
+  GameUI::StartTimes(static_cast<float>(levelData->timeStarR), static_cast<int>(levelData->myCardPost.size()));
+  gameStar = true;
+  if (levelType() == LevelType::Gamel && level == 1 && !UserData::DB_OnePlayLevel(1)) GuideControl::Level_1Guide();
+}
+
+tp::Coroutine GameManage::CentreTableau() {
+  float smallest = 100000, largest = 0;
+  for (Card* c : cards_ShowPos) {
+    const float y = c->GetLastPos().y;
+    smallest = std::min(smallest, y);
+    largest = std::max(largest, y);
+  }
+  if (cards_ShowPos.empty()) co_return;
+  const tp::Vec3 target = show_Pos->Position() - tp::Vec3{0, (smallest + largest) / 2 - 0.4f, 0};
+  for (;;) {
+    const tp::Vec3 p = show_Pos->Position();
+    const tp::Vec3 d = target - p;
+    if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < 0.05f) break;
+    show_Pos->SetPosition(p + d * 0.05f);
+    co_await tp::Wait(0.002);
+  }
+}
+
+tp::Coroutine GameManage::EndSequence(bool isWin) {
+  endRunning_ = true;
+  GameUI::ResetCount(static_cast<int>(cards_ShowPos.size()));
+  GameUI::Star();
+  BuildCard::Figures f;
+  if (isWin) {
+    UserData::DB_Streak(UserData::DB_Streak() + 1);
+    GameUI::isPause = true;
+    Play(Sound::kWin);
+    MyUiManager::OpenUI<WinPointUI>();
+    co_await tp::Wait(1.0);
+    bootom2OutCount = static_cast<int>(cards_BottomPos2.size());
+    for (int k = 0; !cards_BottomPos2.empty(); ++k) {
+      Card* c = cards_BottomPos2.back();
+      const int a = buildCard ? static_cast<int>(buildCard->GetStockBonus(k)) : 0;
+      MyUiManager::OpenUI<AddCoinUI>({a, c->GetNode()->Position() + tp::Vec3{0, 0.5f, 0}});
+      Play(Sound::kSkillRemove);
+      c->OutScene_Down();
+      cards_BottomPos2.pop_back();
+      co_await tp::Wait(0.15);
+    }
+    GameUI::GameOverClearUI();
+    totalBonus = buildCard ? static_cast<int>(buildCard->GetWinBonus(f, UserData::DB_Streak(), GameUI::GetTime())) : 0;
+    coal = f.coal;
+    streak = f.streak;
+    speed = f.speed;
+    completionBonus = f.completionBonus;
+    timeBonus = f.timeBonus;
+    MyUiManager::OpenUI<AddCoinTextUI>({completionBonus, tp::Vec3{0, 1.5f, 0}, std::string("GOOD GAME!"), true});
+    MyUiManager::OpenUI<AddCoinTextUI>({timeBonus, tp::Vec3{0, -1.5f, 0}, std::string("TIME BONUS!"), true});
+    co_await tp::Wait(1.0);
+    taskControl.Task_Win();
+    taskControl.Task_WinCoin(totalBonus);
+    MyUiManager::OpenUI<WinUI>();
+  } else {
+    GameUI::GameOverClearUI();
+    UserData::DB_Streak(0);
+    Play(Sound::kLose);
+    co_await tp::Wait(1.0);
+    totalBonus = buildCard ? static_cast<int>(buildCard->GetF(f, GameUI::GetTime())) : 0;
+    coal = f.coal;
+    streak = f.streak;
+    speed = f.speed;
+    completionBonus = 0;
+    timeBonus = 0;
+    MyUiManager::OpenUI<LoseUI>();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "game/table/TableScene.h"
+
+#include "engine/app/Driver.h"
+#include "engine/app/Engine.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/UserData.h"
+#include "game/table/BuildCard.h"
+#include "game/table/Card.h"
+#include "game/table/GameManage.h"
+#include "game/table/GreenPointUI.h"
+#include "game/ui/LoseUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/WinPointUI.h"
+#include "game/ui/WinUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kCameraSize = 5;
+
+void BuildGameScene(tp::Node& root) {
+  MyUiManager::AddToScene(root);
+  tp::Node* camNode = root.AddChild("Main Camera");
+  camNode->SetLocalPosition({0, 0, -100});
+  auto* cam = camNode->AddComponent<tp::Camera>();
+  cam->orthographicSize = kCameraSize;
+
+  tp::Node* bg = root.AddChild("BackGround");
+  bg->SetLocalPosition({0, 0, 100});
+  auto* bgSprite = bg->AddComponent<tp::SpriteRenderer>();
+  bgSprite->sprite = tp::Atlas::GetSprite("bg_table/bg_table");
+  bgSprite->sortingOrder = -30000;
+  if (!bgSprite->sprite.Empty()) {
+    const tp::Vec2 size = bgSprite->sprite.WorldSize();
+    const float s = std::max(2 * kCameraSize / size.y, 2 * kCameraSize * 21.0f / 9.0f / size.x);
+    bg->SetLocalScale({s, s, 1});
+  }
+
+  tp::Node* table = root.AddChild("Table");
+  table->SetLocalPosition({0, 1.0f, 0});
+  tp::Node* show = table->AddChild("show_Pos");
+  tp::Node* bottom = root.AddChild("Bottom");
+  bottom->SetLocalPosition({0, -3.45f, 0});
+  tp::Node* stock = bottom->AddChild("bottom_Pos2");
+  stock->SetLocalPosition({0.2f, 0, 0});
+  tp::Node* waste = bottom->AddChild("bottom_Pos1");
+  waste->SetLocalPosition({2.2f, 0, -1});
+
+  tp::Node* controller = root.AddChild("GameManage");
+  controller->AddComponent<BuildCard>();
+  auto* gm = controller->AddComponent<GameManage>();
+  gm->backGround = bg;
+  gm->show_Pos = show;
+  gm->bottom_Pos1 = waste;
+  gm->bottom_Pos2 = stock;
+  gm->b2Sizes = {bottom};
+}
+
+nlohmann::json CardJson(const Card* c, bool withSlot) {
+  nlohmann::json j;
+  if (withSlot) j["slot"] = c->cardNumber;
+  j["rank"] = c->number;
+  j["suit"] = c->abcd;
+  j["kind"] = std::string(Name(c->cardSkillType));
+  return j;
+}
+
+GameManage& LiveTable() {
+  GameManage* gm = GameManage::instance;
+  if (!gm || !gm->GetNode()) throw tp::DriverError("no card table is running");
+  return *gm;
+}
+
+tp::Driver::Json TapAndSettle(const Card* card) {
+  TapCardOnScreen(card);
+  if (tp::Engine* e = tp::Engine::Current()) e->StepFrames(1);
+  return tp::Driver::Ok();
+}
+
+}  // namespace
+
+void TapCardOnScreen(const Card* card) {
+  tp::Camera* cam = tp::Camera::Main();
+  if (!cam || !card || !card->GetNode()) return;
+  tp::Input::InjectTap(cam->WorldToScreen(card->GetNode()->Position()));
+}
+
+nlohmann::json TableState() {
+  GameManage* gm = GameManage::instance;
+  if (!gm || !gm->GetNode()) return nullptr;
+  nlohmann::json t;
+  t["line"] = static_cast<int>(GameManage::levelType());
+  t["level"] = gm->level;
+  t["canClick"] = gm->canClick;
+  t["langAnimEndClick"] = gm->langAnimEndClick;
+  t["outGame"] = gm->outGame;
+  t["gameStar"] = GameManage::gameStar;
+  t["lastCount"] = gm->lastCount;
+  t["OutShowCardCount"] = gm->OutShowCardCount;
+  t["backBtCount"] = gm->backBtCount;
+  t["wild"] = gm->wild;
+  t["wildGolden"] = gm->wildGolden;
+  auto tableau = nlohmann::json::array();
+  for (const Card* c : gm->cards_ShowPos) {
+    auto j = CardJson(c, true);
+    j["faceUp"] = c->isShow_BF;
+    j["covered"] = gm->IsIntersect(c);
+    tableau.push_back(j);
+  }
+  t["tableau"] = tableau;
+  auto waste = nlohmann::json::array();
+  for (const Card* c : gm->cards_BottomPos1) waste.push_back(CardJson(c, false));
+  t["waste"] = waste;
+  auto stock = nlohmann::json::array();
+  for (const Card* c : gm->cards_BottomPos2) stock.push_back(CardJson(c, false));
+  t["stock"] = stock;
+  nlohmann::json payout{{"streakBonus", 0}, {"stockBonus", 0}, {"completionBonus", 0}, {"timeBonus", 0},
+                        {"leftoverFractionalTokens", 0.0}};
+  if (const BuildCard* b = gm->buildCard) {
+    payout = {{"streakBonus", b->streakBonus}, {"stockBonus", b->stockBonus},
+              {"completionBonus", b->completionBonus}, {"timeBonus", b->timeBonus},
+              {"leftoverFractionalTokens", b->leftoverFractionalTokens}};
+  }
+  t["payout"] = payout;
+  t["current"] = gm->currentCard ? CardJson(gm->currentCard, false) : nlohmann::json();
+  t["totals"] = {{"coal", GameManage::coal}, {"streak", GameManage::streak}, {"speed", GameManage::speed},
+                 {"totalBonus", GameManage::totalBonus}};
+  return t;
+}
+
+void RegisterTableScenes() {
+  tp::SceneManager::Global().RegisterScene("GameScene", BuildGameScene);
+  MyUiManager::RegisterWindow<WinPointUI>(WinPointUI::kWindowName);
+  MyUiManager::RegisterWindow<WinUI>(WinUI::kWindowName);
+  MyUiManager::RegisterWindow<LoseUI>(LoseUI::kWindowName);
+  MyUiManager::RegisterWindow<GreenPointUI>(GreenPointUI::kWindowName);
+  tp::Driver::AddStateField("table", [] { return TableState(); });
+  tp::Driver::AddStateField("coins", [] { return UserData::DB_Coin(); });
+  tp::Driver::AddCommand("tap card", [](tp::Driver&, const tp::Driver::Request& r) {
+    if (r.args.size() != 1) throw tp::DriverError("usage: tap card SLOT");
+    const int slot = static_cast<int>(tp::Driver::ParseInteger(r.args[0], "SLOT"));
+    GameManage& gm = LiveTable();
+    for (const Card* c : gm.cards_ShowPos)
+      if (c->cardNumber == slot) return TapAndSettle(c);
+    throw tp::DriverError("no tableau card in slot " + r.args[0]);
+  });
+  tp::Driver::AddCommand("tap stock", [](tp::Driver&, const tp::Driver::Request& r) {
+    if (!r.args.empty()) throw tp::DriverError("usage: tap stock");
+    GameManage& gm = LiveTable();
+    if (gm.cards_BottomPos2.empty()) throw tp::DriverError("the stock is empty");
+    return TapAndSettle(gm.cards_BottomPos2.front());
+  });
+}
+
+}  // namespace game
