@@ -1,0 +1,98 @@
+// Runs the content tool's data subcommands as a person would, on files written by a .NET peer
+// and on broken input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class DataToolE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(TP_BINARY_DIR) / "e2e-tool" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ToolRun Tool(const std::string& args) {
+    fs::path out = dir / "out.txt", err = dir / "err.txt";
+    std::string cmd = "timeout 60 '" + std::string(TP_TOOL_BIN) + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
+    int status = std::system(cmd.c_str());
+    ToolRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream o, e;
+    o << std::ifstream(out).rdbuf();
+    e << std::ifstream(err).rdbuf();
+    r.out = o.str();
+    r.err = e.str();
+    return r;
+  }
+  static std::string Fixture(const char* name) { return "'" + (fs::path(TP_FIXTURES_DIR) / "dotnet" / name).string() + "'"; }
+  fs::path dir;
+};
+
+TEST_F(DataToolE2E, LevelShowPrintsTheDotNetLevel) {
+  ToolRun r = Tool("level show " + Fixture("a001"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  json level = json::parse(r.out);
+  EXPECT_EQ(level["entryGameCoin"], 1200);
+  EXPECT_EQ(level["myCardPost"].size(), 28u);
+  auto flowers = level["mySTable"]["flowers"];
+  ASSERT_EQ(flowers.size(), 3u);
+  const int expected[3][2] = {{2, 10}, {4, 20}, {6, 30}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(flowers[i]["showCount"], expected[i][0]);
+    EXPECT_EQ(flowers[i]["myBonusAmount"], expected[i][1]);
+  }
+}
+
+TEST_F(DataToolE2E, DecodeEncodeRoundTripAndTheLanguageFile) {
+  ToolRun decoded = Tool("level decode " + Fixture("a001") + " --out '" + (dir / "a001.xml").string() + "'");
+  ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+  ToolRun encoded = Tool("level encode '" + (dir / "a001.xml").string() + "' '" + (dir / "again").string() + "'");
+  ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+  ToolRun shown = Tool("level show '" + (dir / "again").string() + "'");
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_EQ(json::parse(shown.out)["myCardPost"].size(), 28u);
+
+  ToolRun lang = Tool("nrbf read " + Fixture("DataLangauge.data"));
+  ASSERT_EQ(lang.exitCode, 0) << lang.err;
+  std::string text = json::parse(lang.out)["data1"];
+  EXPECT_NE(text.find("Key|English|French|Spanish|Portuguese|Italian|Russian|Chinese"), std::string::npos);
+}
+
+TEST_F(DataToolE2E, BadInputExitsNonZeroWithOneLine) {
+  std::ofstream(dir / "garbage") << "not a level";
+  std::ofstream(dir / "bad.xml") << "<MyGameData><entryGameCoin>lots</entryGameCoin></MyGameData>";
+  const std::string cases[] = {
+      "level show '" + (dir / "garbage").string() + "'",
+      "level show '" + (dir / "missing").string() + "'",
+      "level encode '" + (dir / "bad.xml").string() + "' '" + (dir / "out").string() + "'",
+      "nrbf read '" + (dir / "garbage").string() + "'",
+      "level show " + Fixture("a001") + " --key short",
+      "no-such-command",
+  };
+  for (const auto& c : cases) {
+    ToolRun r = Tool(c);
+    EXPECT_NE(r.exitCode, 0) << c;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out")) << "a level that does not parse must not be enciphered";
+}
+
+}  // namespace
