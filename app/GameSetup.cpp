@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/app/LaunchOptions.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
 #include "engine/res/TemplateLoader.h"
@@ -11,6 +12,7 @@
 #include "game/data/UserData.h"
 #include "game/effects/AnimSkeleton.h"
 #include "game/lang/DataLangauge.h"
+#include "game/platform/InstallPlatform.h"
 #include "game/table/TableScene.h"
 
 namespace app {
@@ -29,6 +31,8 @@ void InstallGame() {
   game::AnimSkeleton::InstallTemplateHook();
   // Every button of the game sounds the same.
   tp::Button::SetClickHook([](tp::Button&) { game::AudioManage::PlayME(game::Sound::kButton); });
+  // The bridge exists before the first scene, whichever scene that is.
+  game::InstallPlatform(tp::LaunchOptions::Current());
   game::RegisterTableScenes();
 }
 

@@ -1,0 +1,60 @@
+// A stand-in for a phone's host, for people trying the game on a desktop (`--host sim`):
+// advertisements become ready a few seconds after start and after each showing, a shown video
+// reports back as watched, a purchase asks for confirmation in a small dialog and then reports
+// success or failure, and the store's prices arrive shortly after start. Every call is recorded
+// as the fake host records it. Callbacks go out from Pump, on the main thread.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/NodeRef.h"
+#include "game/platform/RecordingNativeHost.h"
+
+namespace game {
+
+class SimNativeHost : public RecordingNativeHost {
+ public:
+  static constexpr double kReadyDelay = 3.0;    // seconds until an advertisement is ready again
+  static constexpr double kVideoLength = 2.0;   // seconds a "watched" video takes
+  static constexpr double kPricesDelay = 0.5;   // seconds after start until the prices arrive
+  static constexpr const char* kDialogName = "SimHostConfirm";
+
+  void Call(const std::string& method, const HostArgs& args) override;
+  bool CallBool(const std::string& method, const HostArgs& args) override;
+  void Pump(double dt) override;
+  std::string Kind() const override { return "sim"; }
+
+  void SetVideoReady(bool ready);
+  void SetInterstitialReady(bool ready);
+  bool VideoReady() const { return videoReadyIn_ <= 0; }
+  bool InterstitialReady() const { return insReadyIn_ <= 0; }
+  bool LoggedIn() const { return loggedIn_; }
+  // The product waiting for the player's answer, if any.
+  const std::optional<std::string>& PendingPurchase() const { return pending_; }
+  // Answers the purchase dialog: success or failure is reported from the next Pump.
+  bool Confirm(bool buy);
+  // The price labels the simulated store reports ("SDK_SetPrices" payload).
+  static std::string PriceList();
+
+ private:
+  struct Scheduled {
+    double at;
+    std::string method;
+    std::string payload;
+  };
+  void Schedule(double delay, std::string method, std::string payload);
+  void ShowDialog(const std::string& productId);
+  void CloseDialog();
+
+  double time_ = 0;
+  bool started_ = false;
+  double videoReadyIn_ = kReadyDelay;
+  double insReadyIn_ = kReadyDelay;
+  bool loggedIn_ = false;
+  std::optional<std::string> pending_;
+  std::vector<Scheduled> scheduled_;
+  tp::NodeRef dialog_;
+};
+
+}  // namespace game
