@@ -1,0 +1,62 @@
+// The generated data folder's level files: every one loads with the level codec, makes a sound
+// tableau, and sits on the difficulty curve recorded beside them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/data/LevelFile.h"
+#include "tools/levels/Layout.h"
+#include "tools/solver/LevelFolder.h"
+#include "tools/solver/LevelRulesFromData.h"
+#include "tools/solver/Solver.h"
+
+namespace tools {
+namespace {
+
+using nlohmann::json;
+
+TEST(LevelsContent, EveryLevelLoadsAndMeetsTheRecordedCurve) {
+  std::filesystem::path data = TP_DATA_DIR;
+  std::ifstream in(data / "levels-curve.json");
+  ASSERT_TRUE(in) << "levels-curve.json missing from the data folder";
+  json curve = json::parse(in);
+  double greedyMin = curve["bounds"]["greedyMin"].get<double>();
+  const json& early = curve["bounds"]["early"];
+  int deals = curve["deals"].get<int>();
+  int checked = 0;
+  for (const LineInfo& line : Lines()) {
+    const json& rows = curve["lines"][line.letter];
+    ASSERT_EQ(int(rows.size()), line.count) << line.letter;
+    for (int n = 1; n <= line.count; ++n) {
+      FolderLevel level = LoadLevel(data, line.letter, n);  // throws on a broken file
+      const json& row = rows[size_t(n - 1)];
+      const game::MyGameData& d = level.data;
+      std::string where = line.letter + std::to_string(n);
+      ASSERT_EQ(row["level"].get<int>(), n);
+      EXPECT_EQ(row["stock"].get<int>(), d.bottom2CardCount) << where;
+      EXPECT_EQ(row["cards"].get<size_t>(), d.myCardPost.size()) << where;
+      Layout l;
+      for (const auto& c : d.myCardPost)
+        l.cards.push_back({c.pos.x, c.pos.y, int(c.pos.z), 0, {c.downCards.begin(), c.downCards.end()}, {c.upCards.begin(), c.upCards.end()}});
+      EXPECT_EQ(ValidateLayout(l), "") << where;
+      double floor = line.letter == early["line"].get<std::string>() && n <= early["to"].get<int>() ? early["greedyMin"].get<double>() : greedyMin;
+      EXPECT_GE(row["greedy"].get<double>(), floor) << where;
+      EXPECT_GT(row["perfectBuy"].get<double>(), 0.0) << where;
+      // A won level pays back its cost at least (the top-up), so the payout table only needs to exist.
+      EXPECT_EQ(d.mySTable.flowers.size(), 3u) << where;
+      EXPECT_GT(d.entryGameCoin, 0) << where;
+      // The recorded figure is what the solver finds in these very files (same deals).
+      if (n % 9 == 1) {
+        LevelRules rules = RulesFromData(d, level.family, n);
+        EXPECT_NEAR(GreedyWinRate(rules, deals), row["greedy"].get<double>(), 0.0015) << where;
+        checked++;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace
+}  // namespace tools

@@ -1,0 +1,92 @@
+// The level files of the four lines and the difficulty curve: the "levels" generator and the
+// `curve` command.
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "game/data/LevelFile.h"
+#include "tools/cli/Command.h"
+#include "tools/levels/LevelDesign.h"
+#include "tools/solver/LevelFolder.h"
+#include "tools/solver/LevelRulesFromData.h"
+
+namespace tools {
+namespace {
+
+using nlohmann::json;
+
+json ReadRules(const std::filesystem::path& contentDir) {
+  std::filesystem::path path = contentDir / "levels" / "levels.json";
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("levels/levels.json: cannot be read");
+  try {
+    return json::parse(in);
+  } catch (const json::exception& e) {
+    throw std::runtime_error(std::string("levels/levels.json: not valid JSON: ") + e.what());
+  }
+}
+
+void GenerateLevels(const GenerateContext& ctx) {
+  LevelDesign design(ReadRules(ctx.contentDir), "levels/levels.json");
+  std::vector<DesignedLevel> levels = design.Plan();
+  design.TuneAll(levels, ctx.jobs);
+  json curve = {{"deals", design.Deals()},
+                {"perfectDeals", design.PerfectDeals()},
+                {"bounds",
+                 {{"greedyMin", design.Bounds().greedyMin},
+                  {"early", {{"line", design.Bounds().earlyLine}, {"to", design.Bounds().earlyTo}, {"greedyMin", design.Bounds().earlyGreedyMin}}}}},
+                {"lines", json::object()}};
+  std::string key = game::LevelFile::DefaultKey(), iv = game::LevelFile::DefaultVector();
+  for (const DesignedLevel& l : levels) {
+    std::filesystem::path dir = ctx.outDir / l.line;
+    std::filesystem::create_directories(dir);
+    WriteFileIfChanged(dir / game::LevelFile::FileName(l.line, l.number),
+                       game::LevelFile::Encrypt(game::LevelFile::WriteXml(l.data), key, iv));
+    curve["lines"][l.line].push_back(CurveEntry(l));
+  }
+  WriteFileIfChanged(ctx.outDir / "levels-curve.json", curve.dump(1) + "\n");
+}
+
+GeneratorRegistrar gLevels("levels", 10, GenerateLevels);
+
+int Curve(std::vector<std::string> args) {
+  std::string line = TakeOption(args, "--line", "");
+  std::filesystem::path data = TakeOption(args, "--data", DefaultDataDir().string());
+  int deals = std::stoi(TakeOption(args, "--deals", "100"));
+  unsigned hw = std::thread::hardware_concurrency();
+  int jobs = std::stoi(TakeOption(args, "--jobs", std::to_string(hw ? hw : 1)));
+  if (!args.empty()) throw std::runtime_error("usage: curve [--line a|b|c|d] [--data DIR] [--deals N] [--jobs N]");
+  std::vector<FolderLevel> levels = LoadLevels(data, line);
+  std::vector<json> rows(levels.size());
+  EvaluateOptions o;
+  o.deals = deals;
+  RunParallel(levels.size(), jobs, [&](size_t i, Solver& solver) {
+    LevelRules rules = RulesFromData(levels[i].data, levels[i].family, levels[i].number);
+    LevelStats st = Evaluate(rules, o, solver);
+    auto pct = [](double v) { return std::round(v * 1000) / 10; };
+    rows[i] = json{{"line", levels[i].line},
+                   {"level", levels[i].number},
+                   {"cards", levels[i].data.myCardPost.size()},
+                   {"stock", levels[i].data.bottom2CardCount},
+                   {"greedyWinPct", pct(st.greedyWin)},
+                   {"perfectWinPct", pct(st.perfectWin)},
+                   {"perfectWinWithPurchasesPct", pct(st.perfectWinBuy)},
+                   {"purchases", std::round(st.purchases * 100) / 100},
+                   {"unknown", st.unknown}};
+  });
+  json out = {{"deals", deals}, {"lines", json::object()}};
+  for (json& r : rows) {
+    std::string l = r["line"].get<std::string>();
+    r.erase("line");
+    out["lines"][l].push_back(std::move(r));
+  }
+  std::printf("%s\n", out.dump(1).c_str());
+  return 0;
+}
+
+CommandRegistrar gCurve("curve", "curve [--line a|b|c|d] [--data DIR] [--deals N] [--jobs N]",
+                        [](const std::vector<std::string>& a) { return Curve(a); });
+
+}  // namespace
+}  // namespace tools

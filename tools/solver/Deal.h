@@ -1,0 +1,57 @@
+// Dealing one game of a level the way the card table does: ranks drawn from a shuffled deck for
+// Joker slots, bonus coins, the stock with its special-card plan, and the stock's later life
+// (re-valued cards, add-three deals, purchases of five) worked out in turning order.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/core/Types.h"
+#include "tools/solver/Rules.h"
+
+namespace tools {
+
+struct SlotRule {
+  game::CardType type = game::CardType::Normal;
+  game::FaceValue face = game::FaceValue::Joker;
+  game::Suit suit = game::Suit::None;
+  std::vector<int> down, up;
+};
+
+struct StockRule {
+  game::CardType type = game::CardType::Normal;
+  game::FaceValue face = game::FaceValue::Joker;
+  game::Suit suit = game::Suit::None;
+};
+
+struct SpecialRule {
+  int min = 0, max = 1, chance = 5;
+};
+
+// Index of the five stock specials in LevelRules::specials, in the level file's order.
+enum class StockSpecial { Red = 0, Black = 1, Golden = 2, Blossom = 3, Volcano = 4 };
+
+// What the deal reads from a level definition.
+struct LevelRules {
+  game::LevelType family = game::LevelType::Gamel;
+  int number = 1;
+  std::vector<SlotRule> slots;
+  int bottom2CardCount = 8;
+  std::array<SpecialRule, 5> specials{};
+  float bonusCardChance = 10;
+  std::vector<StockRule> bottom2Data;
+};
+
+struct DealOptions {
+  int maxPurchases = 3;  // purchases of five the stock sequence is worked out for
+  int bombMoves = 20;
+};
+
+// The dealt table for one seed. Deterministic in (rules, seed, options).
+Table MakeTable(const LevelRules& rules, uint64_t seed, const DealOptions& options = {});
+
+// Stock cards the game deals at the start: bottom2CardCount plus 6 in the first 60 main levels,
+// plus 1 elsewhere.
+int InitialStockSize(const LevelRules& rules);
+
+}  // namespace tools

@@ -1,0 +1,10 @@
+// The solver's view of a level record as the level files carry it.
+#pragma once
+#include "game/data/MyGameData.h"
+#include "tools/solver/Deal.h"
+
+namespace tools {
+
+LevelRules RulesFromData(const game::MyGameData& data, game::LevelType family, int number);
+
+}  // namespace tools

@@ -1,0 +1,64 @@
+// `tripeaks-data solve`: one level of a data folder over sampled deals, perfect and greedy play.
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/cli/Command.h"
+#include "tools/solver/LevelFolder.h"
+#include "tools/solver/LevelRulesFromData.h"
+
+namespace tools {
+namespace {
+
+using nlohmann::json;
+
+int Solve(std::vector<std::string> args) {
+  std::string line = TakeOption(args, "--line", "a");
+  int number = std::stoi(TakeOption(args, "--level", "1"));
+  int deals = std::stoi(TakeOption(args, "--deals", "200"));
+  int purchases = std::stoi(TakeOption(args, "--purchases", "3"));
+  std::filesystem::path data = TakeOption(args, "--data", DefaultDataDir().string());
+  bool moves = TakeFlag(args, "--moves");
+  if (!args.empty() || deals < 1)
+    throw std::runtime_error("usage: solve --line a --level 1 --deals 200 [--data DIR] [--purchases N] [--moves]");
+  FolderLevel level = LoadLevel(data, line, number);
+  LevelRules rules = RulesFromData(level.data, level.family, number);
+  Solver solver;
+  EvaluateOptions o;
+  o.deals = deals;
+  o.maxPurchases = purchases;
+  LevelStats st = Evaluate(rules, o, solver);
+  json out = {{"line", line},
+              {"level", number},
+              {"cards", level.data.myCardPost.size()},
+              {"stock", level.data.bottom2CardCount},
+              {"deals", deals},
+              {"greedyWin", st.greedyWin},
+              {"greedyWinWithPurchases", st.greedyWinBuy},
+              {"perfectWin", st.perfectWin},
+              {"perfectWinWithPurchases", st.perfectWinBuy},
+              {"purchasesNeeded", st.purchases},
+              {"unknown", st.unknown}};
+  if (moves) {
+    // The first deal perfect play wins, with its moves: tableau slot numbers, "stock" and "buy".
+    for (int k = 0; k < deals; ++k) {
+      Table t = MakeTable(rules, DealSeed(rules, k), DealOptions{purchases, 20});
+      SolveResult r = solver.Solve(t, purchases, true);
+      if (!r.won) continue;
+      json list = json::array();
+      for (const Move& m : r.moves) list.push_back(ToString(m));
+      out["solution"] = {{"deal", k}, {"purchases", r.purchases}, {"moves", list}};
+      break;
+    }
+  }
+  std::printf("%s\n", out.dump(1).c_str());
+  return 0;
+}
+
+CommandRegistrar gSolve("solve", "solve --line a --level 1 --deals 200 [--data DIR] [--purchases N] [--moves]",
+                        [](const std::vector<std::string>& a) { return Solve(a); });
+
+}  // namespace
+}  // namespace tools

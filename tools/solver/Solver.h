@@ -1,0 +1,94 @@
+// Playing dealt tables: a perfect-information search (depth first with a table of states known
+// to lose) and the greedy player the difficulty curve is measured with.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/solver/Deal.h"
+#include "tools/solver/Rules.h"
+
+namespace tools {
+
+struct SolveResult {
+  bool won = false;
+  bool complete = true;  // false when the node limit cut the search short (then won is false)
+  int purchases = -1;    // fewest purchases of five a win needs, -1 when none found
+  std::vector<Move> moves;
+  long nodes = 0;
+};
+
+struct GreedyResult {
+  bool won = false;
+  int purchases = 0;
+  std::vector<Move> moves;
+};
+
+class Solver {
+ public:
+  explicit Solver(int tableBits = 20, long nodeLimit = 1'500'000);
+  // Tries budgets 0, 1, ... maxPurchases and stops at the first that wins. With fewestPurchases
+  // false only 0 and maxPurchases are tried (purchases then reports the budget that won).
+  SolveResult Solve(const Table& t, int maxPurchases, bool wantMoves = false, bool fewestPurchases = true);
+
+ private:
+  struct Child {
+    Move move;
+    int score = 0;
+    uint64_t key = 0;
+    State state;
+  };
+  bool Search(const Table& t, const State& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth);
+  bool Hopeless(const Table& t, const State& s) const;
+  void PrepareFuture(const Table& t, int budget);
+  bool Seen(uint64_t key) const;
+  void Remember(uint64_t key);
+  void Clear();
+
+  void Insert(uint64_t entry);
+  static constexpr int kStartBits = 12;
+  std::vector<uint64_t> slots_;  // keys of states known to lose (low bit set), 0 = empty
+  int bits_ = 0, maxBits_ = 0;
+  size_t mask_ = 0, used_ = 0;
+  long nodes_ = 0, nodeLimit_;
+  bool cut_ = false;
+  std::vector<std::vector<Move>> moveBuf_;     // per search depth, reused
+  std::vector<std::vector<Child>> childBuf_;
+  // Per stock index: ranks still to come from the stock, and whether a card that removes tableau
+  // cards without a match (or the last-card help) is still to come.
+  std::vector<uint32_t> futureRanks_;
+  std::vector<std::array<uint8_t, 14>> futureCounts_;
+  std::vector<uint8_t> futureFree_;
+};
+
+// Always plays a matching tableau card, preferring the one that uncovers most (then the lowest
+// slot); otherwise turns the stock; with the stock empty buys while the budget lasts.
+GreedyResult PlayGreedy(const Table& t, int maxPurchases, bool wantMoves = false);
+
+struct LevelStats {
+  int deals = 0;
+  int perfectDeals = 0;
+  double greedyWin = 0;     // greedy player, no purchases
+  double greedyWinBuy = 0;  // greedy player, up to maxPurchases purchases
+  double perfectWin = 0;    // perfect play, no purchases
+  double perfectWinBuy = 0; // perfect play, up to maxPurchases purchases
+  double purchases = 0;     // mean purchases perfect play needs over the deals it wins
+  int unknown = 0;          // deals whose search hit the node limit
+};
+
+// Seed of deal k of a level: the same on every run and machine.
+uint64_t DealSeed(const LevelRules& rules, int deal);
+
+struct EvaluateOptions {
+  int deals = 48;
+  int perfectDeals = -1;  // deals the perfect player is run on (the first ones); -1 = all
+  int maxPurchases = 3;
+  bool perfect = true;
+  bool fewestPurchases = true;  // else only whether perfect play wins with up to maxPurchases
+  DealOptions deal;
+};
+LevelStats Evaluate(const LevelRules& rules, const EvaluateOptions& options, Solver& solver);
+// Greedy win rate without purchases only (the tuner's inner loop).
+double GreedyWinRate(const LevelRules& rules, int deals, const DealOptions& deal = {});
+
+}  // namespace tools
