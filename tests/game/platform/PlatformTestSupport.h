@@ -3,6 +3,7 @@
 // recording fake host in Android mode or no host on a plain desktop build. The reward window
 // and the notice are recorded instead of opened, unless a test asks for the real windows.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +59,7 @@ inline std::string ShopTable() {
 
 inline fs::path ScratchData() {
   static const fs::path dir = [] {
-    fs::path d = fs::path(TP_BINARY_DIR) / "test-output" / "platform" / "data";
+    fs::path d = fs::path(TP_BINARY_DIR) / "test-output" / "platform" / ("data-" + std::to_string(::getpid()));
     fs::remove_all(d);
     fs::create_directories(d / "resources" / "GameData");
     std::ofstream(d / "resources" / "GameData" / "DataShop.txt") << ShopTable();

@@ -1,5 +1,6 @@
 // The bridge against the recording fake host in Android mode and with no host on a desktop
 // build: advertisements, purchases, prices, the social account, the log lines and bad input.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/Node.h"
@@ -220,7 +221,7 @@ TEST_F(BridgeTest, PurchaseWithoutNativeSideSucceedsAtOnceExceptOnIOS) {
 
 TEST_F(BridgeTest, PurchaseCallbackWithoutItsTableFailsQuietly) {
   StartBridge(true);
-  const fs::path empty = fs::path(TP_BINARY_DIR) / "test-output" / "platform" / "empty";
+  const fs::path empty = fs::path(TP_BINARY_DIR) / "test-output" / "platform" / ("empty-" + std::to_string(::getpid()));
   fs::create_directories(empty);
   tp::DataFolder::SetRoot(empty);
   DataShop::Release();

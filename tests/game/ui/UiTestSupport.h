@@ -2,6 +2,7 @@
 // scratch data folder holding the shipped window templates plus small test templates, and a
 // translator that shows which language a label was translated for.
 #pragma once
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,7 +102,7 @@ class UiTest : public ::testing::Test {
   // generated data folder when it has been built.
   static fs::path ScratchData() {
     static const fs::path dir = [] {
-      fs::path d = fs::path(TP_BINARY_DIR) / "test-output" / "ui" / "data";
+      fs::path d = fs::path(TP_BINARY_DIR) / "test-output" / "ui" / ("data-" + std::to_string(::getpid()));
       fs::remove_all(d);
       fs::create_directories(d / "resources" / "UI");
       for (const auto& e : fs::directory_iterator(fs::path(TP_SOURCE_DIR) / "content" / "ui"))
