@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
 #include "game/data/UserData.h"
 #include "game/table/Card.h"
@@ -85,6 +86,10 @@ std::vector<Card*> BuildCard::BuildCard_Show(std::shared_ptr<const MyGameData> l
     const tp::Vec3 offset{-k * slot.pos.x, -k * slot.pos.y, -10 * slot.pos.z + 15};
     Card* card = Card::Create(tableauAnchor);
     card->rotationTr->SetLocalScale({cardSize, cardSize, 1});
+    if (auto* tap = card->TapAreaOf()) {
+      const float grow = cardSize / card->lastSize.x;
+      tap->area = {tap->area.x * grow, tap->area.y * grow, tap->area.w * grow, tap->area.h * grow};
+    }
     const tp::Vec3 p = tableauAnchor->Position() - offset;
     card->GetNode()->SetPosition({p.x - 20, p.y + 15, std::round(p.z * 100) / 100});
     card->GetNode()->SetLocalRotation(slot.rot);

@@ -34,7 +34,10 @@ Card* Card::Create(tp::Node* parent) {
   card->card_Forward = renderer;
   const tp::Sprite& back = CardResources::Instance().card_DefBack;
   renderer->backSprite = back;
-  const tp::Vec2 size = back.Empty() ? tp::Vec2{1.333f, 1.867f} : back.WorldSize();
+  // The face is drawn at the waste-pile size until the board gives it another; the tap area
+  // covers only what is drawn, so that a tap near a card's edge never lands on its neighbour.
+  flip->SetLocalScale(card->lastSize);
+  const tp::Vec2 size = (back.Empty() ? tp::Vec2{1.333f, 1.867f} : back.WorldSize()) * card->lastSize.x;
   tap->area = {-size.x / 2, -size.y / 2, size.x, size.y};
   tp::ComponentRef<Card> ref(card);
   tap->onPress = [ref] {

@@ -140,12 +140,29 @@ void GameManage::OnCardTap(Card* card) {
         if (kind == CardSkillType::None || kind == CardSkillType::AddCoin || kind == CardSkillType::Wild ||
             static_cast<int>(kind) > 18) {
           OutShowCard(card);
+        } else if (kind == CardSkillType::Bomb) {
+          if (GuideControl::isGuide) GuideControl::ClickItem();
+          Bomb(card);
+        } else if (kind == CardSkillType::Cobweb) {
+          if (GuideControl::isGuide) GuideControl::ClickItem();
+          Cobweb(card);
         } else {
-          // Bombs, cobwebs and fish under a golden card come with the hazards.
           PlayRefusal();
         }
       } else if (card->IsFish()) {
-        card->ShakeRotation();
+        if (!PdIsFish(card)) card->ShakeRotation();
+      } else if (kind == CardSkillType::Cobweb && card->cardShowTypeObj) {
+        if (JudgeAdjacent(card)) {
+          Cobweb(card);
+        } else {
+          card->ShakeRotation();
+        }
+      } else if (kind == CardSkillType::Bomb && card->cardShowTypeObj) {
+        if (JudgeAdjacent(card)) {
+          Bomb(card);
+        } else {
+          card->ShakeRotation();
+        }
       } else {
         OutShowCard(card);
       }
@@ -163,7 +180,10 @@ bool GameManage::OutShowCard(Card* card) {
   }
   const bool usedWild = wild;
   FlyIng(card);
-  if (!usedWild && card->cardSkillType == CardSkillType::None) ++backBtCount;
+  if (!usedWild && card->cardSkillType == CardSkillType::None) {
+    ++backBtCount;
+    SetBackShowHide();
+  }
   if (GuideGreenPointUI::instance) {
     auto* g = GuideGreenPointUI::instance;
     const bool taken = g->Click3(card);
@@ -186,8 +206,14 @@ void GameManage::RemoveFromTableau(Card* card) {
 void GameManage::FlyIng(Card* card) {
   const bool usedWild = wild, usedGolden = wildGolden;
   wild = wildGolden = false;
+  // The wild card under the played one leaves with it when the flight ends.
+  tp::ComponentRef<Card> wildCard(usedWild ? wildObj : nullptr);
+  if (usedWild) wildObj = nullptr;
   if (usedWild || usedGolden) Play(Sound::kWildAny);
   const bool fish = card->IsFish();
+  // A fish leaves the table for good: no fish list may keep it (eating would reach a dead card).
+  if (fish)
+    for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, card);
   if (!fish) {
     card->cardStatus = CardStatus::BottomPos1;
     cards_BottomPos1.push_back(card);
@@ -198,7 +224,7 @@ void GameManage::FlyIng(Card* card) {
   card->SetSortingOrder(1);
   tp::ComponentRef<Card> ref(card);
   tp::ComponentRef<GameManage> self(this);
-  card->FlyPos_Rot(bottom_Pos1->Position(), [ref, self, usedWild, usedGolden] {
+  card->FlyPos_Rot(bottom_Pos1->Position(), [ref, self, usedWild, usedGolden, wildCard] {
     if (!self || !ref) return;
     GameManage* gm = self.Get();
     Card* c = ref.Get();
@@ -206,6 +232,10 @@ void GameManage::FlyIng(Card* card) {
     for (Card* w : gm->cards_BottomPos1) {
       if (!w->inFly) w->SetSortingOrder(-1000 + i);
       ++i;
+    }
+    if (wildCard) {
+      Erase(gm->cards_BottomPos1, wildCard.Get());
+      if (!wildCard->isOutScene) wildCard->GetNode()->Destroy();
     }
     if (usedWild || usedGolden) {
       c->RemoveCardShowTypeObj();
@@ -304,8 +334,10 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
   if (card->IsStockSpecial()) {
     Erase(pool, card);
     backBtCount = 0;
+    SetBackShowHide();
   } else if (!o_) {
     ++backBtCount;
+    SetBackShowHide();
   }
   const int count = static_cast<int>(cards_BottomPos2.size());
   if (count >= 10) {
@@ -363,13 +395,14 @@ void GameManage::AfterTurnArrived(Card* card) {
     if (!w->inFly) w->SetSortingOrder(-1000 + i);
     ++i;
   }
-  (void)card;
-  canClick = true;
+  (void)i;
+  FlyEnd(card);
 }
 
 void GameManage::Licensing(int count, float time) {
   if (!buildCard) return;
   backBtCount = 0;
+  SetBackShowHide();
   if (count == 5) isBuyCard = true;
   for (Card* c : buildCard->Licensing(bottom_Pos2, count, false)) cards_BottomPos2.push_back(c);
   GameUI::ReadyEndCard(cards_BottomPos2.empty());
@@ -411,6 +444,7 @@ void GameManage::OutGame(bool o) {
   }
   cards_BottomPos1.clear();
   currentCard = nullptr;
+  HideButtons();
   StartSequence(EndSequence(o));
 }
 
@@ -471,6 +505,7 @@ void GameManage::Start() {
     if (c->cardSkillType == CardSkillType::Fish_Big) bigFish.push_back(c);
     if (c->cardSkillType == CardSkillType::Fish_Little) littleFish.push_back(c);
   }
+  ArmBombs();
   StartSequence(OpeningSequence());
 }
 
@@ -519,6 +554,7 @@ tp::Coroutine GameManage::OpeningSequence() {
   } else if (levelType() == LevelType::Gamel && level <= 23 && UserData::DB_Props(PropsType::Volcano) > 0) {
     UserData::DB_SongVolcanic24(1);
   }
+  ShowSkillButtons();
   co_await tp::Wait(0.5);
   if (GuideControl::Init() && GuideControl::isGuide)
     co_await tp::WaitUntil([] { return !GuideControl::isGuide; }, 0.2);

@@ -19,12 +19,14 @@
 
 namespace tp {
 class Node;
+struct Sprite;
 }
 
 namespace game {
 
 class Card;
 class BuildCard;
+class GameBt;
 
 class GameManage : public tp::Component {
  public:
@@ -47,6 +49,14 @@ class GameManage : public tp::Component {
   tp::Node* bottom_Pos1 = nullptr;  // waste-pile anchor
   tp::Node* bottom_Pos2 = nullptr;  // stock anchor
   tp::Node* show_Pos = nullptr;     // tableau anchor
+  tp::Node* wild_Pos = nullptr;     // where the wild button's card appears
+  tp::Node* volcanic_Pos = nullptr;
+  GameBt* backBt = nullptr;
+  GameBt* wildBt = nullptr;
+  GameBt* volcanicBt = nullptr;
+  Card* wildObj = nullptr;
+  Card* volcanicObj = nullptr;
+  std::string backText;  // the undo price label: "Free" or a coin amount
   static inline bool gameStar = false;
   bool canClick = false;
   bool langAnimEndClick = true;
@@ -110,6 +120,29 @@ class GameManage : public tp::Component {
   void PlayRefusal();
   static void Play(std::string_view sound);
 
+  // --- Special stock cards, skills and undo --------------------------------------------------
+  void FlyEnd(Card* card);
+  void UseWild();
+  void UseVolcanic();
+  void SetBackShowHide();
+  // The wild and volcanic buttons after the deal, by family, level and what the player owns.
+  void ShowSkillButtons();
+  void HideButtons();
+  void BackBottomPos2Card();
+  bool WarnAllAdjacentCard(bool strong);
+
+  // --- Hazards and props ----------------------------------------------------------------------
+  void Cobweb(Card* card);
+  void Bomb(Card* card);
+  bool PdIsFish(Card* card);
+  void FishEatFish(Card* targetCard, bool big);
+  // Gives every bomb card on the tableau its countdown.
+  void ArmBombs();
+  // The end after a bomb ran out: input is already stopped, the game is lost.
+  void LoseByExplosion();
+  // The developer actions: one special card of the kind appended to the stock.
+  void AddCard_Bottom2Skill(CardSkillType kind);
+
   std::string TypeName() const override { return "GameManage"; }
 
  protected:
@@ -122,6 +155,10 @@ class GameManage : public tp::Component {
   tp::Coroutine CentreTableau();
   tp::Coroutine EndSequence(bool isWin);
   tp::Coroutine LoadFailed(std::string error);
+  tp::Coroutine RedBlack(Card* colourCard, std::vector<int> vs, bool isRed);
+  tp::Coroutine Volcanic(Card* volcanicCard);
+  tp::Coroutine AddCard_3(Card* addCard);
+  Card* MakeButtonCard(tp::Node* at, const tp::Sprite& face);
   void FitScreen(float& ff);
   void RemoveFromTableau(Card* card);
   void AfterTurnArrived(Card* card);

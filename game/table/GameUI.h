@@ -1,27 +1,106 @@
-// The card table's head-up display: timer, streak meter, stars, prop strip and end-of-stock
-// panel. The table calls these at fixed points; the display itself comes later, so each call
-// only keeps what the table reads back.
+// The card table's head-up display: coin counter, level title, cards left, the level timer, the
+// streak meter with its three milestones and the stars, the three buttons beside the table and
+// the end-of-stock panel that sells five more cards. The game controller calls the static
+// operations; the figures live in statics so that the win and lose screens can read them after
+// the table is gone, and the live HUD (`instance`) shows them.
 #pragma once
+#include <array>
+#include <map>
+#include <string>
+
+#include "engine/anim/Sequence.h"
+#include "engine/scene/Component.h"
+
+namespace tp {
+class Node;
+class Image;
+}  // namespace tp
 
 namespace game {
 
-class GameUI {
+class GameUI : public tp::Component {
  public:
+  static inline GameUI* instance = nullptr;
+  static inline bool replayclick = false;
   static inline bool isPause = false;
   static inline bool readyEndCard = false;  // the end-of-stock panel is up
-  static inline float levelTime = 0;        // seconds the level timer started with
+  static inline int totalCardCount = 0;     // level slots
+  static inline int cardCount = 0;          // cards left on the tableau
+  static inline float totalTimes = 0;       // level time with additions
+  static inline float times = 0;            // seconds left
+  static inline int lastCount = 5;          // milestone step
+  static inline int targetlastCount = 0;    // the streak meter's count
+  static inline std::array<bool, 3> flowersBool{};
+  static inline std::map<int, bool> starList;  // the stars earned, by index
+  static inline int buyMoreCardCount = 0;
+  static inline int chooseLevel = 0;
+  static inline std::string levelTitle;
 
-  static void StartTimes(float times, int totalCardCount) { levelTime = times; (void)totalCardCount; isPause = false; }
-  static void InitUseProps() {}
-  static void Last(bool o, int count) { (void)o; (void)count; }
-  static void ResetCount(int count) { (void)count; }
-  static void Star() {}
-  static void ReadyEndCard(bool o) { readyEndCard = o; }
-  static void OutObj() {}
-  static void GameOverClearUI() {}
-  static void ResetCoinText() {}
-  // Seconds left on the level timer; nothing counts down yet.
-  static float GetTime() { return 0; }
+  // Minutes, ":" and seconds, neither with a leading zero: 65 s read "1:5".
+  static std::string TimeText(int seconds);
+
+  // Called by the table.
+  static void StartTimes(float times, int totalCardCount);
+  static void InitUseProps();
+  static void Last(bool o, int count);
+  static void ResetCount(int count);
+  static void Star();
+  static void ReadyEndCard(bool o);
+  static void OutObj();
+  static void GameOverClearUI();
+  static void ResetCoinText();
+  static void ResetCoin() { ResetCoinText(); }
+  static float GetTime() { return times; }
+  static void IsPauseGame(bool o) { isPause = o; }
+  static void UseTimeProps();
+  // Clears the figures of the last game; the scene calls it when the table is built.
+  static void ResetForNewGame();
+
+  // The end-of-stock panel: "Free" or the price of five more cards.
+  static std::string BuyMoreLabel();
+  // The panel's buy button, the purchase itself, the free cards of a video, and giving up.
+  static void Add();
+  static void buyMoreCard();
+  static void FreeAddMoreCard();
+  static void OutGame();
+
+  // The HUD's nodes, found by name in the template.
+  tp::Node* coinText = nullptr;
+  tp::Node* levelText = nullptr;
+  tp::Node* cardCountText = nullptr;
+  tp::Node* timesText = nullptr;
+  tp::Node* buyMoreCardsText = nullptr;
+  tp::Node* readyEndObj = nullptr;
+  tp::Node* loseFreeMoreCardObj = nullptr;
+  tp::Image* lastFill = nullptr;
+  std::array<tp::Node*, 3> stars{};
+  std::array<tp::Node*, 3> jieDianTr{};
+  float shownCoins = 0;
+
+  // Rewrites every label from the figures.
+  void Refresh();
+
+  std::string TypeName() const override { return "GameUI"; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  tp::Coroutine Ticking();
+  tp::Coroutine Milestone(int i);
+  tp::Coroutine ShowStars();
+  tp::Coroutine CountCoins(float from, float to);
+  void Bind(const char* path, void (*action)());
+  tp::SequenceHandle ticking_;
+  tp::SequenceHandle coins_;
 };
+
+// Builds the HUD canvas with its buttons under the scene root and hands the buttons to the table.
+class GameManage;
+void BuildGameHud(tp::Node& root, GameManage& gm);
+// The HUD's part of the driver's state and its windows; once at start-up.
+void RegisterHud();
 
 }  // namespace game

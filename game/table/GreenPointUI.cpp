@@ -1,9 +1,15 @@
 #include "game/table/GreenPointUI.h"
 
+#include "engine/gfx/Graphic.h"
 #include "engine/scene/Node.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
+
+void GreenPointUI::Awake() {
+  MyUIBase::Awake();
+  for (tp::Graphic* g : GetNode()->GetComponentsInChildren<tp::Graphic>(true)) g->raycastTarget = false;
+}
 
 void GreenPointUI::Show(const UIArgs& objs) {
   if (const auto* key = UIArg<std::string>(objs, 0))

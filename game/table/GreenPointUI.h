@@ -1,5 +1,5 @@
-// The table's banner ("Bonus Coins!!!" and the like). Its animation comes with the HUD; for now
-// it shows its text and closes itself.
+// The table's banner ("Red!!!", "Bonus Coins!!!" and the like): it pops in over the table, holds,
+// and closes itself. It never catches a finger: the table stays playable under it.
 // Arguments: 0 = std::string localisation key of the banner text.
 #pragma once
 #include "engine/anim/Sequence.h"
@@ -12,6 +12,9 @@ class GreenPointUI : public MyUIBase {
   static constexpr const char* kWindowName = "GreenPointUI";
   void Show(const UIArgs& objs) override;
   std::string TypeName() const override { return kWindowName; }
+
+ protected:
+  void Awake() override;
 
  private:
   tp::Coroutine CloseLater();

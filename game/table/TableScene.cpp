@@ -12,6 +12,7 @@
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
@@ -60,6 +61,7 @@ void BuildGameScene(tp::Node& root) {
   gm->bottom_Pos1 = waste;
   gm->bottom_Pos2 = stock;
   gm->b2Sizes = {bottom};
+  BuildGameHud(root, *gm);
 }
 
 nlohmann::json CardJson(const Card* c, bool withSlot) {
@@ -140,6 +142,7 @@ void RegisterTableScenes() {
   MyUiManager::RegisterWindow<WinUI>(WinUI::kWindowName);
   MyUiManager::RegisterWindow<LoseUI>(LoseUI::kWindowName);
   MyUiManager::RegisterWindow<GreenPointUI>(GreenPointUI::kWindowName);
+  RegisterHud();
   tp::Driver::AddStateField("table", [] { return TableState(); });
   tp::Driver::AddStateField("coins", [] { return UserData::DB_Coin(); });
   tp::Driver::AddCommand("tap card", [](tp::Driver&, const tp::Driver::Request& r) {
@@ -155,6 +158,14 @@ void RegisterTableScenes() {
     GameManage& gm = LiveTable();
     if (gm.cards_BottomPos2.empty()) throw tp::DriverError("the stock is empty");
     return TapAndSettle(gm.cards_BottomPos2.front());
+  });
+  // Ends the game as a loss, as the end-of-stock panel's give-up button does.
+  tp::Driver::AddCommand("table giveup", [](tp::Driver&, const tp::Driver::Request& r) {
+    if (!r.args.empty()) throw tp::DriverError("usage: table giveup");
+    GameManage& gm = LiveTable();
+    if (gm.outGame) throw tp::DriverError("the game has already ended");
+    gm.OutGame(false);
+    return tp::Driver::Ok();
   });
 }
 

@@ -6,7 +6,8 @@ namespace game {
 
 class Card;
 
-// Registers "GameScene", the table's windows, `tap card SLOT`, `tap stock` and the `table` and
+// Registers "GameScene", the table's windows, `tap card SLOT`, `tap stock`, `table giveup` (a loss,
+// as from the end-of-stock panel) and the `table` and
 // `coins` fields of the driver's state. Call once at start-up, before the first scene loads.
 void RegisterTableScenes();
 

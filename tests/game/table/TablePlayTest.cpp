@@ -2,104 +2,21 @@
 // input path, the win with its payouts, and a loss by giving up.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdlib>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/app/Driver.h"
-#include "engine/app/Engine.h"
-#include "engine/core/DataFolder.h"
-#include "engine/core/Random.h"
-#include "engine/gfx/Atlas.h"
-#include "engine/gfx/SceneRenderer.h"
-#include "engine/gfx/Screen.h"
-#include "engine/input/Input.h"
-#include "engine/res/TemplateLoader.h"
-#include "engine/store/MemoryStore.h"
-#include "game/audio/AudioManage.h"
-#include "game/data/LevelManage.h"
-#include "game/data/UserData.h"
+#include "TableDriverFixture.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/scene/Node.h"
 #include "game/table/Card.h"
-#include "game/table/GameManage.h"
-#include "game/table/TableScene.h"
-#include "game/ui/MyUiManager.h"
 
-namespace game {
+namespace game::tabletest {
 namespace {
 
-using Json = nlohmann::json;
-
-// Six cards in three rows: 8 on top of 9 and 10, which lie on J, Q, K; the stock opens with a 7.
-std::shared_ptr<MyGameData> PeakLevel() {
-  auto l = std::make_shared<MyGameData>();
-  l->entryGameCoin = 1000;
-  l->bottom2CardCount = 3;
-  l->myBonusCardChance = 0;
-  l->mySTable.myWinBonus = 30;
-  auto slot = [](float x, float y, float z, std::vector<int> down, std::vector<int> up, FaceValue v) {
-    MyCardData c;
-    c.pos = {x, y, z};
-    c.downCards = std::move(down);
-    c.upCards = std::move(up);
-    c.myCardFaceValue = v;
-    c.cardColor = Suit::Heart;
-    return c;
-  };
-  l->myCardPost = {slot(-0.5f, 0, 2, {}, {3}, FaceValue::Jack),   slot(0, 0, 2, {}, {3, 4}, FaceValue::Queen),
-                   slot(0.5f, 0, 2, {}, {4}, FaceValue::King),    slot(-0.25f, 0.45f, 1, {0, 1}, {5}, FaceValue::Nine),
-                   slot(0.25f, 0.45f, 1, {1, 2}, {5}, FaceValue::Ten), slot(0, 0.9f, 0, {3, 4}, {}, FaceValue::Eight)};
-  MyCardData seven;
-  seven.myCardFaceValue = FaceValue::Seven;
-  seven.cardColor = Suit::Spade;
-  l->bottom2Data = {seven};
-  l->bottom2RedMin = l->bottom2RedMax = 0;
-  l->bottom2BlackMin = l->bottom2BlackMax = 0;
-  l->bottom2GoldenMin = l->bottom2GoldenMax = 0;
-  l->bottom2BlossomMin = l->bottom2BlossomMax = 0;
-  l->bottom2VolcanoMin = l->bottom2VolcanoMax = 0;
-  return l;
-}
-
-class TablePlay : public ::testing::Test {
+class TablePlay : public TableDriverTest {
  protected:
-  void SetUp() override {
-    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
-    MyUiManager::ResetForTests();
-    engine = std::make_unique<tp::Engine>();
-    engine->SetHooks({.pollInput = [] { tp::Input::Process(); }, .render = nullptr});
-    AudioManage::Reset();
-    tp::Atlas::ClearCache();
-    tp::TemplateLoader::ClearCache();
-    tp::DataFolder::SetRoot(TP_DATA_DIR);
-    tp::Screen::SetOverride({1280, 720});
-    tp::SceneRenderer::InstallRaycasters();
-    tp::Random::Global().Seed(7);
-    RegisterTableScenes();
-    driver = std::make_unique<tp::Driver>(*engine);
-    UserData::DB_Coin(10000);
-    LevelManage::templeveldata = PeakLevel();
-    LevelManage::chooseLevel = 5;
-    LevelManage::lastPath = "a";
-  }
-  void TearDown() override {
-    driver.reset();
-    engine.reset();
-    LevelManage::ClearCache();
-  }
-
-  Json Run(const std::string& line) {
-    Json j = Json::parse(driver->Execute(line));
-    EXPECT_FALSE(j.contains("error")) << line << ": " << j.dump();
-    return j;
-  }
-  Json Table() { return Run("state")["table"]; }
-
-  void StartLevel5() {
-    Run("prefs set ChooseLevel int 5");
-    Run("scene GameScene");
-    Run("advance 4");
-  }
+  void StartLevel5() { Start(PeakLevel(), 5); }
 
   // Plays the first uncovered matching card, else turns the stock; false when neither is possible.
   bool GreedyStep() {
@@ -125,8 +42,6 @@ class TablePlay : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<tp::Engine> engine;
-  std::unique_ptr<tp::Driver> driver;
 };
 
 TEST_F(TablePlay, DealtLevelShowsOnlyUncoveredCardsFaceUp) {
@@ -165,6 +80,34 @@ TEST_F(TablePlay, RefusedTapsChangeNothing) {
   EXPECT_EQ(t["lastCount"], 1);
 }
 
+TEST_F(TablePlay, ATapNearACardsEdgeGoesToThatCardNotItsNeighbour) {
+  StartLevel5();
+  Run("tap card 5");  // the 8 leaves; the 9 (slot 3) and the 10 (slot 4) lie side by side, free
+  Run("advance 0.6");
+  const Card *nine = nullptr, *ten = nullptr;
+  for (const Card* c : GameManage::instance->cards_ShowPos) {
+    if (c->cardNumber == 3) nine = c;
+    if (c->cardNumber == 4) ten = c;
+  }
+  ASSERT_TRUE(nine && ten);
+  const tp::Vec3 a = nine->GetNode()->Position(), b = ten->GetNode()->Position();
+  ASSERT_LT(a.x, b.x);
+  // Half the drawn width of a face, in world units.
+  const float half = 0.5f * nine->card_Forward->sprite.WorldSize().x * nine->rotationTr->LossyScale().x;
+  ASSERT_LT(b.x - a.x, 2 * half) << "the two faces overlap";
+  auto tapAt = [&](float x, float y) {
+    tp::Input::InjectTap(tp::Camera::Main()->WorldToScreen({x, y, a.z}));
+    engine->StepFrames(1);
+    Run("advance 0.6");
+  };
+  tapAt(b.x - 0.9f * half, b.y);  // on the 10, which does not match the 8: nothing is played
+  EXPECT_EQ(Table()["tableau"].size(), 5u);
+  tapAt(a.x + 0.9f * half, a.y);  // on the 9
+  const Json t = Table();
+  EXPECT_EQ(t["tableau"].size(), 4u);
+  EXPECT_EQ(t["current"]["rank"], 9);
+}
+
 TEST_F(TablePlay, PlayedToAWinCreditsEveryPayout) {
   StartLevel5();
   const int coinsBefore = Run("state")["coins"];
@@ -191,7 +134,7 @@ TEST_F(TablePlay, GivingUpLosesAndClearsTheTable) {
   StartLevel5();
   Run("tap card 5");
   Run("advance 0.6");
-  GameManage::instance->OutGame(false);
+  Run("table giveup");
   Run("advance 3");
   const Json s = Run("state");
   EXPECT_TRUE(HasWindow(s, "LoseUI")) << s["windows"].dump();
@@ -202,4 +145,4 @@ TEST_F(TablePlay, GivingUpLosesAndClearsTheTable) {
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace game::tabletest

@@ -1,0 +1,169 @@
+// The card table's frame cost. Goals: a frame during the opening deal (every tableau card in
+// flight) under 1 ms of update and under 6 ms of headless drawing at 1280x720; a whole level
+// played by a greedy player at full speed (large frame steps, no drawing) under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneRenderer.h"
+#include "engine/gfx/Screen.h"
+#include "engine/res/TemplateLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/MemoryStore.h"
+#include "game/audio/AudioManage.h"
+#include "game/data/LevelFile.h"
+#include "game/data/LevelManage.h"
+#include "game/data/UserData.h"
+#include "game/table/Card.h"
+#include "game/table/GameManage.h"
+#include "game/table/TableScene.h"
+#include "game/ui/LoseUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/WinUI.h"
+
+namespace {
+
+using game::GameManage;
+
+// The main-line level with the most tableau cards (at most 52), found once.
+int BigLevel(int& cards) {
+  static int best = 0, bestCards = 0;
+  if (best == 0) {
+    for (int n = 1; n <= 214; ++n) {
+      const auto path = std::filesystem::path(TP_DATA_DIR) / "a" / game::LevelFile::FileName("a", n);
+      try {
+        const int c = static_cast<int>(game::LevelFile::Load(path).myCardPost.size());
+        if (c > bestCards && c <= 52) best = n, bestCards = c;
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  cards = bestCards;
+  return best;
+}
+
+struct Table {
+  std::unique_ptr<tp::Engine> engine;
+  int cards = 0;
+
+  Table() {
+    tp::Log::SetEcho(false);
+    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
+    game::MyUiManager::ResetForTests();
+    engine = std::make_unique<tp::Engine>();
+    game::AudioManage::Reset();
+    tp::DataFolder::SetRoot(TP_DATA_DIR);
+    tp::Screen::SetOverride({1280, 720});
+    tp::SceneRenderer::InstallRaycasters();
+    game::RegisterTableScenes();
+    game::UserData::DB_Coin(100000);
+    game::UserData::DB_ChooseLevel(BigLevel(cards));
+  }
+  ~Table() {
+    GameManage::isSpeedCard = false;
+    engine.reset();
+    game::LevelManage::ClearCache();
+  }
+
+  // A fresh game, stepped to the frame where every tableau card has started its fly-in.
+  GameManage& Deal(uint64_t seed) {
+    tp::Random::Global().Seed(seed);
+    GameManage::isSpeedCard = true;
+    tp::SceneManager::Global().LoadScene("GameScene");
+    for (int i = 0; i < 200; ++i) {
+      engine->Frame(tp::Engine::kFixedStep);
+      GameManage* gm = GameManage::instance;
+      if (gm && InFlight(*gm) == static_cast<int>(gm->cards_ShowPos.size()) && InFlight(*gm) > 0) return *gm;
+    }
+    std::abort();
+  }
+
+  static int InFlight(const GameManage& gm) {
+    int n = 0;
+    for (const game::Card* c : gm.cards_ShowPos) n += c->tweenerTr.IsActive();
+    return n;
+  }
+};
+
+void BM_OpeningDealUpdate(benchmark::State& state) {
+  Table t;
+  int inFlight = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GameManage& gm = t.Deal(3);
+    inFlight = Table::InFlight(gm);
+    state.ResumeTiming();
+    t.engine->Frame(tp::Engine::kFixedStep);
+  }
+  state.counters["cards"] = t.cards;
+  state.counters["inFlight"] = inFlight;
+}
+BENCHMARK(BM_OpeningDealUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_OpeningDealDraw(benchmark::State& state) {
+  Table t;
+  GameManage& gm = t.Deal(3);
+  t.engine->Frame(tp::Engine::kFixedStep);
+  const int inFlight = Table::InFlight(gm);
+  auto renderer = tp::Renderer::Headless(1280, 720);
+  for (auto _ : state) {
+    tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
+    SDL_RenderFlush(renderer->Sdl());
+  }
+  state.counters["cards"] = t.cards;
+  state.counters["inFlight"] = inFlight;
+  state.counters["quads"] = renderer->QuadsDrawn();
+}
+BENCHMARK(BM_OpeningDealDraw)->Unit(benchmark::kMillisecond);
+
+// Plays the first uncovered matching card, else turns the stock, through the cards' tap handler;
+// frames of a quarter second let every flight land in a frame or two.
+void BM_GreedyWholeLevel(benchmark::State& state) {
+  Table t;
+  int moves = 0, won = 0, frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tp::Random::Global().Seed(5);
+    GameManage::isSpeedCard = true;
+    tp::SceneManager::Global().LoadScene("GameScene");
+    state.ResumeTiming();
+    moves = frames = 0;
+    for (; frames < 2000; ++frames) {
+      t.engine->Frame(0.25);
+      GameManage* gm = GameManage::instance;
+      if (!gm) continue;
+      if (gm->outGame) {
+        if (game::MyUiManager::GetUI<game::WinUI>() || game::MyUiManager::GetUI<game::LoseUI>()) break;
+        continue;
+      }
+      if (!GameManage::gameStar || !gm->AcceptsInput()) continue;
+      const auto matching = gm->GetWarnAllAdjacentCard();
+      if (!matching.empty()) {
+        gm->OnCardTap(matching.front());
+      } else if (!gm->cards_BottomPos2.empty()) {
+        gm->OnCardTap(gm->cards_BottomPos2.front());
+      } else {
+        gm->OutGame(false);
+      }
+      ++moves;
+    }
+    won = game::MyUiManager::GetUI<game::WinUI>() != nullptr;
+  }
+  state.counters["cards"] = t.cards;
+  state.counters["moves"] = moves;
+  state.counters["frames"] = frames;
+  state.counters["won"] = won;
+}
+BENCHMARK(BM_GreedyWholeLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Cobwebs, bombs and fish on the tableau, and the hint that shakes the playable cards.
+#include <algorithm>
+
+#include "engine/anim/Tween.h"
+#include "engine/input/TapArea.h"
+#include "engine/scene/Node.h"
+#include "game/audio/SoundNames.h"
+#include "game/table/Bomb.h"
+#include "game/table/BuildCard.h"
+#include "game/table/Card.h"
+#include "game/table/GameManage.h"
+
+namespace game {
+
+namespace {
+
+void Erase(std::vector<Card*>& list, const Card* c) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); }
+
+}  // namespace
+
+bool GameManage::WarnAllAdjacentCard(bool strong) {
+  bool any = false;
+  for (Card* c : GetAllNoIsIntersect())
+    if (JudgeAdjacent(c)) {
+      c->Warn(strong);
+      any = true;
+    }
+  if (!any && strong && !cards_BottomPos2.empty()) cards_BottomPos2.front()->Warn(true);
+  return any;
+}
+
+void GameManage::ArmBombs() {
+  for (Card* c : cards_ShowPos)
+    if (c->cardSkillType == CardSkillType::Bomb && c->cardShowTypeObj && !c->cardShowTypeObj->GetComponent<game::Bomb>())
+      c->cardShowTypeObj->AddComponent<game::Bomb>();
+}
+
+void GameManage::LoseByExplosion() {
+  if (endRunning_) return;
+  outGame = false;  // the explosion only stopped input; the end itself starts here
+  OutGame(false);
+}
+
+// Cobweb and bomb share the throw: the top waste card flies at the hazard and is used up. When
+// the waste pile is left empty the stock turns at once so that something can be played on.
+void GameManage::Cobweb(Card* card) {
+  if (cards_BottomPos1.empty()) return;
+  backBtCount = 0;
+  SetBackShowHide();
+  wild = wildGolden = false;
+  canClick = false;
+  Card* thrown = cards_BottomPos1.back();
+  cards_BottomPos1.pop_back();
+  if (buildCard) Erase(buildCard->myWastePileCards, thrown);
+  currentCard = GetPos1Card();
+  thrown->SetSortingOrder(1);
+  Play(Sound::kBreakWeb);
+  card->RemoveCobwebTypeObj();
+  tp::ComponentRef<GameManage> self(this);
+  tp::ComponentRef<Card> t(thrown);
+  thrown->FlyPos(card->GetNode()->Position(), [self, t] {
+    if (t) t->GetNode()->Destroy();
+    if (!self) return;
+    GameManage* gm = self.Get();
+    gm->canClick = true;
+    Play(Sound::kWildAny);
+    if (gm->cards_BottomPos1.empty() && !gm->cards_BottomPos2.empty() && !gm->outGame)
+      gm->OpenBottomPos2Card(gm->cards_BottomPos2.front(), true, true);
+  }, 0.3f);
+  ReShowCard(card);
+  Combo(true);
+}
+
+void GameManage::Bomb(Card* card) {
+  if (cards_BottomPos1.empty()) return;
+  backBtCount = 0;
+  SetBackShowHide();
+  wild = wildGolden = false;
+  canClick = false;
+  Card* thrown = cards_BottomPos1.back();
+  cards_BottomPos1.pop_back();
+  if (buildCard) Erase(buildCard->myWastePileCards, thrown);
+  currentCard = GetPos1Card();
+  thrown->SetSortingOrder(1);
+  RemoveFromTableau(card);
+  Play(Sound::kBreakWeb);
+  // Taking the decoration away stops the countdown with it.
+  card->RemoveCobwebTypeObj();
+  if (auto* tap = card->TapAreaOf()) tap->SetEnabled(false);
+  tp::ComponentRef<GameManage> self(this);
+  tp::ComponentRef<Card> t(thrown), target(card);
+  thrown->FlyPos(card->GetNode()->Position(), [self, t, target] {
+    if (t) t->GetNode()->Destroy();
+    if (target && !target->isOutScene) target->OutScene();
+    if (!self) return;
+    GameManage* gm = self.Get();
+    gm->canClick = true;
+    Play(Sound::kWildAny);
+    if (gm->cards_BottomPos1.empty() && !gm->cards_BottomPos2.empty() && !gm->outGame)
+      gm->OpenBottomPos2Card(gm->cards_BottomPos2.front(), true, true);
+    gm->ResetShowAllCard(0);
+  }, 0.3f);
+  ReShowCard(card);
+  Combo(true);
+}
+
+bool GameManage::PdIsFish(Card* card) {
+  const bool big = card->cardSkillType == CardSkillType::Fish_Big;
+  const auto& others = big ? littleFish : bigFish;
+  const auto& othersOpen = big ? littleFish_Open : bigFish_Open;
+  if (!others.empty()) {
+    if (othersOpen.empty()) return false;
+    FishEatFish(card, big);
+    return true;
+  }
+  RemoveFromTableau(card);
+  if (!card->isOutScene) card->OutScene();
+  for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, card);
+  ResetShowAllCard(0);
+  return true;
+}
+
+void GameManage::FishEatFish(Card* targetCard, bool big) {
+  backBtCount = 0;
+  SetBackShowHide();
+  canClick = false;
+  Card* bigF = big ? targetCard : bigFish_Open.front();
+  Card* smallF = big ? littleFish_Open.front() : targetCard;
+  // Off the lists at once: no later tap or skill may pick a fish that is already being eaten.
+  for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) {
+    Erase(*list, bigF);
+    Erase(*list, smallF);
+  }
+  Erase(cards_ShowPos, smallF);
+  RemoveFromTableau(bigF);
+  Play(Sound::kBreakWeb);
+  bigF->SetSortingOrder(1);
+  tp::ComponentRef<GameManage> self(this);
+  tp::ComponentRef<Card> b(bigF), s(smallF);
+  bigF->FlyPos(smallF->GetNode()->Position(), [self, b, s] {
+    if (s && !s->isOutScene) s->GetNode()->Destroy();
+    if (b && !b->isOutScene) {
+      tp::Node* n = b->GetNode();
+      b->StartSequence([](tp::Node* node) -> tp::Coroutine {
+        co_await node->DOScale(1.5f, 0.3f);
+        co_await node->DOScale(0.0f, 0.2f);
+        node->Destroy();
+      }(n));
+    }
+    if (!self) return;
+    self->canClick = true;
+    self->ResetShowAllCard(0);
+    Play(Sound::kWildAny);
+  }, 0.5f);
+  ReShowCard(bigF);
+  ReShowCard(smallF);
+  Combo(true);
+  if (!outGame) ResetShowAllCard_();
+}
+
+}  // namespace game

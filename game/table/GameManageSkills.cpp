@@ -1,0 +1,293 @@
+// The special stock cards when they land on the waste pile, the wild and volcanic cards played
+// from the buttons, the timed skill sequences, and undo with its price label.
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/input/TapArea.h"
+#include "engine/scene/Node.h"
+#include "game/audio/SoundNames.h"
+#include "game/data/UserData.h"
+#include "game/guide/GuideControl.h"
+#include "game/table/BuildCard.h"
+#include "game/table/Card.h"
+#include "game/table/CardResources.h"
+#include "game/table/GameBt.h"
+#include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
+#include "game/table/GreenPointUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/ShopUI.h"
+
+namespace game {
+
+namespace {
+
+void Erase(std::vector<Card*>& list, const Card* c) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); }
+
+void Banner(const char* key) { MyUiManager::OpenUI<GreenPointUI>({std::string(key)}); }
+
+constexpr const char* kFree = "Free";
+
+}  // namespace
+
+void GameManage::FlyEnd(Card* card) {
+  int i = 0;
+  for (Card* w : cards_BottomPos1) {
+    if (!w->inFly) w->SetSortingOrder(-1000 + i);
+    ++i;
+  }
+  switch (card->cardSkillType) {
+    case CardSkillType::Red:
+    case CardSkillType::Black: {
+      const bool red = card->cardSkillType == CardSkillType::Red;
+      Banner(red ? "Red!!!" : "Black!!!");
+      Play(Sound::kAddCards);
+      currentCard = GetPos1Card();
+      StartSequence(RedBlack(card, red ? std::vector<int>{1, 3} : std::vector<int>{0, 2}, red));
+      break;
+    }
+    case CardSkillType::Golden:
+      Banner("Golden!!!");
+      Play(Sound::kAddCards);
+      currentCard = card;
+      wildGolden = true;
+      break;
+    case CardSkillType::AddCard_3:
+      StartSequence(AddCard_3(card));
+      Play(Sound::kAddCards);
+      break;
+    case CardSkillType::Volcanic:
+      Play(Sound::kAddCards);
+      Erase(cards_BottomPos1, card);
+      Banner("King!!!");
+      // The waste pile may hold nothing else; a card about to leave must not stay the one judged.
+      currentCard = GetPos1Card();
+      StartSequence(Volcanic(card));
+      break;
+    default: break;
+  }
+  canClick = true;
+}
+
+tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool isRed) {
+  (void)isRed;  // the first-meeting tutorial of each colour waits for the guide screens
+  tp::ComponentRef<Card> colour(colourCard);
+  langAnimEndClick = false;
+  co_await tp::Wait(1.0);
+  std::vector<tp::ComponentRef<Card>> taken;
+  for (Card* c : cards_ShowPos)
+    if (!c->IsFish() && std::find(vs.begin(), vs.end(), c->abcd) != vs.end() && !IsIntersect(c))
+      taken.emplace_back(c);
+  bool first = true;
+  for (auto& ref : taken) {
+    if (!first) co_await tp::Wait(0.2);
+    first = false;
+    if (outGame) break;
+    if (!ref || !IsInTableau(ref.Get())) continue;
+    Play(Sound::kSkillRemove);
+    FlyIng(ref.Get());
+    if (ref) ref->RemoveCardShowTypeObj();
+  }
+  if (!outGame) ResetShowAllCard_();
+  if (colour) Erase(cards_BottomPos1, colour.Get());
+  if (!taken.empty()) {
+    if (colour && !colour->isOutScene) colour->GetNode()->Destroy();
+    co_await tp::Wait(0.5);
+  } else {
+    co_await tp::Wait(0.5);
+    if (colour && !colour->isOutScene) colour->OutScene_Down();
+    if (currentCard == colour.Get()) currentCard = nullptr;
+    SetNewPos1Card();
+    co_await tp::Wait(0.5);
+  }
+  langAnimEndClick = true;
+}
+
+tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
+  tp::ComponentRef<Card> volcanic(volcanicCard);
+  langAnimEndClick = false;
+  co_await tp::Wait(1.0);
+  for (int pick = 0; pick < 5; ++pick) {
+    if (pick > 0) co_await tp::Wait(0.5);
+    if (outGame) break;
+    const std::vector<Card*> open = GetAllNoIsIntersect();
+    if (open.empty()) {
+      langAnimEndClick = true;
+      if (volcanic && !volcanic->isOutScene) volcanic->OutScene_Down();
+      co_await tp::Wait(0.5);
+      co_return;
+    }
+    Card* c = open[tp::Random::Global().Range(0, static_cast<int>(open.size()))];
+    const bool fish = c->IsFish();
+    FlyIng(c);
+    c->RemoveCardShowTypeObj();
+    if (fish) {
+      for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, c);
+      if (!c->isOutScene) c->OutScene_Down();
+    }
+    Play(Sound::kSkillRemove);
+  }
+  if (volcanic && !volcanic->isOutScene) volcanic->GetNode()->Destroy();
+  co_await tp::Wait(0.5);
+  langAnimEndClick = true;
+}
+
+tp::Coroutine GameManage::AddCard_3(Card* addCard) {
+  tp::ComponentRef<Card> card(addCard);
+  langAnimEndClick = false;
+  Banner("+3 Cards!!!");
+  co_await tp::Wait(0.8);
+  if (card) {
+    Erase(cards_BottomPos1, card.Get());
+    if (!card->isOutScene) card->OutScene_Down();
+    if (currentCard == card.Get()) currentCard = nullptr;
+  }
+  SetNewPos1Card();
+  if (!outGame) Licensing(3, 0.3f);
+  langAnimEndClick = true;
+}
+
+Card* GameManage::MakeButtonCard(tp::Node* at, const tp::Sprite& face) {
+  tp::Node* anchor = at ? at : bottom_Pos1;
+  Card* c = Card::Create(anchor->Parent() ? anchor->Parent() : anchor);
+  c->GetNode()->SetPosition(anchor->Position());
+  c->GetNode()->SetRotation(anchor->Rotation());
+  c->cardStatus = c->lastCardStatus = CardStatus::BottomPos1;
+  c->number = 0;
+  if (c->card_Forward) c->card_Forward->sprite = face;
+  c->RotationCard(true, false);
+  c->SetSortingOrder(-1);
+  cards_BottomPos1.push_back(c);
+  c->GetNode()->SetParent(bottom_Pos1, true);
+  c->GetNode()->DOScale(1.0f, 0.3f);
+  return c;
+}
+
+void GameManage::UseWild() {
+  Banner("Wild!!!");
+  backBtCount = 0;
+  SetBackShowHide();
+  wild = true;
+  canClick = false;
+  wildObj = MakeButtonCard(wild_Pos, CardResources::Instance().wild_Sprite);
+  tp::ComponentRef<GameManage> self(this);
+  wildObj->FlyPos(bottom_Pos1->Position(), [self] {
+    if (self) self->canClick = true;
+  }, 0.5f);
+}
+
+void GameManage::UseVolcanic() {
+  Banner("King!!!");
+  backBtCount = 0;
+  SetBackShowHide();
+  canClick = false;
+  volcanicObj = MakeButtonCard(volcanic_Pos, CardResources::Instance().volcanic_Sprite);
+  tp::ComponentRef<GameManage> self(this);
+  tp::ComponentRef<Card> ref(volcanicObj);
+  volcanicObj->FlyPos(bottom_Pos1->Position(), [self, ref] {
+    if (!self) return;
+    self->canClick = true;
+    if (!ref || self->outGame) return;
+    Erase(self->cards_BottomPos1, ref.Get());
+    if (self->volcanicObj == ref.Get()) self->volcanicObj = nullptr;
+    self->StartSequence(self->Volcanic(ref.Get()));
+  }, 0.5f);
+}
+
+void GameManage::SetBackShowHide() {
+  if (backBtCount <= 0) {
+    if (backBt) backBt->Show(false);
+    return;
+  }
+  if (UserData::DB_FreeGoBackCount() > 0 || UserData::DB_PassLevel() < 3)
+    backText = kFree;
+  else
+    backText = std::to_string(buildCard ? buildCard->GetBackCoin() : 0);
+  if (backBt && !GuideControl::isGuide) backBt->Show(true);
+}
+
+void GameManage::BackBottomPos2Card() {
+  if (cards_BottomPos1.size() < 2 || outGame || backBtCount <= 0) return;
+  // A card still in flight has not settled anywhere yet; taking it back would strand it.
+  if (cards_BottomPos1.back()->inFly) return;
+  Play(Sound::kButton);
+  SetBackShowHide();
+  int price = 0;
+  if (backText == kFree) {
+    // The first levels are free on their own and leave the player's free undos alone.
+    if (UserData::DB_PassLevel() >= 3 && UserData::DB_FreeGoBackCount() > 0)
+      UserData::DB_FreeGoBackCount(UserData::DB_FreeGoBackCount() - 1);
+  } else {
+    price = std::max(0, std::atoi(backText.c_str()));
+  }
+  if (UserData::DB_Coin() < price) {
+    MyUiManager::OpenUI<ShopUI>();
+    return;
+  }
+  if (price > 0) {
+    UserData::DB_Coin(UserData::DB_Coin() - price);
+    GameUI::ResetCoinText();
+  }
+  if (buildCard) buildCard->AddBack();
+  --backBtCount;
+  SetBackShowHide();
+
+  Card* c = cards_BottomPos1.back();
+  cards_BottomPos1.pop_back();
+  currentCard = GetPos1Card();
+  if (c->lastCardStatus == CardStatus::BottomPos2) {
+    c->GetNode()->SetParent(c->lastParTr ? c->lastParTr : bottom_Pos2, true);
+    cards_BottomPos2.insert(cards_BottomPos2.begin(), c);
+    c->cardStatus = CardStatus::BottomPos2;
+    c->RotationCard(false, false);
+    c->SetSortingOrder(0);
+    ResetBottomPos2Cards(false, 0.3f);
+  } else {
+    canClick = false;
+    c->cardStatus = CardStatus::Show;
+    if (auto* tap = c->TapAreaOf()) tap->SetEnabled(true);
+    c->GetNode()->SetParent(show_Pos, true);
+    c->GetNode()->DOScale(1.0f, 0.3f);
+    cards_ShowPos.push_back(c);
+    tp::ComponentRef<GameManage> self(this);
+    c->FlyPos(c->GetLastPos(), [self] {
+      if (!self) return;
+      self->ResetShowAllCard_();
+      self->canClick = true;
+    }, 0.3f);
+    c->RotationCard_Z(true);
+    c->SetSortingOrder(0);
+  }
+  if (!cards_BottomPos2.empty()) GameUI::ReadyEndCard(false);
+  Combo(false);
+  if (buildCard) Erase(buildCard->myWastePileCards, c);
+}
+
+void GameManage::ShowSkillButtons() {
+  bool showWild = true, showVolcanic = true;
+  if (levelType() == LevelType::Gamel) {
+    showWild = level >= 3;
+    showVolcanic = UserData::DB_Props(PropsType::Volcano) > 0 || UserData::DB_SongVolcanic24() || level > 23;
+  }
+  if (wildBt && showWild) wildBt->Show(true);
+  if (volcanicBt && showVolcanic) volcanicBt->Show(true);
+}
+
+void GameManage::HideButtons() {
+  for (GameBt* b : {backBt, wildBt, volcanicBt})
+    if (b) b->Show(false);
+}
+
+void GameManage::AddCard_Bottom2Skill(CardSkillType kind) {
+  Card* c = Card::Create(bottom_Pos2);
+  c->GetNode()->SetPosition(bottom_Pos2->Position() + tp::Vec3{-20, 0, 0});
+  c->Init(CardStatus::BottomPos2, 0, 0, {});
+  c->InitSkillCard(CardStatus::BottomPos2, kind);
+  cards_BottomPos2.push_back(c);
+  ResetBottomPos2Cards(false, 0.3f);
+}
+
+}  // namespace game

@@ -1,0 +1,401 @@
+#include "game/table/GameUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Tween.h"
+#include "engine/app/Driver.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/gfx/Graphic.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Text.h"
+#include "engine/res/TemplateLoader.h"
+#include "engine/scene/Node.h"
+#include "game/audio/SoundNames.h"
+#include "game/data/UserData.h"
+#include "game/table/BuildCard.h"
+#include "game/table/BuySkillUI.h"
+#include "game/table/GameBt.h"
+#include "game/table/GameManage.h"
+#include "game/table/GreenPointUI.h"
+#include "game/ui/AddCoinTextUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/ShopUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kFree = "Free";
+
+void SetText(tp::Node* n, const std::string& text) {
+  if (n)
+    if (auto* t = n->GetComponent<tp::Text>()) t->SetText(text);
+}
+
+std::string TextOf(tp::Node* n) {
+  if (n)
+    if (auto* t = n->GetComponent<tp::Text>()) return t->text;
+  return {};
+}
+
+int BuyMorePrice() {
+  GameManage* gm = GameManage::instance;
+  return gm && gm->buildCard ? gm->buildCard->GetBuyMoreCard() : 0;
+}
+
+}  // namespace
+
+std::string GameUI::TimeText(int seconds) {
+  seconds = std::max(seconds, 0);
+  return std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+}
+
+void GameUI::ResetForNewGame() {
+  isPause = false;
+  readyEndCard = false;
+  totalCardCount = cardCount = 0;
+  totalTimes = times = 0;
+  lastCount = 5;
+  targetlastCount = 0;
+  flowersBool = {};
+  starList.clear();
+  buyMoreCardCount = 0;
+}
+
+// --- Called by the table -----------------------------------------------------------------------
+
+void GameUI::StartTimes(float t, int total) {
+  totalTimes = times = t;
+  totalCardCount = cardCount = total;
+  isPause = false;
+  if (instance) {
+    instance->ticking_.Stop();
+    instance->ticking_ = instance->StartSequence(instance->Ticking());
+    instance->Refresh();
+  }
+}
+
+tp::Coroutine GameUI::Ticking() {
+  for (;;) {
+    if (isPause) {
+      co_await tp::Wait(0.1);
+      continue;
+    }
+    SetText(timesText, TimeText(static_cast<int>(times)));
+    co_await tp::Wait(1.0);
+    times -= 1;
+    if (times < 0) {
+      times = 0;
+      SetText(timesText, TimeText(0));
+      co_return;
+    }
+  }
+}
+
+void GameUI::InitUseProps() {
+  chooseLevel = UserData::DB_ChooseLevel();
+  const char* prefix = "Level ";
+  switch (GameManage::levelType()) {
+    case LevelType::Gamel: break;
+    case LevelType::UI1: prefix = "Level UI1 "; break;
+    case LevelType::UI2: prefix = "Level UI2 "; break;
+    default: prefix = "Level UI3 "; break;
+  }
+  levelTitle = prefix + std::to_string(chooseLevel);
+  if (instance) instance->Refresh();
+}
+
+void GameUI::UseTimeProps() {
+  totalTimes += 30;
+  times += 30;
+  if (instance) SetText(instance->timesText, TimeText(static_cast<int>(times)));
+}
+
+void GameUI::Last(bool o, int count) {
+  cardCount = count;
+  const int n = targetlastCount;
+  if (o) {
+    targetlastCount = n + 1;
+    const int i = (n + 1) / 5 - 1;
+    if (i >= 0 && i < 3 && !flowersBool[i]) {
+      flowersBool[i] = true;
+      if (instance) instance->StartSequence(instance->Milestone(i));
+    }
+  } else {
+    targetlastCount = 5 * (n / 5);
+  }
+  if (instance) {
+    if (instance->lastFill)
+      tp::DOFillAmount(instance->lastFill, std::min(1.0f, static_cast<float>(targetlastCount) / 15.0f), 0.2f);
+    SetText(instance->cardCountText, std::to_string(cardCount));
+  }
+  if (targetlastCount >= 15 && !starList.count(2)) {
+    starList[2] = true;
+    if (instance && instance->stars[2]) {
+      tp::Node* s = instance->stars[2];
+      s->SetActive(true);
+      s->SetLocalScale({2, 2, 1});
+      s->DOScale(1.0f, 0.3f);
+    }
+    MyUiManager::OpenUI<GreenPointUI>({std::string("Streak Doubler!!!")});
+  }
+}
+
+tp::Coroutine GameUI::Milestone(int i) {
+  co_await tp::Wait(1.0);
+  GameManage* gm = GameManage::instance;
+  if (!gm || !gm->buildCard) co_return;
+  const int coins = static_cast<int>(gm->buildCard->Gggggg(i));
+  tp::Vec3 at{0, 3, 0};
+  if (jieDianTr[i]) {
+    // The marker lies on the canvas; the pop-up floats over the table just under the meter.
+    at = tp::Vec3{-2.0f + 2.0f * i, 3.2f, 0};
+  }
+  MyUiManager::OpenUI<AddCoinTextUI>({coins, at - tp::Vec3{0, 1, 0}, std::string("Streak BONUS!")});
+}
+
+void GameUI::ResetCount(int count) {
+  cardCount = count;
+  if (instance) SetText(instance->cardCountText, std::to_string(count));
+}
+
+void GameUI::Star() {
+  // The streak star stays when it was earned during play; the other two are judged now.
+  const bool streakStar = targetlastCount >= 15;
+  starList.clear();
+  if (cardCount <= 0) {
+    starList[0] = true;
+    if (times > 0) starList[1] = true;
+  }
+  if (streakStar) starList[2] = true;
+  if (instance) instance->StartSequence(instance->ShowStars());
+}
+
+tp::Coroutine GameUI::ShowStars() {
+  std::vector<int> earned;
+  for (const auto& [k, v] : starList)
+    if (v) earned.push_back(k);
+  double waited = 0;
+  for (int k : earned) {
+    const double at = k * 0.5;
+    if (at > waited) {
+      co_await tp::Wait(at - waited);
+      waited = at;
+    }
+    if (tp::Node* s = stars[k]) {
+      s->SetActive(true);
+      s->SetLocalScale({2, 2, 1});
+      s->DOScale(1.0f, 0.3f);
+    }
+  }
+}
+
+std::string GameUI::BuyMoreLabel() {
+  return UserData::DB_FreeBuyMoreCardCount() > 0 ? std::string(kFree) : std::to_string(BuyMorePrice());
+}
+
+void GameUI::ReadyEndCard(bool o) {
+  readyEndCard = o;
+  if (!instance) return;
+  if (instance->readyEndObj) instance->readyEndObj->SetActive(o);
+  if (o) SetText(instance->buyMoreCardsText, BuyMoreLabel());
+}
+
+void GameUI::OutObj() {}
+
+void GameUI::GameOverClearUI() {
+  if (!instance) return;
+  if (instance->readyEndObj) instance->readyEndObj->SetActive(false);
+}
+
+void GameUI::ResetCoinText() {
+  if (!instance) return;
+  instance->coins_.Stop();
+  instance->coins_ = instance->StartSequence(instance->CountCoins(instance->shownCoins, static_cast<float>(UserData::DB_Coin())));
+}
+
+tp::Coroutine GameUI::CountCoins(float from, float to) {
+  constexpr int kSteps = 8;  // 0.25 s at the game's frame rate
+  for (int i = 1; i <= kSteps; ++i) {
+    shownCoins = from + (to - from) * i / kSteps;
+    SetText(coinText, std::to_string(static_cast<long long>(std::lround(shownCoins))));
+    co_await tp::Wait(0.25 / kSteps);
+  }
+}
+
+// --- The end-of-stock panel --------------------------------------------------------------------
+
+void GameUI::Add() {
+  GameManage::Play(Sound::kButton);
+  if (BuyMoreLabel() != kFree && UserData::DB_Coin() < BuyMorePrice()) {
+    MyUiManager::OpenUI<ShopUI>();
+    return;
+  }
+  buyMoreCard();
+}
+
+void GameUI::buyMoreCard() {
+  GameManage* gm = GameManage::instance;
+  if (!gm || gm->outGame) return;
+  if (BuyMoreLabel() == kFree) {
+    UserData::DB_FreeBuyMoreCardCount(UserData::DB_FreeBuyMoreCardCount() - 1);
+  } else {
+    UserData::DB_Coin(UserData::DB_Coin() - BuyMorePrice());
+    UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
+    UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
+  }
+  ReadyEndCard(false);
+  gm->Licensing(5, 0.3f);
+  if (gm->buildCard) gm->buildCard->AddBuyCard();
+  ResetCoinText();
+  ++buyMoreCardCount;
+}
+
+void GameUI::FreeAddMoreCard() {
+  GameManage* gm = GameManage::instance;
+  if (!gm || gm->outGame) return;
+  if (instance && instance->loseFreeMoreCardObj) instance->loseFreeMoreCardObj->SetActive(false);
+  UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
+  UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
+  ReadyEndCard(false);
+  gm->Licensing(5, 0.3f);
+  ResetCoinText();
+  ++buyMoreCardCount;
+}
+
+void GameUI::OutGame() {
+  GameManage::Play(Sound::kButton);
+  ReadyEndCard(false);
+  if (GameManage* gm = GameManage::instance) gm->OutGame(false);
+}
+
+// --- The live HUD ------------------------------------------------------------------------------
+
+void GameUI::Awake() {
+  instance = this;
+  tp::Node* n = GetNode();
+  // Only the buttons catch a finger; labels, panels and the meter let taps through to the cards.
+  for (tp::Graphic* g : n->GetComponentsInChildren<tp::Graphic>(true)) {
+    bool onButton = false;
+    for (tp::Node* p = g->GetNode(); p && p != n && !onButton; p = p->Parent())
+      onButton = p->GetComponent<tp::Button>() != nullptr;
+    g->raycastTarget = onButton;
+  }
+  coinText = n->Find("coinRect/coinText");
+  levelText = n->Find("levelText");
+  cardCountText = n->Find("targetRect/cardCount");
+  timesText = n->Find("targetRect/timesText");
+  readyEndObj = n->Find("readyEndObj");
+  buyMoreCardsText = n->Find("readyEndObj/buyMoreCardObj/buyMoreCardsText");
+  loseFreeMoreCardObj = n->Find("readyEndObj/loseFreeMoreCardObj");
+  if (tp::Node* f = n->Find("Meter/lastFill")) lastFill = f->GetComponent<tp::Image>();
+  for (int i = 0; i < 3; ++i) {
+    jieDianTr[i] = n->Find("Meter/Marker" + std::to_string(i));
+    stars[i] = jieDianTr[i] ? jieDianTr[i]->Find("Star") : nullptr;
+  }
+  Bind("readyEndObj/buyMoreCardObj", &GameUI::Add);
+  Bind("readyEndObj/loseFreeMoreCardObj", &GameUI::FreeAddMoreCard);
+  Bind("readyEndObj/GiveUp", &GameUI::OutGame);
+  Bind("coinRect/CoinAdd", [] {
+    GameManage::Play(Sound::kButton);
+    MyUiManager::OpenUI<ShopUI>();
+  });
+}
+
+void GameUI::Bind(const char* path, void (*action)()) {
+  if (tp::Node* b = GetNode()->Find(path))
+    if (auto* button = b->GetComponent<tp::Button>()) button->AddListener(action);
+}
+
+void GameUI::Start() {
+  shownCoins = static_cast<float>(UserData::DB_Coin());
+  Refresh();
+}
+
+void GameUI::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameUI::Refresh() {
+  SetText(coinText, std::to_string(static_cast<long long>(std::lround(shownCoins))));
+  SetText(levelText, levelTitle);
+  SetText(cardCountText, std::to_string(cardCount));
+  SetText(timesText, TimeText(static_cast<int>(times)));
+  if (readyEndObj) readyEndObj->SetActive(readyEndCard);
+  if (readyEndCard) SetText(buyMoreCardsText, BuyMoreLabel());
+  if (lastFill) lastFill->fill.amount = std::min(1.0f, static_cast<float>(targetlastCount) / 15.0f);
+}
+
+void BuildGameHud(tp::Node& root, GameManage& gm) {
+  GameUI::ResetForNewGame();
+  tp::Node* canvasNode = root.AddChild("HUD");
+  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
+  tp::Node* hud = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/GameUI"));
+  hud->AddComponent<GameUI>();
+  struct Spec {
+    const char* path;
+    GameBtType type;
+    GameBt** slot;
+  };
+  for (const Spec& s : {Spec{"Buttons/BackSlot/BackBt", GameBtType::GoBack, &gm.backBt},
+                        Spec{"Buttons/WildSlot/WildBt", GameBtType::Wild, &gm.wildBt},
+                        Spec{"Buttons/VolcanicSlot/VolcanicBt", GameBtType::Volcanic, &gm.volcanicBt}}) {
+    tp::Node* n = hud->Find(s.path);
+    if (!n) continue;
+    auto* bt = n->AddComponent<GameBt>();
+    bt->gameBtType = s.type;
+    bt->shownY = s.type == GameBtType::GoBack ? 14.0f : 0.0f;
+    bt->hiddenY = -600.0f;
+    if (s.type == GameBtType::Wild) {
+      bt->wildAddObj = n->Find("Add");
+      bt->wildNumObj = n->Find("Num");
+      bt->wildNumText = n->Find("Num/Text");
+    } else if (s.type == GameBtType::Volcanic) {
+      bt->volcanicAddObj = n->Find("Add");
+      bt->volcanicNumObj = n->Find("Num");
+      bt->volcanicNumText = n->Find("Num/Text");
+    }
+    tp::ComponentRef<GameBt> ref(bt);
+    if (auto* button = n->GetComponent<tp::Button>()) button->AddListener([ref] {
+        if (ref) ref->OnClick();
+      });
+    *s.slot = bt;
+  }
+}
+
+void RegisterHud() {
+  MyUiManager::RegisterWindow<BuySkillUI>(BuySkillUI::kWindowName);
+  tp::Driver::AddStateField("hud", []() -> nlohmann::json {
+    GameUI* ui = GameUI::instance;
+    GameManage* gm = GameManage::instance;
+    if (!ui || !gm) return nullptr;
+    nlohmann::json j;
+    j["timer"] = TextOf(ui->timesText);
+    j["seconds"] = GameUI::times;
+    j["cardsLeft"] = GameUI::cardCount;
+    j["meter"] = GameUI::targetlastCount;
+    j["milestones"] = {GameUI::flowersBool[0], GameUI::flowersBool[1], GameUI::flowersBool[2]};
+    auto stars = nlohmann::json::array();
+    for (const auto& [k, v] : GameUI::starList)
+      if (v) stars.push_back(k);
+    j["stars"] = stars;
+    j["level"] = GameUI::levelTitle;
+    j["coins"] = TextOf(ui->coinText);
+    j["undoLabel"] = gm->backText;
+    j["buyMoreLabel"] = GameUI::readyEndCard ? GameUI::BuyMoreLabel() : std::string();
+    j["endOfStockPanel"] = GameUI::readyEndCard;
+    nlohmann::json shown;
+    shown["undo"] = gm->backBt && gm->backBt->isShow;
+    shown["wild"] = gm->wildBt && gm->wildBt->isShow;
+    shown["volcanic"] = gm->volcanicBt && gm->volcanicBt->isShow;
+    shown["freeCards"] = ui->loseFreeMoreCardObj && ui->loseFreeMoreCardObj->ActiveSelf();
+    j["buttons"] = shown;
+    j["owned"] = {{"Wild", UserData::DB_Props(PropsType::Wild)}, {"Volcano", UserData::DB_Props(PropsType::Volcano)}};
+    return j;
+  });
+}
+
+}  // namespace game

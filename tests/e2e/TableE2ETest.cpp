@@ -1,0 +1,294 @@
+// Whole games on the card table through the real game binary: solver solutions replayed to a win,
+// a loss by giving up, and a level file that cannot be loaded.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<json> answers;  // one per command answered
+  std::string out, errors;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p).rdbuf();
+  return s.str();
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Faces and suits of one fully fixed level: every tableau and stock card has its rank and suit
+// in the file and there are no special cards or bonus coins, so the game and the solver deal the
+// same table whatever their random draws.
+struct FixedLevel {
+  int tableauStep, tableauStart;  // rank of slot i: (i * step + start) mod 13 + 1
+  int stockStep, stockStart;      // rank of stock card k, likewise
+};
+
+constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
+                                  "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
+constexpr int kStockCount = 20;  // bottom2CardCount; line b deals one more
+
+int TableauRank(const FixedLevel& f, int i) { return (i * f.tableauStep + f.tableauStart) % 13 + 1; }
+int StockRank(const FixedLevel& f, int k) { return (k * f.stockStep + f.stockStart) % 13 + 1; }
+
+// The .NET-written three-peak level with its faces, suits, specials and stock replaced.
+std::string FixedLevelXml(const FixedLevel& f) {
+  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
+  EXPECT_FALSE(xml.empty());
+  int i = 0;
+  std::string out;
+  std::regex card("<myCardFaceValue>\\w+</myCardFaceValue>\\s*<cardColor>\\w+</cardColor>");
+  auto begin = std::sregex_iterator(xml.begin(), xml.end(), card);
+  size_t last = 0;
+  for (auto it = begin; it != std::sregex_iterator(); ++it, ++i) {
+    out += xml.substr(last, it->position() - last);
+    out += std::string("<myCardFaceValue>") + kFaces[TableauRank(f, i) - 1] + "</myCardFaceValue><cardColor>" +
+           kSuits[i % 4] + "</cardColor>";
+    last = it->position() + it->length();
+  }
+  out += xml.substr(last);
+  EXPECT_EQ(i, 28);
+  out = std::regex_replace(out, std::regex("<myCardType>NormalBonus</myCardType>"), "<myCardType>Normal</myCardType>");
+  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
+    const std::string tag = std::string("bottom2") + kind + "Max>";
+    out = std::regex_replace(out, std::regex("<" + tag + "1</" + tag), "<" + tag + "0</" + tag);
+  }
+  out = std::regex_replace(out, std::regex("<myBonusCardChance>10<"), "<myBonusCardChance>0<");
+  std::string stock = "<bottom2Data>";
+  for (int k = 0; k <= kStockCount; ++k)
+    stock += std::string("<MyCardData><myCardType>Normal</myCardType><myCardFaceValue>") + kFaces[StockRank(f, k) - 1] +
+             "</myCardFaceValue><cardColor>" + kSuits[(k + 1) % 4] + "</cardColor></MyCardData>";
+  stock += "</bottom2Data>";
+  out = std::regex_replace(out, std::regex("<bottom2Data />"), stock);
+  EXPECT_NE(out.find("<bottom2CardCount>20<"), std::string::npos);
+  return out;
+}
+
+class TableE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(TP_BINARY_DIR) / "e2e-table" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+
+  static int Run(const std::string& cmd) {
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // A data folder that is the built one except for level `number` of line b, which gets `bytes`.
+  fs::path DataWithLineBLevel(int number, const std::string& xmlOrBytes, bool encode) {
+    const fs::path data = dir / "data", real = TP_DATA_DIR;
+    fs::create_directories(data / "b");
+    for (const auto& e : fs::directory_iterator(real))
+      if (e.path().filename() != "b") fs::create_directory_symlink(e.path(), data / e.path().filename());
+    char name[16];
+    std::snprintf(name, sizeof name, "b%03d", number);
+    for (const auto& e : fs::directory_iterator(real / "b"))
+      if (e.path().filename() != name) fs::create_symlink(e.path(), data / "b" / e.path().filename());
+    if (encode) {
+      std::ofstream(dir / "level.xml") << xmlOrBytes;
+      const int rc = Run("'" + std::string(TP_TOOL_BIN) + "' level encode " + Quote(dir / "level.xml") + " " +
+                         Quote(data / "b" / name) + " > " + Quote(dir / "encode.txt") + " 2>&1");
+      EXPECT_EQ(rc, 0) << ReadAll(dir / "encode.txt");
+    } else {
+      std::ofstream(data / "b" / name, std::ios::binary) << xmlOrBytes;
+    }
+    return data;
+  }
+
+  // Runs the game on `data` with one command per line of `commands`.
+  Outcome Game(const fs::path& data, const std::vector<std::string>& commands) {
+    std::string input;
+    for (const auto& c : commands) input += c + "\n";
+    const fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
+    std::ofstream(in) << input;
+    Outcome r;
+    r.exitCode = Run("timeout 120 '" + std::string(TP_GAME_BIN) + "' --headless --drive --data " + Quote(data) +
+                     " --save " + Quote(dir / "save") + " < " + Quote(in) + " > " + Quote(out) + " 2> " + Quote(err));
+    std::ifstream o(out);
+    for (std::string line; std::getline(o, line);) {
+      r.out += line + "\n";
+      json j = json::parse(line, nullptr, false);
+      EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+      r.answers.push_back(j);
+    }
+    r.errors = ReadAll(err);
+    return r;
+  }
+
+  static bool HasWindow(const json& state, const std::string& name) {
+    for (const json& w : state["windows"])
+      if (w["name"] == name) return true;
+    return false;
+  }
+
+  fs::path dir;
+};
+
+// Commands that start level `number` of line b (a fresh save has never won it, so its stock is
+// the level file's) and let the opening deal finish.
+std::vector<std::string> StartLineB(int number) {
+  return {"prefs set GameLevelType int 1", "prefs set ChooseLevelUI1_220 int " + std::to_string(number), "scene GameScene",
+          "advance 4", "state"};
+}
+
+TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
+  const std::vector<FixedLevel> levels = {{5, 2, 7, 4}, {7, 1, 5, 9}, {3, 11, 8, 0}};
+  constexpr int kLevel = 40;
+  for (size_t n = 0; n < levels.size(); ++n) {
+    SCOPED_TRACE("fixed level " + std::to_string(n));
+    const FixedLevel& f = levels[n];
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path data = DataWithLineBLevel(kLevel, FixedLevelXml(f), true);
+    const fs::path solved = dir / "solve.json";
+    const int rc = Run("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
+                       std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
+    ASSERT_EQ(rc, 0) << ReadAll(solved);
+    const json solution = json::parse(ReadAll(solved))["solution"];
+    ASSERT_TRUE(solution.is_object()) << "the solver found no win: " << ReadAll(solved);
+    ASSERT_EQ(solution["purchases"], 0);
+    const json moves = solution["moves"];
+
+    // The first game is also photographed: after the deal, half way and on the win screen
+    // (build folder: test-output/table/), for people to look at.
+    const fs::path shots = fs::path(TP_BINARY_DIR) / "test-output" / "table";
+    std::vector<std::string> commands = StartLineB(kLevel);
+    auto shoot = [&](const std::string& name) {
+      if (n == 0) commands.push_back("screenshot " + (shots / (name + ".png")).string());
+    };
+    shoot("deal");
+    for (size_t k = 0; k < moves.size(); ++k) {
+      const std::string move = moves[k].get<std::string>();
+      commands.push_back(move == "stock" ? "tap stock" : "tap card " + move);
+      commands.push_back(move == "stock" ? "advance 0.4" : "advance 0.6");
+      commands.push_back("state");
+      if (k == moves.size() / 2) shoot("middle");
+    }
+    commands.insert(commands.end(), {"advance 8", "state"});
+    shoot("end");
+    commands.insert(commands.end(), {"prefs get Streak", "quit"});
+    if (n == 0) fs::create_directories(shots);
+    Outcome r = Game(data, commands);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
+    for (size_t i = commands.size(); i-- > 0;) {
+      if (commands[i].rfind("screenshot ", 0) != 0) continue;
+      const fs::path file = commands[i].substr(11);
+      EXPECT_EQ(r.answers[i]["ok"], true) << r.answers[i].dump();
+      EXPECT_GT(fs::exists(file) ? fs::file_size(file) : 0, 20000u) << file << ": a picture, not an empty screen";
+      r.answers.erase(r.answers.begin() + static_cast<long>(i));
+      commands.erase(commands.begin() + static_cast<long>(i));
+    }
+    for (size_t i = 0; i < r.answers.size(); ++i)
+      ASSERT_FALSE(r.answers[i].contains("error")) << commands[i] << " -> " << r.answers[i].dump();
+
+    // The dealt table is the file's: every slot with its rank, the stock in file order.
+    const json dealt = r.answers[4]["table"];
+    ASSERT_EQ(dealt["level"], kLevel);
+    ASSERT_EQ(dealt["tableau"].size(), 28u);
+    for (const json& c : dealt["tableau"]) EXPECT_EQ(c["rank"], TableauRank(f, c["slot"])) << c.dump();
+    ASSERT_EQ(dealt["waste"].size(), 1u);
+    EXPECT_EQ(dealt["waste"][0]["rank"], StockRank(f, 0));
+    ASSERT_EQ(dealt["stock"].size(), size_t(kStockCount));
+    for (int k = 0; k < kStockCount; ++k) EXPECT_EQ(dealt["stock"][k]["rank"], StockRank(f, k + 1)) << k;
+    const int coinsBefore = r.answers[4]["coins"];
+
+    // Every move is taken: a tapped card lands on the waste pile, a stock tap turns the top card.
+    json before = dealt;
+    for (size_t m = 0; m < moves.size(); ++m) {
+      const json after = r.answers[5 + 3 * m + 2]["table"];
+      const std::string move = moves[m];
+      if (move == "stock") {
+        ASSERT_EQ(after["stock"].size() + 1, before["stock"].size()) << "move " << m << ": stock refused";
+        EXPECT_EQ(after["waste"].back()["rank"], before["stock"][0]["rank"]) << m;
+        EXPECT_EQ(after["lastCount"], 0);
+      } else if (m + 1 < moves.size()) {
+        ASSERT_EQ(after["tableau"].size() + 1, before["tableau"].size()) << "move " << m << ": slot " << move << " refused";
+        EXPECT_EQ(after["waste"].back()["rank"], after["current"]["rank"]);
+        EXPECT_EQ(after["lastCount"], before["lastCount"].get<int>() + 1);
+      }
+      before = after;
+    }
+    EXPECT_TRUE(before["outGame"]) << "the last move cleared the tableau";
+    EXPECT_TRUE(before["tableau"].empty());
+
+    // The win: the remaining stock is cashed, every payout is credited, the win is counted.
+    const json end = r.answers[r.answers.size() - 3];
+    EXPECT_TRUE(HasWindow(end, "WinUI")) << end["windows"].dump();
+    EXPECT_TRUE(end["table"]["stock"].empty());
+    const json p = end["table"]["payout"];
+    const int credited = end["coins"].get<int>() - coinsBefore;
+    EXPECT_EQ(credited, p["streakBonus"].get<int>() + p["stockBonus"].get<int>() + p["completionBonus"].get<int>() +
+                            p["timeBonus"].get<int>());
+    EXPECT_GT(p["streakBonus"].get<int>(), 0);
+    EXPECT_EQ(p["stockBonus"].get<int>() > 0, before["stock"].size() > 0);
+    // A won level pays back its entry cost (1200), short of at most the 1 % the top-up truncates.
+    EXPECT_GE(credited, 1200 - 12);
+    EXPECT_EQ(r.answers[r.answers.size() - 2]["int"], 1) << "the win streak counts the win";
+  }
+}
+
+TEST_F(TableE2E, GivingUpLosesWithoutPayingAndIsRefusedOnceOver) {
+  const std::vector<std::string> commands = {"seed 11",          "prefs set Streak int 3", "prefs set ChooseLevel int 7",
+                                             "scene GameScene",  "advance 4",                 "state",
+                                             "tap stock",        "advance 0.4",               "table giveup",
+                                             "advance 3",        "state",                     "table giveup",
+                                             "prefs get Streak", "quit"};
+  const Outcome r = Game(TP_DATA_DIR, commands);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
+  const json dealt = r.answers[5];
+  ASSERT_EQ(dealt["table"]["level"], 7);
+  EXPECT_FALSE(dealt["table"]["tableau"].empty());
+  EXPECT_FALSE(r.answers[8].contains("error")) << r.answers[8].dump();
+  const json lost = r.answers[10];
+  EXPECT_TRUE(HasWindow(lost, "LoseUI")) << lost["windows"].dump();
+  EXPECT_FALSE(HasWindow(lost, "WinUI"));
+  EXPECT_TRUE(lost["table"]["outGame"]);
+  EXPECT_TRUE(lost["table"]["tableau"].empty());
+  EXPECT_TRUE(lost["table"]["stock"].empty());
+  EXPECT_TRUE(lost["table"]["waste"].empty());
+  EXPECT_EQ(lost["coins"], dealt["coins"]) << "no card was played, so nothing is paid";
+  EXPECT_TRUE(r.answers[11].contains("error")) << "a second give-up: " << r.answers[11].dump();
+  EXPECT_EQ(r.answers[12]["int"], 0) << "the loss ends the win streak";
+}
+
+TEST_F(TableE2E, ABrokenLevelFileShowsANoticeAndEndsTheProgramNamingTheFile) {
+  const fs::path data = DataWithLineBLevel(12, "these bytes are no enciphered level", false);
+  const std::vector<std::string> commands = {"prefs set GameLevelType int 1", "prefs set ChooseLevelUI1_220 int 12",
+                                             "scene GameScene", "advance 0.5", "state", "tap screen 640 360",
+                                             "advance 3", "state"};
+  const Outcome r = Game(data, commands);
+  ASSERT_GE(r.answers.size(), 5u) << r.out << r.errors;
+  const json notice = r.answers[4];
+  EXPECT_EQ(notice["scene"], "GameScene");
+  ASSERT_TRUE(HasWindow(notice, "WarnUI")) << notice["windows"].dump();
+  EXPECT_TRUE(notice["table"]["outGame"]) << "no taps on a table without a level";
+  EXPECT_TRUE(notice["table"]["tableau"].empty());
+  // After the notice the program stops reading commands: the last state is never answered.
+  EXPECT_LT(r.answers.size(), commands.size()) << r.out;
+  EXPECT_NE(r.errors.find("b/b012"), std::string::npos) << r.errors;
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Hazards on the tableau: cobwebs and bombs cleared with the top waste card, the bomb's
+// countdown, and fish eating fish.
+#include <algorithm>
+#include "SpecialTableFixture.h"
+#include "game/audio/SoundNames.h"
+#include "game/table/Bomb.h"
+
+namespace game::testing {
+namespace {
+
+using K = CardSkillType;
+
+class Hazard : public SpecialTable {
+ protected:
+  int Windows(const std::string& name) {
+    int n = 0;
+    const Json state = Run("state");
+    for (const Json& w : state["windows"]) n += w["name"] == name;
+    return n;
+  }
+};
+
+TEST_F(Hazard, CobwebUsesUpTheTopWasteCard) {
+  struct Case {
+    const char* name;
+    bool secondWasteCard;  // a card lies under the top of the waste pile
+    int currentRank;       // the card the cobweb is judged against
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"the card below becomes the current card", true, 9, true},
+      {"an emptied waste pile turns the stock at once", false, 7, true},
+      {"a card that does not fit only shakes", false, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Start({{-1, 0, {}, FaceValue::Eight, Suit::Club, K::Cobweb}, {1, 0, {}, FaceValue::Two, Suit::Club}});
+    if (c.secondWasteCard) {
+      Run("tap stock");
+      Run("advance 0.5");
+    }
+    Card* below = Gm().cards_BottomPos1.front();
+    Gm().currentCard->number = c.currentRank;
+    Card* nextStock = Gm().cards_BottomPos2.front();
+    const size_t stock = Gm().cards_BottomPos2.size(), waste = Gm().cards_BottomPos1.size();
+    Run("tap card 0");
+    Run("advance 0.8");
+    const Card* web = InSlot(0);
+    ASSERT_NE(web, nullptr) << "the card stays on the tableau";
+    EXPECT_EQ(web->cardSkillType, c.cleared ? K::None : K::Cobweb);
+    if (!c.cleared) {
+      EXPECT_EQ(Gm().cards_BottomPos1.size(), waste);
+      continue;
+    }
+    if (c.secondWasteCard) {
+      EXPECT_EQ(Gm().cards_BottomPos1, std::vector<Card*>{below});
+      EXPECT_EQ(Gm().currentCard, below);
+      EXPECT_EQ(Gm().cards_BottomPos2.size(), stock);
+      EXPECT_EQ(Gm().lastCount, 1);
+    } else {
+      EXPECT_EQ(Gm().cards_BottomPos1, std::vector<Card*>{nextStock});
+      EXPECT_EQ(Gm().currentCard, nextStock);
+      EXPECT_EQ(Gm().cards_BottomPos2.size(), stock - 1);
+    }
+    EXPECT_TRUE(Gm().canClick);
+    EXPECT_EQ(Gm().backBtCount, 0);
+  }
+}
+
+TEST_F(Hazard, BombClearedByAMatchLeavesTheTable) {
+  Start({{-1, 0, {}, FaceValue::Eight, Suit::Club, K::Bomb}, {1, 0, {}, FaceValue::Two, Suit::Club}});
+  Run("tap card 0");
+  Run("advance 0.8");
+  EXPECT_EQ(TableauSlots(), std::vector<int>{1});
+  EXPECT_FALSE(Gm().outGame);
+  Run("advance 60");
+  EXPECT_FALSE(Gm().outGame) << "a defused bomb never explodes";
+}
+
+TEST_F(Hazard, BombRingEmptiesAfterFifteenHundredFramesOnlyWhileFaceUp) {
+  struct Case {
+    const char* name;
+    bool covered;
+  };
+  for (const Case& c : {Case{"face up", false}, Case{"covered", true}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::vector<Slot> slots{{0, -0.3f, {}, FaceValue::Two, Suit::Club, K::Bomb}, {3, 0, {}, FaceValue::Queen, Suit::Club}};
+    if (c.covered) {
+      slots[0].up = {2};
+      slots.push_back({0, 0.3f, {}, FaceValue::Queen, Suit::Heart});
+    }
+    Start(slots);
+    game::Bomb* bomb = InSlot(0)->cardShowTypeObj->GetComponent<game::Bomb>();
+    ASSERT_NE(bomb, nullptr);
+    const int started = engine->FrameCount();
+    const float fillAtStart = bomb->fill;
+    // Run to just before the ring is empty, counted from the first face-up frame.
+    while (!Gm().outGame && engine->FrameCount() - started < 1700) engine->StepFrames(1);
+    if (c.covered) {
+      EXPECT_FALSE(Gm().outGame);
+      EXPECT_FLOAT_EQ(bomb->fill, fillAtStart);
+      EXPECT_FLOAT_EQ(fillAtStart, 1.0f);
+      continue;
+    }
+    ASSERT_TRUE(Gm().outGame);
+    // The ring started before the deal settled; every frame face up took 1/1500 off it.
+    const int faceUpFrames = static_cast<int>((1.0f - 0.015f) * 1500 + 0.5f);
+    EXPECT_NEAR(engine->FrameCount() - started + (1.0f - fillAtStart) * 1500, faceUpFrames, 2);
+    Run("advance 3");
+    EXPECT_TRUE(HasWindow("LoseUI"));
+  }
+}
+
+TEST_F(Hazard, BombBeepsThenWarnsBeforeItExplodes) {
+  std::vector<std::string> sounds;
+  GameManage::soundHook = [&sounds](std::string_view s) { sounds.emplace_back(s); };
+  Start({{0, 0, {}, FaceValue::Two, Suit::Club, K::Bomb}, {3, 0, {}, FaceValue::Queen, Suit::Club}});
+  Run("advance 60");
+  const auto beeps = std::count(sounds.begin(), sounds.end(), std::string(Sound::kBombBeep));
+  EXPECT_GE(beeps, 8);
+  EXPECT_LE(beeps, 20);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(Sound::kBombExplode)), 1);
+}
+
+TEST_F(Hazard, FishEatFishOnlyOnceTheOtherKindIsUncovered) {
+  // The small fish is loose; the big fish lies under a queen.
+  Start({{-1, 0, {}, FaceValue::Four, Suit::Club, K::Fish_Little},
+         {1, -0.3f, {2}, FaceValue::Five, Suit::Club, K::Fish_Big},
+         {1, 0.3f, {}, FaceValue::Eight, Suit::Heart},
+         {3, 0, {}, FaceValue::Two, Suit::Club}});
+  Run("tap card 0");
+  Run("advance 0.5");
+  EXPECT_EQ(TableauSlots().size(), 4u) << "refused while the big fish is covered";
+  Run("tap card 2");  // the eight on the seven uncovers the big fish
+  Run("advance 0.8");
+  ASSERT_EQ(Gm().bigFish_Open.size(), 1u);
+  const int streak = Gm().lastCount;
+  const int coinsBefore = Windows("AddCoinUI") + Windows("AddCoinTextUI");
+  Run("tap card 0");
+  engine->StepFrames(2);
+  EXPECT_EQ(Windows("AddCoinUI") + Windows("AddCoinTextUI") - coinsBefore, 2) << "one pop-up per fish";
+  Run("advance 1.2");
+  EXPECT_EQ(TableauSlots(), std::vector<int>{3});
+  EXPECT_EQ(Gm().lastCount, streak + 1) << "one streak step for two cards";
+  EXPECT_TRUE(Gm().bigFish.empty());
+  EXPECT_TRUE(Gm().littleFish.empty());
+  EXPECT_TRUE(Gm().canClick);
+}
+
+TEST_F(Hazard, FishWithoutTheOtherKindAreSimplyTaken) {
+  Start({{-1, 0, {}, FaceValue::Four, Suit::Club, K::Fish_Little}, {1, 0, {}, FaceValue::Two, Suit::Club}});
+  Run("tap card 0");
+  Run("advance 0.5");
+  EXPECT_EQ(TableauSlots(), std::vector<int>{1});
+  EXPECT_TRUE(Gm().littleFish.empty());
+}
+
+}  // namespace
+}  // namespace game::testing

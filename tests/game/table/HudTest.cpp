@@ -1,0 +1,217 @@
+// The HUD: the streak meter and its milestones, the stars, the timer text, the buttons beside the
+// table with the purchase window, and the end-of-stock panel that sells five more cards.
+#include "SpecialTableFixture.h"
+#include "engine/gfx/Button.h"
+#include "engine/scene/SceneManager.h"
+#include "game/table/GameBt.h"
+#include "game/table/GameUI.h"
+
+namespace game::testing {
+namespace {
+
+TEST(HudFigures, MeterKeepsCompletedGroupsOfFiveAfterABreak) {
+  GameUI::ResetForNewGame();
+  struct Step {
+    int played;
+    int meterAfterBreak;
+    std::array<bool, 3> milestones;
+  };
+  // 7 leave 5; 5 + 4 = 9 leave 5; 5 + 6 = 11 leave 10.
+  for (const Step& s : {Step{7, 5, {true, false, false}}, Step{4, 5, {true, false, false}},
+                        Step{6, 10, {true, true, false}}}) {
+    for (int i = 0; i < s.played; ++i) GameUI::Last(true, 10);
+    GameUI::Last(false, 10);
+    EXPECT_EQ(GameUI::targetlastCount, s.meterAfterBreak);
+    EXPECT_EQ(GameUI::flowersBool, s.milestones);
+  }
+}
+
+TEST(HudFigures, StarsNeedAClearTableTimeLeftAndAFullMeter) {
+  struct Case {
+    int cardsLeft;
+    float seconds;
+    int meter;
+    std::vector<int> stars;
+  };
+  for (const Case& c : {Case{0, 0, 15, {0, 2}}, Case{0, 12, 3, {0, 1}}, Case{0, 12, 15, {0, 1, 2}},
+                        Case{2, 12, 15, {2}}, Case{2, 12, 14, {}}}) {
+    GameUI::ResetForNewGame();
+    GameUI::cardCount = c.cardsLeft;
+    GameUI::times = c.seconds;
+    GameUI::targetlastCount = c.meter;
+    GameUI::Star();
+    std::vector<int> got;
+    for (const auto& [k, v] : GameUI::starList)
+      if (v) got.push_back(k);
+    EXPECT_EQ(got, c.stars) << c.cardsLeft << " left, " << c.seconds << " s, meter " << c.meter;
+  }
+}
+
+TEST(HudFigures, TimerTextHasNoLeadingZeros) {
+  struct Case {
+    int seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{65, "1:5"}, Case{60, "1:0"}, Case{59, "0:59"}, Case{0, "0:0"}, Case{-3, "0:0"},
+                        Case{600, "10:0"}})
+    EXPECT_EQ(GameUI::TimeText(c.seconds), c.text) << c.seconds;
+}
+
+class Hud : public SpecialTable {
+ protected:
+  Json HudState() { return Run("state")["hud"]; }
+  void Click(const std::string& path) {
+    tp::Node* n = tp::SceneManager::Global().SceneRoot().Find("HUD/GameUI/" + path);
+    if (!n) n = tp::SceneManager::Global().PersistentRoot().Find(path);
+    ASSERT_NE(n, nullptr) << path;
+    auto* b = n->GetComponent<tp::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    b->Click();
+    engine->StepFrames(1);
+  }
+  void ClickWindow(const std::string& window, const std::string& path) {
+    MyUIBase* w = nullptr;
+    for (tp::Node* layer : {tp::SceneManager::Global().PersistentRoot().Find("MyUiManager/UICanvas/_nor")})
+      if (layer)
+        if (tp::Node* n = layer->Find(window)) w = n->GetComponent<MyUIBase>();
+    ASSERT_NE(w, nullptr) << window;
+    auto* b = w->GetNode()->Find(path)->GetComponent<tp::Button>();
+    b->Click();
+    engine->StepFrames(1);
+  }
+  // Bought cards may carry planned special kinds; these tests want plain ones.
+  void PlainStock() {
+    for (Card* c : Gm().cards_BottomPos2) c->cardSkillType = CardSkillType::None;
+  }
+  // Turns the whole stock over.
+  void EmptyStock() {
+    for (int i = 0; i < 40 && !Gm().cards_BottomPos2.empty(); ++i) {
+      Run("tap stock");
+      Run("advance 0.4");
+    }
+    ASSERT_TRUE(Gm().cards_BottomPos2.empty()) << "the stock stopped turning";
+  }
+};
+
+std::vector<Slot> TwoQueens() {
+  return {{-1, 0, {}, FaceValue::Queen, Suit::Club}, {1, 0, {}, FaceValue::Queen, Suit::Heart}};
+}
+
+TEST_F(Hud, TimerCountsDownFromTheLevelTime) {
+  Start(TwoQueens());
+  GameUI::StartTimes(60, 2);
+  engine->StepFrames(1);
+  EXPECT_EQ(HudState()["timer"], "1:0");
+  Run("advance 1.05");
+  EXPECT_EQ(HudState()["timer"], "0:59");
+  EXPECT_EQ(HudState()["cardsLeft"], 2);
+}
+
+TEST_F(Hud, EndOfStockPanelSellsFiveMoreCardsAtRisingPrices) {
+  struct Case {
+    const char* name;
+    int freePurchases, coins;
+    std::string label;
+    int coinsAfter;
+    bool bought;
+  };
+  // At entry 1000 five more cards cost twice the entry cost, and once more each time after.
+  const Case cases[] = {
+      {"paid", 0, 2500, "2000", 500, true},
+      {"free", 1, 2500, "Free", 2500, true},
+      {"too few coins: the shop opens", 0, 1999, "2000", 1999, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_FreeBuyMoreCardCount(c.freePurchases);
+    Start(TwoQueens());
+    EmptyStock();
+    UserData::DB_Coin(c.coins);
+    Json h = HudState();
+    ASSERT_TRUE(h["endOfStockPanel"]);
+    EXPECT_EQ(h["buyMoreLabel"], c.label);
+    Click("readyEndObj/buyMoreCardObj");
+    Run("advance 0.5");
+    EXPECT_EQ(UserData::DB_Coin(), c.coinsAfter);
+    EXPECT_EQ(Gm().cards_BottomPos2.size(), c.bought ? 5u : 0u);
+    EXPECT_EQ(HudState()["endOfStockPanel"], !c.bought);
+    EXPECT_EQ(HasWindow("ShopUI"), !c.bought);
+    if (c.bought) {
+      EXPECT_EQ(UserData::DB_FreeBuyMoreCardCount(), 0);
+      PlainStock();
+      EmptyStock();
+      EXPECT_EQ(HudState()["buyMoreLabel"], "3000") << "the next five cost more";
+    }
+  }
+}
+
+TEST_F(Hud, WildButtonBuysOneWhenNoneIsOwnedAndRefusesWhileOneWaits) {
+  UserData::DB_Coin(7000);
+  Start(TwoQueens());
+  ASSERT_TRUE(HudState()["buttons"]["wild"]) << "level 5: the wild button shows";
+  Click("Buttons/WildSlot/WildBt");
+  ASSERT_TRUE(HasWindow("BuySkillUI"));
+  EXPECT_FALSE(Gm().wild);
+  ClickWindow("BuySkillUI", "rect/Buy");
+  Run("advance 1");
+  EXPECT_EQ(UserData::DB_Coin(), 1000);
+  EXPECT_TRUE(Gm().wild) << "bought and used at once";
+  EXPECT_EQ(UserData::DB_Props(PropsType::Wild), 0);
+  UserData::DB_Props(PropsType::Wild, 2);
+  Click("Buttons/WildSlot/WildBt");
+  Run("advance 1");
+  EXPECT_EQ(UserData::DB_Props(PropsType::Wild), 2) << "a waiting wild refuses a second one";
+}
+
+TEST_F(Hud, BuyingWithTooFewCoinsOpensTheShopAndKeepsTheWindow) {
+  UserData::DB_Coin(100);
+  Start(TwoQueens());
+  Click("Buttons/VolcanicSlot/VolcanicBt");
+  ASSERT_FALSE(HudState()["buttons"]["volcanic"]) << "hidden before level 24 without volcanic cards";
+  Gm().volcanicBt->OnClick();
+  engine->StepFrames(1);
+  ASSERT_TRUE(HasWindow("BuySkillUI"));
+  ClickWindow("BuySkillUI", "rect/Buy");
+  EXPECT_TRUE(HasWindow("ShopUI"));
+  EXPECT_TRUE(HasWindow("BuySkillUI"));
+  EXPECT_EQ(UserData::DB_Coin(), 100);
+  EXPECT_EQ(UserData::DB_Props(PropsType::Volcano), 0);
+}
+
+TEST_F(Hud, WinsALevelWithAWildCardAnUndoAndFiveMoreCards) {
+  UserData::DB_Props(PropsType::Wild, 1);
+  UserData::DB_FreeGoBackCount(1);
+  // A queen and a two; the stock opens on a seven and nothing fits until a wild.
+  Start({{-1, 0, {}, FaceValue::Queen, Suit::Club}, {1, 0, {}, FaceValue::Two, Suit::Heart}});
+  Click("Buttons/WildSlot/WildBt");
+  Run("advance 0.6");
+  Run("tap card 0");
+  Run("advance 0.6");
+  ASSERT_EQ(TableauSlots(), std::vector<int>{1});
+  // Turn a card, take it back, and turn the rest.
+  Run("tap stock");
+  Run("advance 0.4");
+  ASSERT_TRUE(HudState()["buttons"]["undo"]);
+  EXPECT_EQ(HudState()["undoLabel"], "Free");
+  const size_t stock = Gm().cards_BottomPos2.size();
+  Click("Buttons/BackSlot/BackBt");
+  Run("advance 0.4");
+  EXPECT_EQ(Gm().cards_BottomPos2.size(), stock + 1);
+  EmptyStock();
+  Click("readyEndObj/buyMoreCardObj");
+  Run("advance 0.5");
+  ASSERT_EQ(Gm().cards_BottomPos2.size(), 5u);
+  PlainStock();
+  // Make the next stock card fit the two, then play it.
+  Gm().cards_BottomPos2.front()->number = 3;
+  Run("tap stock");
+  Run("advance 0.4");
+  Run("tap card 1");
+  Run("advance 6");
+  EXPECT_TRUE(HasWindow("WinUI"));
+}
+
+}  // namespace
+}  // namespace game::testing
