@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "game/table/GameManage.h"
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/app/LaunchOptions.h"
@@ -224,10 +225,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tripeaks: cannot start the off-screen renderer: %s\n", e.what());
     return 1;
   }
-  engine.SetHooks(backend->MakeHooks());
+  tp::FrameHooks hooks = backend->MakeHooks();
+  // Nobody looks at an off-screen frame: headless runs draw only when a screenshot asks.
+  if (options.headless) hooks.render = nullptr;
+  engine.SetHooks(hooks);
   tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
   RegisterPlatformCommands(*backend);
   app::InstallGame();
+  // A level that cannot be loaded ends the program with the error (the map it would go back to
+  // does not exist yet); the notice has been shown by then.
+  int exitCode = 0;
+  game::GameManage::onLevelLoadFailed = [&engine, &exitCode](const std::string&) {
+    exitCode = 1;  // the error itself is in the log, which goes to standard error
+    engine.RequestQuit();
+  };
   StartFirstScene();
 
   std::signal(SIGINT, OnSignal);
@@ -263,5 +274,5 @@ int main(int argc, char** argv) {
   enginePtr.reset();
   backend.reset();
   SDL_Quit();
-  return 0;
+  return exitCode;
 }

@@ -289,6 +289,7 @@ TEST_F(TableE2E, ABrokenLevelFileShowsANoticeAndEndsTheProgramNamingTheFile) {
   // After the notice the program stops reading commands: the last state is never answered.
   EXPECT_LT(r.answers.size(), commands.size()) << r.out;
   EXPECT_NE(r.errors.find("b/b012"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.exitCode, 1) << "a level that cannot be loaded is a failed run";
 }
 
 }  // namespace
