@@ -17,13 +17,17 @@ uint64_t SplitMix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
+uint64_t PlainKey(uint64_t remaining, uint64_t position, uint32_t near) {
+  return SplitMix(SplitMix(remaining ^ position * 0xD6E8FEB86659FD93ull) ^ near);
+}
+
 // Cards a move uncovers, the measure both players order their plays by.
 int Uncovers(const State& before, const State& after) { return std::popcount(after.opened & ~before.opened); }
 
 }  // namespace
 
 Solver::Solver(int tableBits, long nodeLimit)
-    : slots_(size_t(1) << tableBits, 0), maxBits_(tableBits), nodeLimit_(nodeLimit), moveBuf_(512), childBuf_(512) {
+    : slots_(size_t(1) << tableBits, 0), maxBits_(tableBits), nodeLimit_(nodeLimit), moveBuf_(512), childBuf_(512), plainBuf_(512) {
   bits_ = std::min(maxBits_, kStartBits);
   mask_ = (size_t(1) << bits_) - 1;
 }
@@ -98,30 +102,50 @@ void Solver::PrepareFuture(const Table& t, int budget) {
 bool Solver::Hopeless(const Table& t, const State& s) const {
   if (futureFree_[size_t(s.stockIndex)] || s.golden) return false;
   if (s.remaining & (s.cobwebs | t.bombMask)) return false;  // throws bring back older waste cards
-  std::array<int, 14> supply{}, left{};
-  const std::array<uint8_t, 14>& future = futureCounts_[size_t(s.stockIndex)];
-  for (int r = 1; r <= 13; ++r) {
-    left[size_t(r)] = std::popcount(t.rankMask[size_t(r)] & s.remaining);
-    supply[size_t(r)] = left[size_t(r)] + future[size_t(r)];
-  }
-  if (Top(s) > 0) supply[size_t(Top(s))]++;
+  std::array<uint8_t, 14> left{};
+  for (int r = 1; r <= 13; ++r) left[size_t(r)] = uint8_t(std::popcount(t.rankMask[size_t(r)] & s.remaining));
+  return Unmatchable(left, s.stockIndex, Top(s));
+}
+
+bool Solver::Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top) const {
+  std::array<int, 14> supply{};
+  const std::array<uint8_t, 14>& future = futureCounts_[size_t(stockIndex)];
+  for (int r = 1; r <= 13; ++r) supply[size_t(r)] = left[size_t(r)] + future[size_t(r)];
+  if (top > 0) supply[size_t(top)]++;
   // Ranks two apart share the rank between them as a base; 13 being odd, stepping by two visits
   // every rank once around one cycle: need of the k-th rank, then the base after it.
   static constexpr int kOrder[13] = {1, 3, 5, 7, 9, 11, 13, 2, 4, 6, 8, 10, 12};
-  int need[26], base[26];
+  int need[26], base[26], gap = -1;
   for (int k = 0; k < 13; ++k) {
     int r = kOrder[k];
     need[k] = need[k + 13] = left[size_t(r)];
     base[k] = base[k + 13] = supply[size_t(r == 13 ? 1 : r + 1)];
+    if (!need[k]) gap = k;
   }
-  for (int start = 0; start < 13; ++start) {
-    if (!need[start]) continue;
-    int needed = 0, bases = base[start == 0 ? 12 : start - 1];
-    for (int k = start; k < start + 13 && need[k]; ++k) {
-      needed += need[k];
-      bases += base[k];
-      if (needed > bases) return true;
+  if (gap < 0) {
+    // Every rank is needed: all of them against all bases (the base before counted twice), and
+    // runs carried along as below but restarted before they would take in a rank twice (this
+    // misses some runs, which only costs search).
+    int needed = 0, bases = 0, least = base[0];
+    for (int k = 0; k < 13; ++k) needed += need[k], bases += base[k], least = std::min(least, base[k]);
+    if (needed > bases + least) return true;
+    int excess = 0;
+    for (int k = 1, run = 0; k < 26; ++k, ++run) {
+      if (k == 1 || run == 12 || excess < -base[k - 1]) excess = -base[k - 1], run = 0;
+      excess += need[k] - base[k];
+      if (excess > 0) return true;
     }
+    return false;
+  }
+  // Otherwise the runs of needed ranks lie between gaps: walking once round from a gap, carry the
+  // largest needs-minus-bases of a run ending at each rank (bases around the run counted).
+  int excess = 0;
+  for (int k = gap + 1; k < gap + 13; ++k) {
+    if (!need[k]) continue;
+    int before = -base[k - 1];
+    if (!need[k - 1] || excess < before) excess = before;
+    excess += need[k] - base[k];
+    if (excess > 0) return true;
   }
   return false;
 }
@@ -189,6 +213,98 @@ bool Solver::Search(const Table& t, const State& s, uint64_t key, int budget, st
   return false;
 }
 
+bool Solver::IsPlain(const Table& t, int budget) {
+  if (t.throwers || t.hazardCount || t.lastCardHelp || (t.lastCardHelpIfBought && budget > 0)) return false;
+  for (const TableCard& c : t.cards)
+    if (c.rank < 1 || c.rank > 13) return false;
+  for (int i = 0; i < t.emptyAt[size_t(budget)]; ++i)
+    if (t.stock[size_t(i)].kind != game::CardSkillType::None) return false;
+  return true;
+}
+
+// The same search as Search, in the same move order, on the small state.
+bool Solver::SearchPlain(const Table& t, const Plain& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth) {
+  if (++nodes_ > nodeLimit_) {
+    cut_ = true;
+    return false;
+  }
+  uint64_t accept = s.top > 0 ? t.rankMask[size_t(s.top == 1 ? 13 : s.top - 1)] | t.rankMask[size_t(s.top == 13 ? 1 : s.top + 1)] : 0;
+  // The top can only take a card that is free now: any other play covers it first.
+  if (Unmatchable(s.left, s.stockIndex, (s.free & accept) ? s.top : 0)) {
+    Remember(key);
+    return false;
+  }
+  if (depth >= plainBuf_.size()) {
+    cut_ = true;
+    return false;
+  }
+  std::vector<PlainChild>& children = plainBuf_[depth];
+  if (children.empty()) children.resize(size_t(kMaxSlots) + 2);
+  int n = 0;
+  auto add = [&](const Plain& c, Move m, int score) {
+    if (!c.remaining) return true;
+    PlainChild& ch = children[size_t(n++)];
+    ch.state = c;
+    ch.move = m;
+    ch.score = score;
+    int lo = c.top == 1 ? 13 : c.top - 1, hi = c.top == 13 ? 1 : c.top + 1;
+    uint32_t near = c.top > 0 ? ((t.rankMask[size_t(lo)] & c.remaining) ? 1u << lo : 0u) |
+                                    ((t.rankMask[size_t(hi)] & c.remaining) ? 1u << hi : 0u)
+                              : 0u;
+    ch.key = PlainKey(c.remaining, uint64_t(c.stockIndex) | uint64_t(c.purchases) << 16, near);
+    __builtin_prefetch(&slots_[(ch.key >> 7) & mask_]);
+    return false;
+  };
+  for (uint64_t m = s.free & accept; m; m &= m - 1) {
+    int slot = std::countr_zero(m);
+    uint64_t bit = 1ull << slot;
+    Plain c = s;
+    c.remaining &= ~bit;
+    c.free &= ~bit;
+    for (uint64_t u = t.under[size_t(slot)] & c.remaining; u; u &= u - 1) {
+      int d = std::countr_zero(u);
+      if (!(t.cards[size_t(d)].coveredBy & c.remaining)) c.free |= 1ull << d;
+    }
+    c.top = t.cards[size_t(slot)].rank;
+    c.left[size_t(c.top)]--;
+    uint64_t next = t.rankMask[size_t(c.top == 1 ? 13 : c.top - 1)] | t.rankMask[size_t(c.top == 13 ? 1 : c.top + 1)];
+    int follow = std::popcount(c.free & next);
+    int score = 1000 + std::popcount(c.free & ~s.free) + 2 * std::min(follow, 2) + int(t.below[size_t(slot)]);
+    Move mv{Move::Kind::Tap, slot};
+    if (add(c, mv, score)) {
+      if (path) path->push_back(mv);
+      return true;
+    }
+  }
+  int end = t.emptyAt[size_t(s.purchases)];
+  if (s.stockIndex < end) {
+    Plain c = s;
+    c.top = t.stock[size_t(c.stockIndex++)].rank;
+    add(c, {Move::Kind::Stock, -1}, 0);
+  } else if (s.purchases < budget && s.purchases + 1 < int(t.emptyAt.size())) {
+    Plain c = s;
+    c.purchases++;
+    add(c, {Move::Kind::Buy, -1}, -1);
+  }
+  int order[kMaxSlots + 2], kept = 0;
+  for (int i = 0; i < n; ++i)
+    if (!Seen(children[size_t(i)].key)) order[kept++] = i;
+  n = kept;
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && children[size_t(order[j])].score > children[size_t(order[j - 1])].score; --j)
+      std::swap(order[j], order[j - 1]);
+  for (int k = 0; k < n; ++k) {
+    const PlainChild& c = children[size_t(order[k])];
+    if (SearchPlain(t, c.state, c.key, budget, path, depth + 1)) {
+      if (path) path->push_back(c.move);
+      return true;
+    }
+    if (cut_) return false;
+  }
+  Remember(key);
+  return false;
+}
+
 SolveResult Solver::Solve(const Table& t, int maxPurchases, bool wantMoves, bool fewestPurchases) {
   SolveResult r;
   State start = Start(t);
@@ -199,7 +315,14 @@ SolveResult Solver::Solve(const Table& t, int maxPurchases, bool wantMoves, bool
     nodes_ = 0;
     cut_ = false;
     std::vector<Move> path;
-    bool won = Search(t, start, Key(t, start), budget, wantMoves ? &path : nullptr, 0);
+    bool won;
+    if (IsPlain(t, budget)) {
+      Plain p{start.remaining, start.free, start.stockIndex, start.purchases, Top(start), {}};
+      for (int r = 1; r <= 13; ++r) p.left[size_t(r)] = uint8_t(std::popcount(t.rankMask[size_t(r)] & start.remaining));
+      won = Won(start) || SearchPlain(t, p, Key(t, start), budget, wantMoves ? &path : nullptr, 0);
+    } else {
+      won = Search(t, start, Key(t, start), budget, wantMoves ? &path : nullptr, 0);
+    }
     r.nodes += nodes_;
     if (cut_) r.complete = false;
     if (won) {

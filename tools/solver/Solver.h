@@ -38,8 +38,24 @@ class Solver {
     uint64_t key = 0;
     State state;
   };
+  // Tables without specials, hazards or help (the classic game) are searched on a state of a few
+  // words: the cards left, the free ones, the stock position and the top rank.
+  struct Plain {
+    uint64_t remaining = 0, free = 0;
+    int stockIndex = 0, purchases = 0, top = 0;
+    std::array<uint8_t, 14> left{};  // cards left of each rank
+  };
+  struct PlainChild {
+    Move move;
+    int score = 0;
+    uint64_t key = 0;
+    Plain state;
+  };
   bool Search(const Table& t, const State& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth);
+  bool SearchPlain(const Table& t, const Plain& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth);
+  static bool IsPlain(const Table& t, int budget);
   bool Hopeless(const Table& t, const State& s) const;
+  bool Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top) const;
   void PrepareFuture(const Table& t, int budget);
   bool Seen(uint64_t key) const;
   void Remember(uint64_t key);
@@ -54,6 +70,7 @@ class Solver {
   bool cut_ = false;
   std::vector<std::vector<Move>> moveBuf_;     // per search depth, reused
   std::vector<std::vector<Child>> childBuf_;
+  std::vector<std::vector<PlainChild>> plainBuf_;
   // Per stock index: ranks still to come from the stock, and whether a card that removes tableau
   // cards without a match (or the last-card help) is still to come.
   std::vector<uint32_t> futureRanks_;

@@ -1,0 +1,114 @@
+// The solver's pruning against a plain exhaustive search over the rules, on small random deals:
+// a shortcut that gives up on a winnable state shows up as a different outcome.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "tools/solver/Rules.h"
+#include "tools/solver/Solver.h"
+
+namespace tools {
+namespace {
+
+using K = game::CardSkillType;
+
+// A pyramid of `base` cards at the bottom, each row one shorter, every card covered by the two
+// above it; ranks and suits from a shuffled deck. emptyAt: the stock, then two purchases of two.
+Table RandomPyramid(std::mt19937& rng, int base, int stockCards, bool colourCard) {
+  std::vector<int> deck(52);
+  for (int i = 0; i < 52; ++i) deck[size_t(i)] = i;
+  for (int i = 51; i > 0; --i) std::swap(deck[size_t(i)], deck[size_t(rng() % uint32_t(i + 1))]);
+  size_t next = 0;
+  Table t;
+  std::vector<std::vector<int>> rows;
+  for (int w = base; w > 0; --w) {
+    rows.emplace_back();
+    for (int j = 0; j < w; ++j) {
+      rows.back().push_back(int(t.cards.size()));
+      TableCard c;
+      c.rank = deck[next] % 13 + 1;
+      c.suit = deck[next++] / 13;
+      t.cards.push_back(c);
+    }
+  }
+  for (size_t r = 0; r + 1 < rows.size(); ++r)
+    for (size_t j = 0; j < rows[r].size(); ++j) {
+      uint64_t& cover = t.cards[size_t(rows[r][j])].coveredBy;
+      if (j > 0) cover |= 1ull << rows[r + 1][j - 1];
+      if (j < rows[r + 1].size()) cover |= 1ull << rows[r + 1][j];
+    }
+  for (int i = 0; i < stockCards + 4; ++i) t.stock.push_back({deck[next] % 13 + 1, deck[next++] / 13, K::None});
+  if (colourCard) t.stock[size_t(1 + rng() % uint32_t(stockCards - 1))].kind = rng() % 2 ? K::Red : K::Black;
+  t.emptyAt = {stockCards, stockCards + 2, stockCards + 4};
+  t.Finish();
+  return t;
+}
+
+// Every line of play, remembering only full states known to lose (the deals have no cobwebs,
+// bombs or fish, so these four fields and the golden flag are the whole state).
+struct Exhaustive {
+  const Table& t;
+  int budget;
+  std::set<std::tuple<uint64_t, int, int, int>> lost;
+  bool Wins(const State& s) {
+    if (Won(s)) return true;
+    auto key = std::make_tuple(s.remaining, s.stockIndex, s.purchases, Top(s));
+    if (lost.count(key)) return false;
+    std::vector<Move> moves;
+    LegalMoves(t, s, moves, budget);
+    for (const Move& m : moves) {
+      State c = s;
+      if (Apply(t, c, m, budget) && !c.lost && Wins(c)) return true;
+    }
+    lost.insert(key);
+    return false;
+  }
+};
+
+int FewestPurchases(const Table& t, int maxPurchases) {
+  for (int b = 0; b <= maxPurchases; ++b)
+    if (Exhaustive{t, b, {}}.Wins(Start(t))) return b;
+  return -1;
+}
+
+struct Shape {
+  int base, stock;
+  bool colourCard;  // a red or black stock card sends the search down its general path
+};
+
+class RandomDeals : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(RandomDeals, SolverAgreesWithExhaustiveSearch) {
+  const Shape& shape = GetParam();
+  std::mt19937 rng(uint32_t(shape.base * 100 + shape.stock * 2 + shape.colourCard));
+  Solver solver(14);
+  for (int deal = 0; deal < 150; ++deal) {
+    Table t = RandomPyramid(rng, shape.base, shape.stock, shape.colourCard);
+    int want = FewestPurchases(t, 2);
+    SolveResult r = solver.Solve(t, 2, true);
+    ASSERT_TRUE(r.complete);
+    ASSERT_EQ(r.purchases, want) << "deal " << deal;
+    if (r.won) {
+      State s = Start(t);
+      for (const Move& m : r.moves) ASSERT_TRUE(Apply(t, s, m, 2)) << "deal " << deal << " move " << ToString(m);
+      EXPECT_TRUE(Won(s)) << "deal " << deal;
+    }
+  }
+}
+
+// Bases from 3 to 7 give 6 to 28 cards: from every rank short of a base to every rank needed.
+INSTANTIATE_TEST_SUITE_P(Shapes, RandomDeals,
+                         ::testing::Values(Shape{3, 4, false}, Shape{4, 6, false}, Shape{5, 8, false}, Shape{5, 12, false}, Shape{6, 10, false},
+                                           Shape{7, 14, false},
+                                           Shape{3, 5, true}, Shape{4, 7, true}),
+                         [](const auto& info) {
+                           const Shape& s = info.param;
+                           return "Base" + std::to_string(s.base) + "Stock" + std::to_string(s.stock) +
+                                  (s.colourCard ? "Colour" : "Plain");
+                         });
+
+}  // namespace
+}  // namespace tools
