@@ -194,6 +194,7 @@ bool GameManage::OutShowCard(Card* card) {
   if (GuideControl::isGuide &&
       (card->cardSkillType == CardSkillType::None || card->cardSkillType == CardSkillType::AddCoin))
     GuideControl::ClickItem();
+  _10LevelWarn();
   return true;
 }
 
@@ -245,6 +246,7 @@ void GameManage::FlyIng(Card* card) {
       }
       gm->SetNewPos1Card();
     }
+    gm->PropsUseWarn();
   }, 0.45f);
   RemoveFromTableau(card);
   ResetShowAllCard(0);
@@ -297,14 +299,18 @@ void GameManage::ResetShowAllCard(float f) {
 void GameManage::ResetShowAllCard_() {
   if (outGame) return;
   for (Card* c : cards_ShowPos) c->RotationCard(!IsIntersect(c), false);
+  bool anyNew = false;
   for (Card* c : cards_ShowPos) {
     if (IsIntersect(c) || c->openStatus) continue;
     c->openStatus = true;
+    anyNew = true;
     if (c->cardSkillType == CardSkillType::Fish_Big) bigFish_Open.push_back(c);
     if (c->cardSkillType == CardSkillType::Fish_Little) littleFish_Open.push_back(c);
     if (c->cardSkillType == CardSkillType::AddCoin && langAnimEndClick && !UserData::DB_IsOneOpenAddCoinCard())
       GuideControl::InitOneOpenAddCoinCard(c->GetNode()->Position());
   }
+  if (anyNew) USEaLLpROPS();
+  if (outGame) return;
   if (levelType() == LevelType::Gamel && level == 3 && !UserData::DB_SongWild2_3() && !IsJudgeAdjacent() &&
       gameStar) {
     UserData::DB_SongWild2_3(1);
@@ -386,6 +392,7 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
   }
   if (GuideGreenPointUI::instance && !GuideGreenPointUI::instance->isHandClick5)
     GuideGreenPointUI::instance->HandClick5();
+  _10LevelWarn();
 }
 
 // The stock-card arrival: plain cards only re-open input; the special kinds act with the skills.

@@ -130,12 +130,22 @@ class GameManage : public tp::Component {
   void HideButtons();
   void BackBottomPos2Card();
   bool WarnAllAdjacentCard(bool strong);
+  // The hint timer (1 s with the hint prop, 5 s on the first ten levels, else none) and the
+  // repeating early-level hint (every 4 s on the first five levels); each call restarts it.
+  void PropsUseWarn();
+  void _10LevelWarn();
+  int hintsShown = 0;  // hints the timers have fired
 
   // --- Hazards and props ----------------------------------------------------------------------
   void Cobweb(Card* card);
   void Bomb(Card* card);
   bool PdIsFish(Card* card);
   void FishEatFish(Card* targetCard, bool big);
+  // The removers switched on for this game, applied to the uncovered cards.
+  void USEaLLpROPS();
+  bool UseProps_Cobweb();
+  bool UseProps_Bomb();
+  void UseProps_Fish();
   // Gives every bomb card on the tableau its countdown.
   void ArmBombs();
   // The end after a bomb ran out: input is already stopped, the game is lost.
@@ -163,6 +173,7 @@ class GameManage : public tp::Component {
   void RemoveFromTableau(Card* card);
   void AfterTurnArrived(Card* card);
   bool endRunning_ = false;
+  tp::SequenceHandle hintTimer_, earlyHintTimer_;
 };
 
 }  // namespace game

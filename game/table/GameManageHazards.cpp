@@ -5,6 +5,7 @@
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
+#include "game/data/UserData.h"
 #include "game/table/Bomb.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
@@ -27,6 +28,111 @@ bool GameManage::WarnAllAdjacentCard(bool strong) {
     }
   if (!any && strong && !cards_BottomPos2.empty()) cards_BottomPos2.front()->Warn(true);
   return any;
+}
+
+namespace {
+
+bool PropOn(PropsType type) {
+  const auto it = UserData::dic.find(type);
+  return it != UserData::dic.end() && it->second;
+}
+
+}  // namespace
+
+void GameManage::USEaLLpROPS() {
+  UseProps_Cobweb();
+  if (!outGame) UseProps_Bomb();
+  if (!outGame) UseProps_Fish();
+  PropsUseWarn();
+}
+
+bool GameManage::UseProps_Cobweb() {
+  if (!PropOn(PropsType::Cobweb)) return false;
+  bool any = false;
+  for (Card* c : GetAllTypeCard(CardSkillType::Cobweb))
+    if (c->cardShowTypeObj) {
+      c->RemoveCobwebTypeObj();
+      any = true;
+    }
+  if (any) {
+    backBtCount = 0;
+    SetBackShowHide();
+    ResetShowAllCard(0.8f);
+  }
+  return any;
+}
+
+bool GameManage::UseProps_Bomb() {
+  if (!PropOn(PropsType::Bomb)) return false;
+  bool any = false;
+  for (Card* c : GetAllTypeCard(CardSkillType::Bomb)) {
+    // Stop the ring first: the card lingers 0.8 s before it flies off.
+    if (c->cardShowTypeObj)
+      if (auto* b = c->cardShowTypeObj->GetComponent<game::Bomb>()) b->o = false;
+    c->RemoveBombTypeObj();
+    any = true;
+    RemoveFromTableau(c);
+    if (outGame) return true;
+  }
+  if (any) {
+    backBtCount = 0;
+    SetBackShowHide();
+    ResetShowAllCard(0.8f);
+  }
+  return any;
+}
+
+void GameManage::UseProps_Fish() {
+  if (!PropOn(PropsType::Fish)) return;
+  std::vector<Card*> fish = GetAllTypeCard(CardSkillType::Fish_Big);
+  for (Card* c : GetAllTypeCard(CardSkillType::Fish_Little)) fish.push_back(c);
+  for (Card* c : fish) {
+    canClick = false;
+    for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, c);
+    RemoveFromTableau(c);
+    StartSequence([](tp::ComponentRef<GameManage> self, tp::ComponentRef<Card> card) -> tp::Coroutine {
+      co_await tp::Wait(1.0);
+      Play(Sound::kWildSkill);
+      if (card && !card->isOutScene) card->OutScene();
+      if (!self) co_return;
+      self->backBtCount = 0;
+      self->SetBackShowHide();
+      self->ResetShowAllCard_();
+      self->canClick = true;
+    }(tp::ComponentRef<GameManage>(this), tp::ComponentRef<Card>(c)));
+    if (outGame) return;
+  }
+}
+
+void GameManage::PropsUseWarn() {
+  if (outGame) return;
+  hintTimer_.Stop();
+  double delay = 0;
+  // Read directly: the prop list is empty until the level-start dialog has filled it.
+  if (PropOn(PropsType::Warn))
+    delay = 1;
+  else if (UserData::DB_PassLevel() <= 10)
+    delay = 5;
+  if (delay <= 0) return;
+  hintTimer_ = StartSequence([](tp::ComponentRef<GameManage> self, double d) -> tp::Coroutine {
+    co_await tp::Wait(d);
+    if (!self || self->outGame) co_return;
+    ++self->hintsShown;
+    self->WarnAllAdjacentCard(true);
+  }(tp::ComponentRef<GameManage>(this), delay));
+}
+
+void GameManage::_10LevelWarn() {
+  if (UserData::DB_PassLevel() > 5) return;
+  earlyHintTimer_.Stop();
+  earlyHintTimer_ = StartSequence([](tp::ComponentRef<GameManage> self) -> tp::Coroutine {
+    for (;;) {
+      co_await tp::Wait(4.0);
+      if (!self || self->outGame) co_return;
+      ++self->hintsShown;
+      self->WarnAllAdjacentCard(true);
+    }
+  }(tp::ComponentRef<GameManage>(this)));
 }
 
 void GameManage::ArmBombs() {

@@ -69,6 +69,7 @@ void GameManage::FlyEnd(Card* card) {
       break;
     default: break;
   }
+  PropsUseWarn();
   canClick = true;
 }
 
@@ -263,7 +264,9 @@ void GameManage::BackBottomPos2Card() {
   }
   if (!cards_BottomPos2.empty()) GameUI::ReadyEndCard(false);
   Combo(false);
+  PropsUseWarn();
   if (buildCard) Erase(buildCard->myWastePileCards, c);
+  _10LevelWarn();
 }
 
 void GameManage::ShowSkillButtons() {

@@ -159,5 +159,68 @@ TEST_F(Hazard, FishWithoutTheOtherKindAreSimplyTaken) {
   EXPECT_TRUE(Gm().littleFish.empty());
 }
 
+TEST_F(Hazard, RemoversClearOnlyUncoveredHazardsOfTheirKind) {
+  struct Case {
+    PropsType prop;
+    std::vector<int> left;  // slots still on the tableau
+    K webKind;              // the loose cobweb card afterwards
+  };
+  // Slot 0 a loose cobweb, 1 a loose bomb, 2 a loose small fish, 3 a bomb under slot 4.
+  for (const Case& c : {Case{PropsType::Cobweb, {0, 1, 2, 3, 4}, K::None}, Case{PropsType::Bomb, {0, 2, 3, 4}, K::Cobweb},
+                        Case{PropsType::Fish, {0, 1, 3, 4}, K::Cobweb}}) {
+    SCOPED_TRACE(std::string(Name(c.prop)));
+    TearDown();
+    SetUp();
+    for (PropsType t : {PropsType::Cobweb, PropsType::Bomb, PropsType::Fish, PropsType::Warn})
+      UserData::dic[t] = t == c.prop;
+    Start({{-2, 0, {}, FaceValue::Eight, Suit::Club, K::Cobweb},
+           {-1, 0, {}, FaceValue::Nine, Suit::Club, K::Bomb},
+           {0, 0, {}, FaceValue::Four, Suit::Club, K::Fish_Little},
+           {2, -0.3f, {4}, FaceValue::Jack, Suit::Club, K::Bomb},
+           {2, 0.3f, {}, FaceValue::Two, Suit::Heart}});
+    Run("advance 1.5");
+    EXPECT_EQ(TableauSlots(), c.left);
+    EXPECT_EQ(InSlot(0)->cardSkillType, c.webKind);
+    EXPECT_EQ(InSlot(3)->cardSkillType, K::Bomb) << "a covered bomb stays";
+    EXPECT_TRUE(Gm().canClick);
+  }
+  for (auto& [type, on] : UserData::dic) on = false;
+}
+
+TEST_F(Hazard, HintTimersFollowTheHintPropAndTheLevelsPassed) {
+  struct Case {
+    const char* name;
+    int passLevel;
+    bool hintProp;
+    double quiet, fired;  // no hint before `quiet` seconds, one by `fired`
+    int hintsAfterTwelve;
+  };
+  const Case cases[] = {
+      {"hint prop: 1 s after a move", 30, true, 0.9, 1.1, 1},
+      {"first ten levels: 5 s", 8, false, 4.9, 5.1, 1},
+      {"first five levels: every 4 s from the tap, and 5 s after the move", 3, false, 3.45, 3.65, 4},
+      {"later levels: none", 30, false, 12, 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_PassLevel(c.passLevel);
+    UserData::dic[PropsType::Warn] = c.hintProp;
+    Start({{-1, 0, {}, FaceValue::Eight, Suit::Club}, {1, 0, {}, FaceValue::Nine, Suit::Club},
+           {3, 0, {}, FaceValue::King, Suit::Club}});
+    Run("tap card 0");
+    Run("advance 0.45");  // the flight ends: the timers restart here
+    const int before = Gm().hintsShown;
+    Run("advance " + std::to_string(c.quiet));
+    EXPECT_EQ(Gm().hintsShown, before);
+    Run("advance " + std::to_string(c.fired - c.quiet));
+    EXPECT_EQ(Gm().hintsShown, before + (c.hintsAfterTwelve > 0 ? 1 : 0));
+    Run("advance " + std::to_string(12 - c.fired));
+    EXPECT_EQ(Gm().hintsShown, before + c.hintsAfterTwelve);
+  }
+  UserData::dic[PropsType::Warn] = false;
+}
+
 }  // namespace
 }  // namespace game::testing

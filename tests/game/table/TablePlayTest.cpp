@@ -100,9 +100,10 @@ TEST_F(TablePlay, ATapNearACardsEdgeGoesToThatCardNotItsNeighbour) {
     engine->StepFrames(1);
     Run("advance 0.6");
   };
-  tapAt(b.x - 0.9f * half, b.y);  // on the 10, which does not match the 8: nothing is played
+  // Just past the edge of the other face: each point shows only one card.
+  tapAt(a.x + 1.1f * half, b.y);  // on the 10, which does not match the 8: nothing is played
   EXPECT_EQ(Table()["tableau"].size(), 5u);
-  tapAt(a.x + 0.9f * half, a.y);  // on the 9
+  tapAt(b.x - 1.1f * half, a.y);  // on the 9
   const Json t = Table();
   EXPECT_EQ(t["tableau"].size(), 4u);
   EXPECT_EQ(t["current"]["rank"], 9);
