@@ -15,6 +15,7 @@
 #include "game/data/LevelManage.h"
 #include "game/guide/GuideControl.h"
 #include "game/guide/GuideGreenPointUI.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
 #include "game/table/GameUI.h"
@@ -114,6 +115,14 @@ void GameManage::SetNewPos1Card() {
 
 // --- Actions ---------------------------------------------------------------------------------
 
+namespace {
+// How each tap on the table of the first ten levels turned out goes to the analytics log.
+void ReportTap(int level, bool yes) {
+  if (UserData::DB_PassLevel() > 10) return;
+  if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->Upmylog("Lv." + std::to_string(level), yes ? "Yes" : "No");
+}
+}  // namespace
+
 void GameManage::OnCardTap(Card* card) {
   if (card->isOutScene) return;
   if (AcceptsInput()) {
@@ -143,26 +152,35 @@ void GameManage::OnCardTap(Card* card) {
         } else if (kind == CardSkillType::Bomb) {
           if (GuideControl::isGuide) GuideControl::ClickItem();
           Bomb(card);
+          ReportTap(level, true);
         } else if (kind == CardSkillType::Cobweb) {
           if (GuideControl::isGuide) GuideControl::ClickItem();
           Cobweb(card);
+          ReportTap(level, true);
         } else {
           PlayRefusal();
+          ReportTap(level, false);
         }
       } else if (card->IsFish()) {
-        if (!PdIsFish(card)) card->ShakeRotation();
+        const bool eaten = PdIsFish(card);
+        if (!eaten) card->ShakeRotation();
+        ReportTap(level, eaten);
       } else if (kind == CardSkillType::Cobweb && card->cardShowTypeObj) {
-        if (JudgeAdjacent(card)) {
+        const bool matches = JudgeAdjacent(card);
+        if (matches) {
           Cobweb(card);
         } else {
           card->ShakeRotation();
         }
+        ReportTap(level, matches);
       } else if (kind == CardSkillType::Bomb && card->cardShowTypeObj) {
-        if (JudgeAdjacent(card)) {
+        const bool matches = JudgeAdjacent(card);
+        if (matches) {
           Bomb(card);
         } else {
           card->ShakeRotation();
         }
+        ReportTap(level, matches);
       } else {
         OutShowCard(card);
       }
@@ -176,8 +194,10 @@ bool GameManage::OutShowCard(Card* card) {
   if (!JudgeAdjacent(card) && !wild && !wildGolden) {
     card->ShakeRotation();
     Play(Sound::kMismatch);
+    if (levelType() == LevelType::Gamel) ReportTap(level, false);
     return false;
   }
+  ReportTap(level, true);
   const bool usedWild = wild;
   FlyIng(card);
   if (!usedWild && card->cardSkillType == CardSkillType::None) {
@@ -501,6 +521,7 @@ void GameManage::Start() {
     StartSequence(LoadFailed("level " + std::to_string(level) + ": no level data"));
     return;
   }
+  if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->GAengterlevel(level, UserData::DB_Coin(), levelType());
   entryCost = levelData->entryGameCoin;
   AddCoinUI::entryCost = [] { return entryCost; };
   buildCard = GetNode()->GetComponent<BuildCard>();
