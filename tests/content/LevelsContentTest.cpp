@@ -2,11 +2,16 @@
 // tableau, and sits on the difficulty curve recorded beside them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "game/data/LevelFile.h"
+#include "tools/cli/Command.h"
 #include "tools/levels/Layout.h"
 #include "tools/solver/LevelFolder.h"
 #include "tools/solver/LevelRulesFromData.h"
@@ -56,6 +61,36 @@ TEST(LevelsContent, EveryLevelLoadsAndMeetsTheRecordedCurve) {
     }
   }
   EXPECT_GT(checked, 100);
+}
+
+}  // namespace
+}  // namespace tools
+
+namespace tools {
+namespace {
+
+std::string Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(LevelsContent, GeneratingAgainWritesTheSameBytes) {
+  namespace fs = std::filesystem;
+  const fs::path out = fs::temp_directory_path() / ("tp_levels_again_" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  unsigned jobs = std::thread::hardware_concurrency();
+  RunGenerators({fs::path(TP_SOURCE_DIR) / "content", out, static_cast<int>(jobs ? jobs : 1)}, {"levels"});
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(out)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), out);
+    EXPECT_EQ(Bytes(e.path()), Bytes(fs::path(TP_DATA_DIR) / rel)) << rel;
+    ++files;
+  }
+  EXPECT_EQ(files, 214 + 200 + 150 + 600 + 1) << "every level file and the curve";
+  fs::remove_all(out);
 }
 
 }  // namespace

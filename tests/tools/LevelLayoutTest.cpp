@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(LevelLayout, ClassicPeaksCoverMatchesALevelFileWrittenByTheOriginalTools) {
+TEST(LevelLayout, ClassicPeaksCoverMatchesTheDotNetFixture) {
   // The fixture holds the classic three peaks with its cover lists written out by hand.
   game::MyGameData fixture = game::LevelFile::Load(std::string(TP_FIXTURES_DIR) + "/dotnet/a001");
   Layout l = BuildLayout("peaks3", json{{"family", "peaks"}, {"peaks", 3}, {"height", 4}});
