@@ -37,7 +37,10 @@ void DataLangauge::ChooseFromSystem() {
 std::string DataLangauge::GetKeyAndType(std::string_view id) const {
   auto row = dDataObj.find(id);
   if (row == dDataObj.end()) return "Null_" + std::string(id);
-  const auto c = static_cast<size_t>(languageKey);
+  // A device language the table has no column for leaves the choice on the id column; its
+  // players read English rather than ids such as "Wild_Data".
+  const auto shown = languageKey == DataLangaugeType::Key ? DataLangaugeType::English : languageKey;
+  const auto c = static_cast<size_t>(shown);
   return c < kColumnCount ? row->second[c] : row->second[0];
 }
 

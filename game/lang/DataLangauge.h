@@ -27,7 +27,8 @@ class DataLangauge : public Singleton<DataLangauge> {
   std::map<std::string, Row, std::less<>> dDataObj;
   DataLangaugeType languageKey = DataLangaugeType::Key;
 
-  // The text of id in the current language; "Null_" + id when the table has no such row.
+  // The text of id in the current language (English while no language is chosen); "Null_" + id
+  // when the table has no such row.
   std::string GetKeyAndType(std::string_view id) const;
   // The cell of row id and column type; a missing row or column throws TableError.
   const std::string& GetKeyAndType(std::string_view id, DataLangaugeType type) const;

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/skeletal/SkeletonAnimation.h"
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
+#include "game/effects/AnimSkeleton.h"
 #include "game/table/GameManage.h"
 
 namespace game {
@@ -19,9 +24,55 @@ std::shared_ptr<tp::AudioPlayer> Play3D(std::string_view sound) {
 
 }  // namespace
 
+void Bomb::Awake() {
+  tp::Node* node = GetNode();
+  auto* flat = node->GetComponent<tp::SpriteRenderer>();
+  const int order = flat ? flat->sortingOrder : 0;
+  if (!bombObj) {
+    bombObj = node->AddChild("bombObj");
+    auto* anim = game::AnimSkeleton::AddToNode(bombObj, SkeletonAnimName::varnel_bomb);
+    anim->sortingOrder = order;
+    anim->SetAnimation(0, "add", true);
+    // The figure draws the bomb itself; the flat art stays only when it could not be loaded.
+    if (anim->HasData() && flat) flat->SetEnabled(false);
+  }
+  if (!ring) {
+    // A faint full ring behind the countdown shows how much time is gone.
+    tp::Node* trackNode = node->AddChild("ringTrack");
+    trackNode->SetLocalPosition({0, 0, -0.0005f});
+    trackNode->SetLocalScale({1.05f, 1.05f, 1});
+    auto* track = trackNode->AddComponent<tp::Image>();
+    track->sprite = tp::Atlas::GetSprite("icons/bomb_ring");
+    track->color = {0.1f, 0.1f, 0.12f, 0.35f};
+    track->raycastTarget = false;
+    track->sortingOrder = order;
+    tp::Node* ringNode = node->AddChild("ring");
+    ringNode->SetLocalPosition({0, 0, -0.001f});
+    ringNode->SetLocalScale({1.05f, 1.05f, 1});
+    ring = ringNode->AddComponent<tp::Image>();
+    ring->sprite = tp::Atlas::GetSprite("icons/bomb_ring");
+    ring->color = {1.0f, 0.42f, 0.12f, 1.0f};
+    ring->raycastTarget = false;
+    ring->fill.method = tp::FillMethod::Radial360;
+    ring->fill.origin = 2;  // from the top, as a clock runs
+    ring->sortingOrder = order;
+  }
+  ring->SetFillAmount(fill);
+  bombImg = bombObj;
+}
+
 void Bomb::Update(float dt) {
   (void)dt;
   Tick();
+  // The card's drawing order changes as it moves; the ring and figure follow it.
+  if (auto* flat = GetNode()->GetComponent<tp::SpriteRenderer>()) {
+    const int order = flat->sortingOrder;
+    if (ring) ring->sortingOrder = order;
+    if (tp::Node* track = GetNode()->Find("ringTrack"))
+      if (auto* image = track->GetComponent<tp::Image>()) image->sortingOrder = order;
+    if (bombObj)
+      if (auto* anim = bombObj->GetComponent<tp::skeletal::SkeletonAnimation>()) anim->sortingOrder = order;
+  }
 }
 
 void Bomb::Tick() {
@@ -32,6 +83,7 @@ void Bomb::Tick() {
     return;
   }
   fill -= 1.0f / (60.0f * time);
+  if (ring) ring->SetFillAmount(fill);
   if (fill < 0.4f && !fastFried0) {
     fastFried0 = true;
     beeping_ = StartSequence(Beeping());
@@ -64,6 +116,8 @@ tp::Coroutine Bomb::Explode() {
   if (gm) gm->outGame = true;
   if (bombAnim) bombAnim->SetActive(false);
   if (bombImg) bombImg->SetActive(false);
+  if (ring) ring->GetNode()->SetActive(false);
+  if (tp::Node* track = GetNode()->Find("ringTrack")) track->SetActive(false);
   co_await tp::Wait(0.8);
   if ((gm = GameManage::instance)) gm->LoseByExplosion();
 }

@@ -9,6 +9,7 @@
 
 namespace tp {
 class AudioPlayer;
+class Image;
 class Node;
 }  // namespace tp
 
@@ -25,7 +26,8 @@ class Bomb : public tp::Component {
   tp::Node* par = nullptr;
   bool fastFried = false, fastFried0 = false, fastFriedAnim = false;
   std::shared_ptr<tp::AudioPlayer> audioSource;
-  tp::Node* bombObj = nullptr;
+  tp::Node* bombObj = nullptr;  // carries the bomb figure
+  tp::Image* ring = nullptr;     // the countdown ring, a radial fill that follows `fill`
   bool exploded = false;
 
   // One frame of the countdown (the engine calls it from Update; tests may call it directly).
@@ -35,6 +37,7 @@ class Bomb : public tp::Component {
   std::string TypeName() const override { return "Bomb"; }
 
  protected:
+  void Awake() override;
   void Update(float dt) override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -35,6 +35,7 @@ void BuySkillUI::SetText(const char* path, const std::string& text) {
     if (auto* t = n->GetComponent<tp::Text>()) t->SetText(text);
 }
 
+
 void BuySkillUI::Show(const UIArgs& objs) {
   if (const auto* item = UIArg<PropsType>(objs, 0)) propsType = *item;
   const auto* cb = UIArg<Callback>(objs, 1);

@@ -7,6 +7,9 @@
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeRef.h"
+#include "engine/skeletal/SkeletonAnimation.h"
+#include "game/effects/AnimSkeleton.h"
 #include "game/audio/SoundNames.h"
 #include "game/table/BuildCard.h"
 #include "game/table/CardResources.h"
@@ -78,12 +81,29 @@ void Card::InitShowType() {
     r->sortingOrder = card_Forward->sortingOrder;
     cardShowTypeObj = deco;
   };
+  // The figure lives on the decoration's first child; the flat art stays only when the figure
+  // could not be loaded, so a missing package still shows the hazard.
+  auto animate = [this](SkeletonAnimName figure) -> tp::skeletal::SkeletonAnimation* {
+    tp::Node* child = cardShowTypeObj->AddChild("anim");
+    auto* anim = AnimSkeleton::AddToNode(child, figure);
+    anim->sortingOrder = card_Forward->sortingOrder;
+    if (anim->HasData())
+      if (auto* flat = cardShowTypeObj->GetComponent<tp::SpriteRenderer>()) flat->SetEnabled(false);
+    return anim;
+  };
   switch (cardSkillType) {
     case CardSkillType::AddCoin:
       res.GetAddCoinSpriteNumber(number, abcd, card_Forward->sprite);
       card_Back->backSprite = res.addCoinBack_Sprite;
       break;
-    case CardSkillType::Cobweb: decorate(res.cobwebObj, "cobweb"); break;
+    case CardSkillType::Cobweb:
+      decorate(res.cobwebObj, "cobweb");
+    {
+      auto* web = animate(SkeletonAnimName::varnel_web);
+      web->color = {0.6f, 0.66f, 0.76f, 1.0f};  // the pale web art vanishes on a white face otherwise
+      web->AddAnimation(0, "idle", true, 1.0f);
+    }
+      break;
     case CardSkillType::Bomb: decorate(res.bomdObj, "bomb"); break;
     case CardSkillType::Fish_Big: card_Forward->sprite = res.fish_Big_Sprite; break;
     case CardSkillType::Fish_Little: card_Forward->sprite = res.fish_Little_Sprite; break;
@@ -121,6 +141,7 @@ void Card::SetSortingOrder(int i) {
   if (card_Back) card_Back->sortingOrder = i;
   if (cardShowTypeObj)
     if (auto* r = cardShowTypeObj->GetComponent<tp::SpriteRenderer>()) r->sortingOrder = i;
+  if (auto* anim = DecorationAnim()) anim->sortingOrder = i;
 }
 
 void Card::RotationCard(bool isShow, bool isInit) {
@@ -156,10 +177,36 @@ void Card::RemoveAddCoin() {
   if (card_Back) card_Back->backSprite = res.card_DefBack;
 }
 
+tp::skeletal::SkeletonAnimation* Card::DecorationAnim() const {
+  if (!cardShowTypeObj) return nullptr;
+  tp::Node* child = cardShowTypeObj->GetChild(0);
+  return child ? child->GetComponent<tp::skeletal::SkeletonAnimation>() : nullptr;
+}
+
+void Card::WebTap() {
+  if (cardSkillType != CardSkillType::Cobweb) return;
+  if (auto* anim = DecorationAnim()) {
+    anim->SetAnimation(0, "tap", false);
+    anim->AddAnimation(0, "idle", true, 1.0f);
+  }
+}
+
 void Card::RemoveCobwebTypeObj() {
-  if (cardShowTypeObj) cardShowTypeObj->Destroy();
+  tp::Node* deco = cardShowTypeObj;
+  auto* anim = cardSkillType == CardSkillType::Cobweb ? DecorationAnim() : nullptr;
   cardShowTypeObj = nullptr;
   cardSkillType = CardSkillType::None;
+  if (!deco) return;
+  auto entry = anim && anim->HasData() ? anim->SetAnimation(0, "active", false) : nullptr;
+  if (!entry) {
+    deco->Destroy();
+    return;
+  }
+  // The web bursts first and goes when the burst is over.
+  tp::NodeRef ref(deco);
+  entry->onComplete = [ref](tp::skeletal::TrackEntry&) {
+    if (ref.Alive()) ref.Get()->Destroy();
+  };
 }
 
 void Card::RemoveBombTypeObj() {

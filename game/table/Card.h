@@ -14,6 +14,9 @@ namespace tp {
 class SpriteRenderer;
 class TapArea;
 class Node;
+namespace skeletal {
+class SkeletonAnimation;
+}
 }  // namespace tp
 
 namespace game {
@@ -59,6 +62,10 @@ class Card : public tp::Component {
   void RemoveCardShowTypeObj();
   void RemoveAddCoin();
   void RemoveCobwebTypeObj();
+  // A mismatched tap on a cobweb card: the web twitches once, then idles again.
+  void WebTap();
+  // The skeletal figure on the decoration's first child, if any.
+  tp::skeletal::SkeletonAnimation* DecorationAnim() const;
   void RemoveBombTypeObj();
 
   tp::Vec3 GetLastPos() const;

@@ -171,6 +171,7 @@ void GameManage::OnCardTap(Card* card) {
           Cobweb(card);
         } else {
           card->ShakeRotation();
+          card->WebTap();
         }
         ReportTap(level, matches);
       } else if (kind == CardSkillType::Bomb && card->cardShowTypeObj) {

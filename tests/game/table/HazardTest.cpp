@@ -1,7 +1,7 @@
 // Hazards on the tableau: cobwebs and bombs cleared with the top waste card, the bomb's
 // countdown, and fish eating fish.
 #include <algorithm>
-#include "SpecialTableFixture.h"
+#include "SkillTableFixture.h"
 #include "game/audio/SoundNames.h"
 #include "game/table/Bomb.h"
 

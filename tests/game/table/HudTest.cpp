@@ -1,6 +1,6 @@
 // The HUD: the streak meter and its milestones, the stars, the timer text, the buttons beside the
 // table with the purchase window, and the end-of-stock panel that sells five more cards.
-#include "SpecialTableFixture.h"
+#include "SkillTableFixture.h"
 #include "engine/gfx/Button.h"
 #include "engine/scene/SceneManager.h"
 #include "game/table/GameBt.h"

@@ -1,5 +1,5 @@
 // Undo: what arms it, where the card goes back to, and what it costs.
-#include "SpecialTableFixture.h"
+#include "SkillTableFixture.h"
 
 namespace game::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Thousands of random taps at random moments on a table with every special stock card and every
 // hazard: after every burst the table must settle into a playable state or end.
-#include "SpecialTableFixture.h"
+#include "SkillTableFixture.h"
 #include "engine/gfx/Button.h"
 #include "engine/scene/SceneManager.h"
 #include "game/table/GameBt.h"

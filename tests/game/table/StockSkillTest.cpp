@@ -2,7 +2,7 @@
 // the golden card, and the wild card played from its button.
 #include <algorithm>
 
-#include "SpecialTableFixture.h"
+#include "SkillTableFixture.h"
 
 namespace game::testing {
 namespace {
