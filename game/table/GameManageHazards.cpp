@@ -10,6 +10,9 @@
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
+#include "game/table/GreenPoint_UseSkillUI.h"
+#include "game/ui/MyUiManager.h"
 
 namespace game {
 
@@ -40,10 +43,13 @@ bool PropOn(PropsType type) {
 }  // namespace
 
 void GameManage::USEaLLpROPS() {
-  UseProps_Cobweb();
-  if (!outGame) UseProps_Bomb();
+  std::vector<PropsType> used;
+  if (UseProps_Cobweb()) used.push_back(PropsType::Cobweb);
+  if (!outGame && UseProps_Bomb()) used.push_back(PropsType::Bomb);
   if (!outGame) UseProps_Fish();
+  GameUI::ResetSkillItem(cards_ShowPos);
   PropsUseWarn();
+  if (!used.empty()) MyUiManager::OpenUI<GreenPoint_UseSkillUI>({used});
 }
 
 bool GameManage::UseProps_Cobweb() {

@@ -20,6 +20,10 @@
 #include "game/table/GameBt.h"
 #include "game/table/GameManage.h"
 #include "game/table/GreenPointUI.h"
+#include "game/table/GreenPoint_UseSkillUI.h"
+#include "game/table/SkillItem.h"
+#include "game/table/Card.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/ShopUI.h"
@@ -63,18 +67,21 @@ void GameUI::ResetForNewGame() {
   flowersBool = {};
   starList.clear();
   buyMoreCardCount = 0;
+  startBonusTimes = 0;
 }
 
 // --- Called by the table -----------------------------------------------------------------------
 
 void GameUI::StartTimes(float t, int total) {
-  totalTimes = times = t;
+  totalTimes = times = t + startBonusTimes;
   totalCardCount = cardCount = total;
   isPause = false;
   if (instance) {
     instance->ticking_.Stop();
     instance->ticking_ = instance->StartSequence(instance->Ticking());
     instance->Refresh();
+    // The strip was first filled before the timer was set; time can be offered now.
+    ResetSkillItem_all();
   }
 }
 
@@ -90,6 +97,7 @@ tp::Coroutine GameUI::Ticking() {
     if (times < 0) {
       times = 0;
       SetText(timesText, TimeText(0));
+      ResetSkillItem_all();  // time is no longer offered
       co_return;
     }
   }
@@ -105,13 +113,88 @@ void GameUI::InitUseProps() {
     default: prefix = "Level UI3 "; break;
   }
   levelTitle = prefix + std::to_string(chooseLevel);
+  // The boosters chosen before the game are spent now, in the order of the level-start slots.
+  std::vector<PropsType> used;
+  for (PropsType type : UserData::list_Props) {
+    const auto on = UserData::dic.find(type);
+    if (on == UserData::dic.end() || !on->second) continue;
+    if (type == PropsType::Warn) {
+      if (GameManage* gm = GameManage::instance) gm->WarnAllAdjacentCard(true);
+    } else if (type == PropsType::Times) {
+      // The level timer is set later in the opening; keep the bonus so that it survives that.
+      startBonusTimes += 30;
+      totalTimes += 30;
+      times += 30;
+    }
+    UserData::DB_Props(type, -1);
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+      bridge->AaddResourceEventWithFlowType(0, std::string(Name(type)), 1, "道具使用", "Lv." + std::to_string(chooseLevel));
+    if (type == PropsType::Coin2 || type == PropsType::Times || type == PropsType::Warn) used.push_back(type);
+  }
   if (instance) instance->Refresh();
+  MyUiManager::OpenUI<GreenPoint_UseSkillUI>({used});
 }
 
 void GameUI::UseTimeProps() {
   totalTimes += 30;
   times += 30;
   if (instance) SetText(instance->timesText, TimeText(static_cast<int>(times)));
+}
+
+std::vector<PropsType> GameUI::SkillOffers(const std::vector<Card*>& cards) {
+  std::vector<PropsType> offers;
+  const auto on = [](PropsType t) {
+    const auto it = UserData::dic.find(t);
+    return it != UserData::dic.end() && it->second;
+  };
+  const auto offer = [&](PropsType t) {
+    if (!on(t) && std::find(offers.begin(), offers.end(), t) == offers.end()) offers.push_back(t);
+  };
+  for (const Card* c : cards) {
+    if (!c) continue;
+    switch (c->cardSkillType) {
+      case CardSkillType::Cobweb: offer(PropsType::Cobweb); break;
+      case CardSkillType::Bomb: offer(PropsType::Bomb); break;
+      case CardSkillType::Fish_Big:
+      case CardSkillType::Fish_Little: offer(PropsType::Fish); break;
+      default: break;
+    }
+  }
+  offer(PropsType::Warn);
+  offer(PropsType::Coin2);
+  if (times > 0) offer(PropsType::Times);
+  return offers;
+}
+
+void GameUI::ResetSkillItem(const std::vector<Card*>& cards) {
+  if (!instance) return;
+  const std::vector<PropsType> offers = SkillOffers(cards);
+  for (size_t i = 0; i < instance->skillItems.size(); ++i) {
+    SkillItem* item = instance->skillItems[i];
+    if (i < offers.size())
+      item->Init(offers[i]);
+    else if (item->isShown)
+      item->Close();
+  }
+}
+
+void GameUI::ResetSkillItem() {
+  if (GameManage* gm = GameManage::instance)
+    gm->USEaLLpROPS();
+  else
+    ResetSkillItem_all();
+}
+
+void GameUI::ResetSkillItem_all() {
+  GameManage* gm = GameManage::instance;
+  ResetSkillItem(gm ? gm->cards_ShowPos : std::vector<Card*>{});
+}
+
+tp::Vec3 GameUI::GetSkillPos(PropsType propsType) {
+  if (instance)
+    for (SkillItem* item : instance->skillItems)
+      if (item->isShown && item->propsType == propsType) return item->GetNode()->Position();
+  return {};
 }
 
 void GameUI::Last(bool o, int count) {
@@ -204,10 +287,15 @@ void GameUI::ReadyEndCard(bool o) {
   if (o) SetText(instance->buyMoreCardsText, BuyMoreLabel());
 }
 
-void GameUI::OutObj() {}
+void GameUI::OutObj() {
+  if (!instance) return;
+  for (SkillItem* item : instance->skillItems)
+    if (item->isShown) item->Close();
+}
 
 void GameUI::GameOverClearUI() {
   if (!instance) return;
+  OutObj();
   if (instance->readyEndObj) instance->readyEndObj->SetActive(false);
 }
 
@@ -296,6 +384,11 @@ void GameUI::Awake() {
     jieDianTr[i] = n->Find("Meter/Marker" + std::to_string(i));
     stars[i] = jieDianTr[i] ? jieDianTr[i]->Find("Star") : nullptr;
   }
+  for (int i = 0;; ++i) {
+    tp::Node* item = n->Find("skillRect/SkillItem" + std::to_string(i));
+    if (!item) break;
+    skillItems.push_back(item->AddComponent<SkillItem>());
+  }
   Bind("readyEndObj/buyMoreCardObj", &GameUI::Add);
   Bind("readyEndObj/loseFreeMoreCardObj", &GameUI::FreeAddMoreCard);
   Bind("readyEndObj/GiveUp", &GameUI::OutGame);
@@ -368,6 +461,7 @@ void BuildGameHud(tp::Node& root, GameManage& gm) {
 
 void RegisterHud() {
   MyUiManager::RegisterWindow<BuySkillUI>(BuySkillUI::kWindowName);
+  MyUiManager::RegisterWindow<GreenPoint_UseSkillUI>(GreenPoint_UseSkillUI::kWindowName);
   tp::Driver::AddStateField("hud", []() -> nlohmann::json {
     GameUI* ui = GameUI::instance;
     GameManage* gm = GameManage::instance;
@@ -393,6 +487,17 @@ void RegisterHud() {
     shown["volcanic"] = gm->volcanicBt && gm->volcanicBt->isShow;
     shown["freeCards"] = ui->loseFreeMoreCardObj && ui->loseFreeMoreCardObj->ActiveSelf();
     j["buttons"] = shown;
+    auto strip = nlohmann::json::array();
+    for (size_t i = 0; i < ui->skillItems.size(); ++i) {
+      const SkillItem* item = ui->skillItems[i];
+      if (!item->isShown) continue;
+      const auto on = UserData::dic.find(item->propsType);
+      strip.push_back({{"prop", std::string(Name(item->propsType))},
+                       {"owned", UserData::DB_Props(item->propsType)},
+                       {"on", on != UserData::dic.end() && on->second},
+                       {"path", "HUD/GameUI/skillRect/SkillItem" + std::to_string(i) + "/rect"}});
+    }
+    j["strip"] = strip;
     j["owned"] = {{"Wild", UserData::DB_Props(PropsType::Wild)}, {"Volcano", UserData::DB_Props(PropsType::Volcano)}};
     return j;
   });

@@ -7,6 +7,10 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/data/UserData.h"
 
 #include "engine/anim/Sequence.h"
 #include "engine/scene/Component.h"
@@ -17,6 +21,9 @@ class Image;
 }  // namespace tp
 
 namespace game {
+
+class Card;
+class SkillItem;
 
 class GameUI : public tp::Component {
  public:
@@ -33,6 +40,7 @@ class GameUI : public tp::Component {
   static inline std::array<bool, 3> flowersBool{};
   static inline std::map<int, bool> starList;  // the stars earned, by index
   static inline int buyMoreCardCount = 0;
+  static inline float startBonusTimes = 0;  // seconds added by boosters before the timer starts
   static inline int chooseLevel = 0;
   static inline std::string levelTitle;
 
@@ -53,6 +61,12 @@ class GameUI : public tp::Component {
   static float GetTime() { return times; }
   static void IsPauseGame(bool o) { isPause = o; }
   static void UseTimeProps();
+  // The prop strip: the props to offer for these cards, shown button by button.
+  static std::vector<PropsType> SkillOffers(const std::vector<Card*>& cards);
+  static void ResetSkillItem(const std::vector<Card*>& cards);
+  static void ResetSkillItem();      // refresh and apply the switched-on removers
+  static void ResetSkillItem_all();  // refresh only
+  static tp::Vec3 GetSkillPos(PropsType propsType);
   // Clears the figures of the last game; the scene calls it when the table is built.
   static void ResetForNewGame();
 
@@ -75,6 +89,7 @@ class GameUI : public tp::Component {
   tp::Image* lastFill = nullptr;
   std::array<tp::Node*, 3> stars{};
   std::array<tp::Node*, 3> jieDianTr{};
+  std::vector<SkillItem*> skillItems;
   float shownCoins = 0;
 
   // Rewrites every label from the figures.
