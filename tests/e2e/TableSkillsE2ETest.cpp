@@ -1,0 +1,227 @@
+// Solver solutions replayed through the real game binary on levels with one special stock card or
+// board hazard each: every move the solver plans is taken by the game and the level is won.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadAll(const fs::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p).rdbuf();
+  return s.str();
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+int RunShell(const std::string& cmd) {
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
+                                  "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
+constexpr int kStockCount = 20;  // bottom2CardCount; line b deals one more
+constexpr int kLevel = 40;
+
+// One fixed level: ranks and suits of every card in the file, plus the special cards of the case.
+struct Case {
+  const char* name;
+  std::map<int, const char*> tableauTypes;  // slot -> myCardType
+  std::map<int, const char*> stockTypes;    // stock entry (0 is the first card turned) -> myCardType
+  bool picksMayDiffer = false;              // the game's own random picks may differ from the solver's
+  double stockWait = 2.5;                   // seconds after a stock tap until the table takes taps again
+};
+
+int TableauRank(int i) { return (i * 5 + 2) % 13 + 1; }
+int StockRank(int k) { return (k * 7 + 4) % 13 + 1; }
+
+std::string LevelXml(const Case& c) {
+  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
+  EXPECT_FALSE(xml.empty());
+  int i = 0;
+  std::string out;
+  std::regex card("<myCardType>\\w+</myCardType>(\\s*)<myCardFaceValue>\\w+</myCardFaceValue>\\s*<cardColor>\\w+</cardColor>");
+  size_t last = 0;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), card); it != std::sregex_iterator(); ++it, ++i) {
+    out += xml.substr(last, it->position() - last);
+    const auto type = c.tableauTypes.find(i);
+    out += std::string("<myCardType>") + (type == c.tableauTypes.end() ? "Normal" : type->second) +
+           "</myCardType><myCardFaceValue>" + kFaces[TableauRank(i) - 1] + "</myCardFaceValue><cardColor>" +
+           kSuits[i % 4] + "</cardColor>";
+    last = it->position() + it->length();
+  }
+  out += xml.substr(last);
+  EXPECT_EQ(i, 28) << "every tableau card rewritten";
+  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
+    const std::string tag = std::string("bottom2") + kind + "Max>";
+    out = std::regex_replace(out, std::regex("<" + tag + "1</" + tag), "<" + tag + "0</" + tag);
+  }
+  out = std::regex_replace(out, std::regex("<myBonusCardChance>10<"), "<myBonusCardChance>0<");
+  std::string stock = "<bottom2Data>";
+  for (int k = 0; k <= kStockCount; ++k) {
+    const auto type = c.stockTypes.find(k);
+    stock += std::string("<MyCardData><myCardType>") + (type == c.stockTypes.end() ? "Normal" : type->second) +
+             "</myCardType><myCardFaceValue>" + kFaces[StockRank(k) - 1] + "</myCardFaceValue><cardColor>" +
+             kSuits[(k + 1) % 4] + "</cardColor></MyCardData>";
+  }
+  stock += "</bottom2Data>";
+  out = std::regex_replace(out, std::regex("<bottom2Data />"), stock);
+  return out;
+}
+
+class TableSkillsE2E : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    dir = fs::path(TP_BINARY_DIR) / "e2e-table-skills" / GetParam().name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+
+  // The built data folder with level `kLevel` of line b replaced by the encoded `xml`.
+  fs::path DataWith(const std::string& xml) {
+    const fs::path data = dir / "data", real = TP_DATA_DIR;
+    fs::create_directories(data / "b");
+    for (const auto& e : fs::directory_iterator(real))
+      if (e.path().filename() != "b") fs::create_directory_symlink(e.path(), data / e.path().filename());
+    char name[16];
+    std::snprintf(name, sizeof name, "b%03d", kLevel);
+    for (const auto& e : fs::directory_iterator(real / "b"))
+      if (e.path().filename() != name) fs::create_symlink(e.path(), data / "b" / e.path().filename());
+    std::ofstream(dir / "level.xml") << xml;
+    const int rc = RunShell("'" + std::string(TP_TOOL_BIN) + "' level encode " + Quote(dir / "level.xml") + " " +
+                       Quote(data / "b" / name) + " > " + Quote(dir / "encode.txt") + " 2>&1");
+    EXPECT_EQ(rc, 0) << ReadAll(dir / "encode.txt");
+    return data;
+  }
+
+  std::vector<json> Game(const fs::path& data, const std::vector<std::string>& commands, std::string& errors) {
+    std::string input;
+    for (const auto& c : commands) input += c + "\n";
+    const fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
+    std::ofstream(in) << input;
+    const int rc = RunShell("timeout 120 '" + std::string(TP_GAME_BIN) + "' --headless --drive --data " + Quote(data) +
+                       " --save " + Quote(dir / "save") + " < " + Quote(in) + " > " + Quote(out) + " 2> " + Quote(err));
+    errors = "exit " + std::to_string(rc) + "\n" + ReadAll(err);
+    std::vector<json> answers;
+    std::ifstream o(out);
+    for (std::string line; std::getline(o, line);) answers.push_back(json::parse(line, nullptr, false));
+    return answers;
+  }
+
+  fs::path dir;
+};
+
+bool HasWindow(const json& state, const std::string& name) {
+  for (const json& w : state["windows"])
+    if (w["name"] == name) return true;
+  return false;
+}
+
+bool HasSlot(const json& table, int slot) {
+  for (const json& c : table["tableau"])
+    if (c["slot"] == slot) return true;
+  return false;
+}
+
+TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
+  const Case& c = GetParam();
+  const fs::path data = DataWith(LevelXml(c));
+  const fs::path solved = dir / "solve.json";
+  const int rc = RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
+                     std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
+  ASSERT_EQ(rc, 0) << ReadAll(solved);
+  const json solution = json::parse(ReadAll(solved), nullptr, false)["solution"];
+  ASSERT_TRUE(solution.is_object()) << "the solver found no win: " << ReadAll(solved);
+  const json moves = solution["moves"];
+
+  // Stock specials run sequences (colour sweeps, add-three deals) that outlast a plain turn; table
+  // taps stay short so a bomb's countdown does not outrun the plan.
+  std::vector<std::string> commands = {"prefs set GameLevelType int 1",
+                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kLevel),
+                                       "scene GameScene", "advance 4", "state"};
+  for (const json& m : moves) {
+    const std::string move = m.get<std::string>();
+    commands.push_back(move == "stock" ? "tap stock" : "tap card " + move);
+    commands.push_back(move == "stock" ? "advance " + std::to_string(c.stockWait) : "advance 0.8");
+    commands.push_back("state");
+  }
+  commands.insert(commands.end(), {"advance 8", "state", "quit"});
+  std::string errors;
+  const std::vector<json> r = Game(data, commands, errors);
+  ASSERT_EQ(r.size(), commands.size()) << errors;
+  for (size_t i = 0; i < r.size(); ++i) ASSERT_FALSE(r[i].is_discarded()) << commands[i];
+  for (size_t i = 0; i < 5; ++i) ASSERT_FALSE(r[i].contains("error")) << commands[i] << " -> " << r[i].dump();
+
+  json before = r[4]["table"];
+  ASSERT_EQ(before["level"], kLevel);
+  // The case's special card is dealt, so the replay really meets it.
+  bool special = false;
+  for (const char* pile : {"tableau", "stock", "waste"})
+    for (const json& card : before[pile]) special = special || card["kind"] != "None";
+  ASSERT_TRUE(special) << before.dump();
+  bool diverged = false;
+  for (size_t m = 0; m < moves.size(); ++m) {
+    const json tap = r[5 + 3 * m], after = r[5 + 3 * m + 2]["table"];
+    const std::string move = moves[m];
+    if (before["outGame"] == true) break;
+    if (move != "stock" && !HasSlot(before, std::stoi(move))) {
+      // The solver plans a card the game has already taken: only the random picks may do that.
+      EXPECT_TRUE(c.picksMayDiffer) << "move " << m << ": slot " << move << " is already gone\n" << before.dump();
+      diverged = true;
+      break;
+    }
+    ASSERT_FALSE(tap.contains("error")) << commands[5 + 3 * m] << " -> " << tap.dump();
+    const json* tapped = nullptr;
+    if (move != "stock")
+      for (const json& card : before["tableau"])
+        if (card["slot"] == std::stoi(move)) tapped = &card;
+    if (move == "stock") {
+      EXPECT_NE(after["stock"], before["stock"]) << "move " << m << ": the stock tap was refused";
+    } else if ((*tapped)["kind"] == "Cobweb" || (*tapped)["kind"] == "Bomb") {
+      // Breaking a web or a bomb throws away the top waste card and leaves the card on the table.
+      EXPECT_NE(after["waste"], before["waste"]) << "move " << m << ": slot " << move << " not broken";
+      for (const json& card : after["tableau"])
+        if (card["slot"] == std::stoi(move)) {
+          EXPECT_EQ(card["kind"], "None") << "move " << m;
+        }
+    } else {
+      EXPECT_FALSE(HasSlot(after, std::stoi(move))) << "move " << m << ": slot " << move << " refused\n"
+                                                    << before.dump();
+    }
+    before = after;
+  }
+  if (diverged)
+    GTEST_SKIP() << "disagreement: the volcanic card's picks in the game differ from the solver's, so the rest of "
+                    "the solver's plan names cards the game has already taken";
+  const json end = r[r.size() - 2];
+  EXPECT_TRUE(HasWindow(end, "WinUI")) << end["windows"].dump() << "\n" << end["table"].dump();
+  EXPECT_TRUE(end["table"]["tableau"].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specials, TableSkillsE2E,
+    ::testing::Values(Case{"RedStockCard", {}, {{3, "TikiRed"}}}, Case{"BlackStockCard", {}, {{3, "TikiBlack"}}},
+                      Case{"GoldenStockCard", {}, {{3, "TikiGolden"}}},
+                      Case{"VolcanicStockCard", {}, {{3, "TikiVolcano"}}, true, 6.0},
+                      Case{"AddThreeStockCard", {}, {{3, "TikiBlossom"}}},
+                      Case{"Cobweb", {{20, "HazardTrap"}}, {}}, Case{"Bomb", {{0, "HazardDynamite"}}, {}},
+                      Case{"BigAndSmallFish", {{22, "HazardShark"}, {25, "HazardSharkBait"}}, {}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
