@@ -16,6 +16,8 @@
 
 #include "app/GameSetup.h"
 #include "game/table/GameManage.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/WarnUI.h"
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/app/LaunchOptions.h"
@@ -198,12 +200,15 @@ int main(int argc, char** argv) {
     tp::Clock::SetManual(now, tp::Clock::LocalOffsetSeconds(now));
   }
 
+  bool saveDamaged = false;
   std::filesystem::path saveDir =
       options.saveDir.empty() ? tp::SqliteStore::DefaultSaveFolder() : std::filesystem::path(options.saveDir);
   try {
     auto store = std::make_unique<tp::SqliteStore>(saveDir);
-    if (!store->DamagedCopy().empty())
+    if (!store->DamagedCopy().empty()) {
+      saveDamaged = true;
       tp::Log::Warning("the saved progress was damaged and was kept aside as " + store->DamagedCopy().string());
+    }
     tp::PreferenceStore::Install(std::move(store));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tripeaks: cannot open the save folder: %s\n", e.what());
@@ -240,6 +245,8 @@ int main(int argc, char** argv) {
     engine.RequestQuit();
   };
   StartFirstScene();
+  // The player hears of a damaged save before playing on with the fresh one.
+  if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

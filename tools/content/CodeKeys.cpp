@@ -10,7 +10,7 @@ std::vector<std::string> CodeFormedKeys() {
       // language window, level labels, task window, sign-in, messages, free coins, settings
       "L_Name", "Play", "Level", "Task", "DISMISS", "Close", "Receive", "Reward", "COLLECT", "WATCH AD",
       "come back everyday for more coins", "you got  a reward - wood chest", "Ad loading...", "log in", "Sign out",
-      "Win @ levels to get the treasure", "Free",
+      "Win @ levels to get the treasure", "Free", "Save_Damaged",
       // banners and captions of the card table
       "Wild!!!", "King!!!", "Red!!!", "Black!!!", "Golden!!!", "+3 Cards!!!", "Bonus Coins!!!", "Streak Doubler!!!",
       "GOOD GAME!", "TIME BONUS!", "Streak BONUS!", "Streak!", "Bonus!",
