@@ -139,6 +139,10 @@ class GameManage : public tp::Component {
   // --- Hazards and props ----------------------------------------------------------------------
   void Cobweb(Card* card);
   void Bomb(Card* card);
+  // The top waste card taken for a throw at a cobweb or bomb (none when the pile is empty), and
+  // what follows when it lands.
+  Card* TakeThrowCard();
+  void ThrowLanded();
   bool PdIsFish(Card* card);
   void FishEatFish(Card* targetCard, bool big);
   // The removers switched on for this game, applied to the uncovered cards.

@@ -155,8 +155,8 @@ void GameManage::LoseByExplosion() {
 
 // Cobweb and bomb share the throw: the top waste card flies at the hazard and is used up. When
 // the waste pile is left empty the stock turns at once so that something can be played on.
-void GameManage::Cobweb(Card* card) {
-  if (cards_BottomPos1.empty()) return;
+Card* GameManage::TakeThrowCard() {
+  if (cards_BottomPos1.empty()) return nullptr;
   backBtCount = 0;
   SetBackShowHide();
   wild = wildGolden = false;
@@ -166,6 +166,19 @@ void GameManage::Cobweb(Card* card) {
   if (buildCard) Erase(buildCard->myWastePileCards, thrown);
   currentCard = GetPos1Card();
   thrown->SetSortingOrder(1);
+  return thrown;
+}
+
+void GameManage::ThrowLanded() {
+  canClick = true;
+  Play(Sound::kWildAny);
+  if (cards_BottomPos1.empty() && !cards_BottomPos2.empty() && !outGame)
+    OpenBottomPos2Card(cards_BottomPos2.front(), true, true);
+}
+
+void GameManage::Cobweb(Card* card) {
+  Card* thrown = TakeThrowCard();
+  if (!thrown) return;
   Play(Sound::kBreakWeb);
   card->RemoveCobwebTypeObj();
   tp::ComponentRef<GameManage> self(this);
@@ -174,26 +187,15 @@ void GameManage::Cobweb(Card* card) {
     if (t) t->GetNode()->Destroy();
     if (!self) return;
     GameManage* gm = self.Get();
-    gm->canClick = true;
-    Play(Sound::kWildAny);
-    if (gm->cards_BottomPos1.empty() && !gm->cards_BottomPos2.empty() && !gm->outGame)
-      gm->OpenBottomPos2Card(gm->cards_BottomPos2.front(), true, true);
+    gm->ThrowLanded();
   }, 0.3f);
   ReShowCard(card);
   Combo(true);
 }
 
 void GameManage::Bomb(Card* card) {
-  if (cards_BottomPos1.empty()) return;
-  backBtCount = 0;
-  SetBackShowHide();
-  wild = wildGolden = false;
-  canClick = false;
-  Card* thrown = cards_BottomPos1.back();
-  cards_BottomPos1.pop_back();
-  if (buildCard) Erase(buildCard->myWastePileCards, thrown);
-  currentCard = GetPos1Card();
-  thrown->SetSortingOrder(1);
+  Card* thrown = TakeThrowCard();
+  if (!thrown) return;
   RemoveFromTableau(card);
   Play(Sound::kBreakWeb);
   // Taking the decoration away stops the countdown with it.
@@ -206,10 +208,7 @@ void GameManage::Bomb(Card* card) {
     if (target && !target->isOutScene) target->OutScene();
     if (!self) return;
     GameManage* gm = self.Get();
-    gm->canClick = true;
-    Play(Sound::kWildAny);
-    if (gm->cards_BottomPos1.empty() && !gm->cards_BottomPos2.empty() && !gm->outGame)
-      gm->OpenBottomPos2Card(gm->cards_BottomPos2.front(), true, true);
+    gm->ThrowLanded();
     gm->ResetShowAllCard(0);
   }, 0.3f);
   ReShowCard(card);
