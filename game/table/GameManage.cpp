@@ -13,6 +13,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/LevelManage.h"
+#include "game/core/TableRules.h"
 #include "game/guide/GuideControl.h"
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/platform/SDKVarnel.h"
@@ -109,6 +110,12 @@ std::vector<Card*> GameManage::GetAllTypeCard(CardSkillType kind) const {
   return out;
 }
 
+bool GameManage::GoldenUsable() const {
+  for (const Card* c : cards_ShowPos)
+    if (!IsIntersect(c) && !c->isOutScene && GoldenTakes(c->cardSkillType)) return true;
+  return false;
+}
+
 void GameManage::SetNewPos1Card() {
   if (Card* top = GetPos1Card()) currentCard = top;
 }
@@ -127,7 +134,9 @@ void GameManage::OnCardTap(Card* card) {
   if (card->isOutScene) return;
   if (AcceptsInput()) {
     if (card->cardStatus == CardStatus::BottomPos2) {
-      if (card->bottomPos2CanClick && !wild && !wildGolden) {
+      // A golden card that nothing uncovered can take would otherwise hold the stock for good.
+      if (card->bottomPos2CanClick && !wild && (!wildGolden || !GoldenUsable())) {
+        wildGolden = false;
         card->AnimIdle();
         OpenBottomPos2Card(card, false, true);
         card->cardStatus = CardStatus::BottomPos1;
@@ -146,8 +155,7 @@ void GameManage::OnCardTap(Card* card) {
       if (wild) {
         OutShowCard(card);
       } else if (wildGolden) {
-        if (kind == CardSkillType::None || kind == CardSkillType::AddCoin || kind == CardSkillType::Wild ||
-            static_cast<int>(kind) > 18) {
+        if (GoldenPlays(kind)) {
           OutShowCard(card);
         } else if (kind == CardSkillType::Bomb) {
           if (GuideControl::isGuide) GuideControl::ClickItem();

@@ -93,6 +93,8 @@ class GameManage : public tp::Component {
   bool JudgeAdjacent(const Card* card) const;
   // Covered: a slot lying on the card still holds a card on the tableau.
   bool IsIntersect(const Card* card) const;
+  // Whether an uncovered tableau card can take the waiting golden card.
+  bool GoldenUsable() const;
   bool IsInTableau(const Card* card) const;
   std::vector<Card*> GetAllNoIsIntersect();
   std::vector<Card*> GetWarnAllAdjacentCard() const;

@@ -1,6 +1,7 @@
 // The special stock cards when they land on the waste pile, the wild and volcanic cards played
 // from the buttons, the timed skill sequences, and undo with its price label.
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "engine/anim/Tween.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
+#include "game/core/TableRules.h"
 #include "game/guide/GuideControl.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
@@ -22,6 +24,13 @@
 #include "game/ui/ShopUI.h"
 
 namespace game {
+
+namespace {
+uint64_t SlotBit(const Card* c) {
+  assert(c->cardNumber >= 0 && c->cardNumber < 64 && "tableau slots fit a 64-bit mask");
+  return uint64_t{1} << c->cardNumber;
+}
+}  // namespace
 
 namespace {
 
@@ -121,7 +130,13 @@ tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
       co_await tp::Wait(0.5);
       co_return;
     }
-    Card* c = open[tp::Random::Global().Range(0, static_cast<int>(open.size()))];
+    uint64_t tableau = 0, uncovered = 0;
+    for (const Card* t : cards_ShowPos) tableau |= SlotBit(t);
+    for (const Card* t : open) uncovered |= SlotBit(t);
+    const int slot = VolcanicPick(tableau, uncovered, pick);
+    Card* c = open.front();
+    for (Card* t : open)
+      if (t->cardNumber == slot) c = t;
     const bool fish = c->IsFish();
     FlyIng(c);
     c->RemoveCardShowTypeObj();

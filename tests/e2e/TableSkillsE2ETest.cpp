@@ -44,7 +44,6 @@ struct Case {
   const char* name;
   std::map<int, const char*> tableauTypes;  // slot -> myCardType
   std::map<int, const char*> stockTypes;    // stock entry (0 is the first card turned) -> myCardType
-  bool picksMayDiffer = false;              // the game's own random picks may differ from the solver's
   double stockWait = 2.5;                   // seconds after a stock tap until the table takes taps again
 };
 
@@ -175,17 +174,13 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   for (const char* pile : {"tableau", "stock", "waste"})
     for (const json& card : before[pile]) special = special || card["kind"] != "None";
   ASSERT_TRUE(special) << before.dump();
-  bool diverged = false;
   for (size_t m = 0; m < moves.size(); ++m) {
     const json tap = r[5 + 3 * m], after = r[5 + 3 * m + 2]["table"];
     const std::string move = moves[m];
     if (before["outGame"] == true) break;
-    if (move != "stock" && !HasSlot(before, std::stoi(move))) {
-      // The solver plans a card the game has already taken: only the random picks may do that.
-      EXPECT_TRUE(c.picksMayDiffer) << "move " << m << ": slot " << move << " is already gone\n" << before.dump();
-      diverged = true;
-      break;
-    }
+    // A planned card the game has already taken means the game's picks differ from the solver's.
+    ASSERT_TRUE(move == "stock" || HasSlot(before, std::stoi(move)))
+        << "move " << m << ": slot " << move << " is already gone\n" << before.dump();
     ASSERT_FALSE(tap.contains("error")) << commands[5 + 3 * m] << " -> " << tap.dump();
     const json* tapped = nullptr;
     if (move != "stock")
@@ -206,9 +201,6 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
     }
     before = after;
   }
-  if (diverged)
-    GTEST_SKIP() << "disagreement: the volcanic card's picks in the game differ from the solver's, so the rest of "
-                    "the solver's plan names cards the game has already taken";
   const json end = r[r.size() - 2];
   EXPECT_TRUE(HasWindow(end, "WinUI")) << end["windows"].dump() << "\n" << end["table"].dump();
   EXPECT_TRUE(end["table"]["tableau"].empty());
@@ -218,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     Specials, TableSkillsE2E,
     ::testing::Values(Case{"RedStockCard", {}, {{3, "TikiRed"}}}, Case{"BlackStockCard", {}, {{3, "TikiBlack"}}},
                       Case{"GoldenStockCard", {}, {{3, "TikiGolden"}}},
-                      Case{"VolcanicStockCard", {}, {{3, "TikiVolcano"}}, true, 6.0},
+                      Case{"VolcanicStockCard", {}, {{3, "TikiVolcano"}}, 6.0},
                       Case{"AddThreeStockCard", {}, {{3, "TikiBlossom"}}},
                       Case{"Cobweb", {{20, "HazardTrap"}}, {}}, Case{"Bomb", {{0, "HazardDynamite"}}, {}},
                       Case{"BigAndSmallFish", {{22, "HazardShark"}, {25, "HazardSharkBait"}}, {}}),

@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Greedy takes the 6 (ties go to the lower slot) and strands the 4; the 4 first wins.
         Case{"GreedyPicksTheWrongBranch", {{7, {1}}, {6}, {3, {3}}, {4}}, {{5}, {7}}, {}, 20, true, false, 0},
         Case{"GoldenPlaysAnyPlainCard", {{3}}, {{10}, {0, K::Golden}}, {}, 20, true, true, 0},
-        // A waiting golden card refuses bonus-coin cards and blocks the stock.
-        Case{"GoldenRefusesBonusCoinCards", {{3, {}, K::AddCoin}}, {{10}, {0, K::Golden}, {4}}, {}, 20, false, false, -1},
+        // A bonus-coin card is a plain card to a waiting golden card, as in the game.
+        Case{"GoldenPlaysBonusCoinCards", {{3, {}, K::AddCoin}}, {{10}, {0, K::Golden}}, {}, 20, true, true, 0},
         Case{"RedTakesUncoveredRedCardsOnly",
              {{9, {}, K::None, 1}, {9, {}, K::None, 0}, {4, {}, K::None, 3}}, {{2}, {0, K::Red}, {8}}, {}, 20, true, true, 0},
         Case{"BlackLeavesCoveredBlackCards",
@@ -125,6 +125,20 @@ TEST(SolverRules, RefusedTapsLeaveTheStateAlone) {
   EXPECT_TRUE(Apply(t, s, Tap(2)));   // any plain card
   EXPECT_FALSE(s.golden);
   EXPECT_EQ(Top(s), 3);
+}
+
+TEST(SolverRules, AGoldenCardNothingCanTakeLetsTheStockTurn) {
+  // Only fish lie uncovered, and a waiting golden card refuses fish: the stock must stay open.
+  Table t = MakeHand({{0, {}, K::Fish_Little}, {0, {}, K::Fish_Big}}, {{10}, {0, K::Golden}, {4}});
+  State s = Start(t);
+  ASSERT_TRUE(Apply(t, s, kStock));
+  ASSERT_TRUE(s.golden);
+  EXPECT_FALSE(Apply(t, s, Tap(0)));
+  ASSERT_TRUE(Apply(t, s, kStock));
+  EXPECT_FALSE(s.golden);
+  EXPECT_EQ(Top(s), 4);
+  EXPECT_TRUE(Apply(t, s, Tap(1)));  // the big fish eats the small one
+  EXPECT_TRUE(Won(s));
 }
 
 TEST(SolverRules, CobwebThrowsTheTopWasteCardAndRevealsTheOneBelow) {

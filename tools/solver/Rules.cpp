@@ -4,6 +4,8 @@
 #endif
 #include "tools/solver/Rules.h"
 
+#include "game/core/TableRules.h"
+
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -47,7 +49,7 @@ int FirstOpened(const Table& t, const State& s, uint64_t mask) {
 TapAction Classify(const Table& t, const State& s, int slot, int* partner) {
   CardSkillType k = KindNow(t, s, slot);
   if (s.golden) {
-    if (k == CardSkillType::None) return TapAction::Play;
+    if (game::GoldenPlays(k)) return TapAction::Play;
     if (k == CardSkillType::Cobweb) return TapAction::Clear;
     if (k == CardSkillType::Bomb) return TapAction::Defuse;
     return TapAction::Refuse;
@@ -65,6 +67,13 @@ TapAction Classify(const Table& t, const State& s, int slot, int* partner) {
   if (k == CardSkillType::Cobweb) return TapAction::Clear;
   if (k == CardSkillType::Bomb) return TapAction::Defuse;
   return TapAction::Play;
+}
+
+// A golden card nothing uncovered can take lets the stock be turned (it would hold it for good).
+bool GoldenUsable(const Table& t, const State& s) {
+  for (uint64_t m = UncoveredMask(t, s); m; m &= m - 1)
+    if (game::GoldenTakes(KindNow(t, s, std::countr_zero(m)))) return true;
+  return false;
 }
 
 void Push(const Table& t, State& s, int rank) {
@@ -129,6 +138,7 @@ void TurnStock(const Table& t, State& s) {
     if (pick >= 0) rank = t.cards[pick].rank == 1 ? 2 : t.cards[pick].rank - 1;
   }
   s.stockIndex++;
+  s.golden = false;  // a turn covers a golden card that could not be used
   switch (card.kind) {
     case CardSkillType::Red:
     case CardSkillType::Black: {
@@ -155,7 +165,7 @@ void TurnStock(const Table& t, State& s) {
       break;  // its three cards are already in the stock sequence; the card itself leaves
     case CardSkillType::Volcanic:
       for (int k = 0; k < 5 && s.remaining; ++k) {
-        int pick = PickUncovered(t, s, UncoveredMask(t, s), 0x7010 + uint64_t(k));
+        int pick = game::VolcanicPick(s.remaining, UncoveredMask(t, s), k);
         if (pick < 0) break;
         Remove(t, s, pick);
         if (!IsFish(t.cards[pick].kind)) Push(t, s, t.cards[pick].rank);
@@ -262,7 +272,7 @@ bool Apply(const Table& t, State& s, const Move& m, int purchaseBudget) {
   if (s.lost || Won(s)) return false;
   switch (m.kind) {
     case Move::Kind::Stock:
-      if (s.golden || StockLeft(t, s) <= 0) return false;
+      if ((s.golden && GoldenUsable(t, s)) || StockLeft(t, s) <= 0) return false;
       TurnStock(t, s);
       break;
     case Move::Kind::Buy:
@@ -310,7 +320,7 @@ void LegalMoves(const Table& t, const State& s, std::vector<Move>& out, int purc
     if (Classify(t, s, slot, &partner) != TapAction::Refuse) out.push_back({Move::Kind::Tap, slot});
   }
   int left = StockLeft(t, s);
-  if (left > 0 && !s.golden) out.push_back({Move::Kind::Stock, -1});
+  if (left > 0 && (!s.golden || !GoldenUsable(t, s))) out.push_back({Move::Kind::Stock, -1});
   if (left <= 0 && s.purchases < purchaseBudget && s.purchases + 1 < int(t.emptyAt.size()))
     out.push_back({Move::Kind::Buy, -1});
 }

@@ -5,9 +5,10 @@
 // A Table holds one deal with every chance decision of the stock already taken: the stock is a
 // flat sequence in turning order that already contains the cards an add-three card appends and
 // the cards each purchase of five deals, because the stock is always turned in order and those
-// ranks depend only on what was turned before. The few draws that depend on the tableau (which
-// cards a volcanic card takes, which card the last-card help copies) come from a hash of the
-// state and the deal seed, so a state always has the same successor.
+// ranks depend only on what was turned before. The cards a volcanic card takes are drawn from
+// the tableau as it stands, exactly as the game draws them (game/core/TableRules.h); which card
+// the last-card help copies comes from a hash of the state and the deal seed. Either way a state
+// always has the same successor.
 #pragma once
 #include <array>
 #include <cstdint>

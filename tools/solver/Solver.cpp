@@ -7,18 +7,15 @@
 #include <algorithm>
 #include <bit>
 
+#include "game/core/TableRules.h"
+
 namespace tools {
 namespace {
 
-uint64_t SplitMix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
+using game::SplitMix64;
 
 uint64_t PlainKey(uint64_t remaining, uint64_t position, uint32_t near) {
-  return SplitMix(SplitMix(remaining ^ position * 0xD6E8FEB86659FD93ull) ^ near);
+  return SplitMix64(SplitMix64(remaining ^ position * 0xD6E8FEB86659FD93ull) ^ near);
 }
 
 // Cards a move uncovers, the measure both players order their plays by.
@@ -361,7 +358,7 @@ GreedyResult PlayGreedy(const Table& t, int maxPurchases, bool wantMoves) {
 }
 
 uint64_t DealSeed(const LevelRules& rules, int deal) {
-  return SplitMix(SplitMix(uint64_t(rules.family) << 32 | uint64_t(rules.number)) ^ uint64_t(deal) * 0x2545F4914F6CDD1Dull);
+  return SplitMix64(SplitMix64(uint64_t(rules.family) << 32 | uint64_t(rules.number)) ^ uint64_t(deal) * 0x2545F4914F6CDD1Dull);
 }
 
 LevelStats Evaluate(const LevelRules& rules, const EvaluateOptions& o, Solver& solver) {

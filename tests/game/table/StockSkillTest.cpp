@@ -140,6 +140,25 @@ TEST_F(GoldenAndWild, GoldenCardPlaysAnyPlainCardAndBlocksTheStock) {
   EXPECT_EQ(Gm().cards_BottomPos2.size(), stock - 1) << "the stock turns again";
 }
 
+TEST_F(GoldenAndWild, AGoldenCardNothingCanTakeDoesNotHoldTheStock) {
+  // A waiting golden card refuses fish; with only fish uncovered the player must still be able
+  // to turn the stock, or the table would be stuck for good.
+  Start({{-1, 0, {}, FaceValue::Two, Suit::Club, K::Fish_Big}, {1, 0, {}, FaceValue::Queen, Suit::Club, K::Fish_Little}});
+  TurnSpecial(K::Golden);
+  ASSERT_TRUE(Gm().wildGolden);
+  Run("tap card 1");
+  Run("advance 0.6");
+  EXPECT_EQ(TableauSlots(), (std::vector<int>{0, 1})) << "the golden card refuses fish";
+  const size_t stock = Gm().cards_BottomPos2.size();
+  Run("tap stock");
+  Run("advance 0.5");
+  EXPECT_EQ(Gm().cards_BottomPos2.size(), stock - 1);
+  EXPECT_FALSE(Gm().wildGolden);
+  Run("tap card 0");  // the big fish eats the small one
+  Run("advance 6");
+  EXPECT_TRUE(HasWindow("WinUI"));
+}
+
 TEST_F(GoldenAndWild, WildCardTakesAnyCardAndLeavesWithIt) {
   Start({{-1, 0, {}, FaceValue::Two, Suit::Club}, {1, 0, {}, FaceValue::Queen, Suit::Club, K::Fish_Big}});
   Gm().UseWild();

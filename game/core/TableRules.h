@@ -1,0 +1,23 @@
+// Rules of the card table that the game and the level tools must decide alike.
+#pragma once
+#include <cstdint>
+
+#include "game/core/Types.h"
+
+namespace game {
+
+// Kinds a waiting golden card plays outright (the plain cards).
+bool GoldenPlays(CardSkillType kind);
+// Kinds a waiting golden card can be used on: the plain cards, plus cobwebs and bombs it breaks.
+bool GoldenTakes(CardSkillType kind);
+
+// A well-mixed 64-bit hash step (splitmix64).
+uint64_t SplitMix64(uint64_t x);
+
+// The tableau slot a volcanic card takes with its pick number `pick` (0..4), given the slots
+// still on the tableau and the uncovered ones among them (bit i = slot i); -1 when none is
+// uncovered. The draw depends only on the table as it stands, so the level tools can plan the
+// same picks the game makes; it still varies from game to game with how the table was played.
+int VolcanicPick(uint64_t tableau, uint64_t uncovered, int pick);
+
+}  // namespace game
