@@ -13,6 +13,7 @@
 #include "game/effects/AnimSkeleton.h"
 #include "game/lang/DataLangauge.h"
 #include "game/platform/InstallPlatform.h"
+#include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
 
 namespace app {
@@ -34,6 +35,8 @@ void InstallGame() {
   // The bridge exists before the first scene, whichever scene that is.
   game::InstallPlatform(tp::LaunchOptions::Current());
   game::RegisterTableScenes();
+  // Developer runs deal fast, and the card table shows its developer panel.
+  game::GameManage::isSpeedCard = tp::LaunchOptions::Current().developer;
 }
 
 }  // namespace app

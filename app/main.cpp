@@ -35,13 +35,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tripeaks [--data DIR] [--save DIR] [--seed N] [--headless] [--drive] [--host NAME]\n"
+    "usage: tripeaks [--data DIR] [--save DIR] [--seed N] [--headless] [--drive] [--host NAME] [--developer]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder)\n"
     "  --seed N     seed of every random draw, so a game can be replayed\n"
     "  --headless   no window: draw into an off-screen surface, fixed 1/30 s frames\n"
     "  --drive      read automation commands from standard input, one JSON answer per line\n"
-    "  --host NAME  native host to use (\"sim\")\n";
+    "  --host NAME  native host to use (\"sim\")\n"
+    "  --developer  fast deals and the card table's developer panel\n";
 
 std::atomic<bool> gStop{false};
 extern "C" void OnSignal(int) { gStop = true; }
@@ -83,6 +84,8 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
       o.headless = true;
     } else if (a == "--drive") {
       o.drive = true;
+    } else if (a == "--developer") {
+      o.developer = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);

@@ -14,6 +14,7 @@ struct LaunchOptions {
   bool headless = false;
   bool drive = false;
   std::string host;  // "--host NAME": which native host to use ("sim"); empty for none
+  bool developer = false;  // the game's developer switches
 
   static LaunchOptions& Current() {
     static LaunchOptions options;

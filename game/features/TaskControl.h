@@ -1,5 +1,5 @@
-// The table's task counter. It hears of every cleared card and of the win; the timed tasks that
-// read these counts come later, so for now it only listens.
+// The table's task counter. It hears of every cleared card, the win, undos, bought cards and
+// boosters; the timed tasks that read these counts come later, so for now it only counts.
 #pragma once
 
 namespace game {
@@ -8,10 +8,16 @@ class Card;
 
 class TaskControl {
  public:
-  void Init() {}
-  void Task__ClearCard(const Card* card) { (void)card; }
-  void Task_Win() {}
-  void Task_WinCoin(int coins) { (void)coins; }
+  int clearedCards = 0, wins = 0, winCoins = 0, goBacks = 0, boughtCards = 0, boosters = 0, sameLevelBuys = 0;
+
+  void Init() { *this = TaskControl(); }
+  void Task__ClearCard(const Card* card) { clearedCards += card ? 1 : 0; }
+  void Task_Win() { ++wins; }
+  void Task_WinCoin(int coins) { winCoins += coins; }
+  void Task_UseGoBack(int n) { goBacks += n; }
+  void Task_UseBuyMoreCard(int n) { boughtCards += n; }
+  void Task_UseBoosters(int n) { boosters += n; }
+  void SameLevelContinuousBuyMoreCard() { ++sameLevelBuys; }
 };
 
 }  // namespace game

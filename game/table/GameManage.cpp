@@ -421,6 +421,16 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
   }
   if (GuideGreenPointUI::instance && !GuideGreenPointUI::instance->isHandClick5)
     GuideGreenPointUI::instance->HandClick5();
+  if (!GuideControl::isGuide && card->cardSkillType == CardSkillType::Golden && !UserData::DB_GoldenGuide()) {
+    std::vector<Card*> playable;
+    for (Card* c : cards_ShowPos) {
+      const auto k = c->cardSkillType;
+      if (!IsIntersect(c) && (k == CardSkillType::None || k == CardSkillType::AddCoin || k == CardSkillType::Cobweb ||
+                              k == CardSkillType::Bomb))
+        playable.push_back(c);
+    }
+    GuideControl::InitCardSkillGuide_Golden(playable);
+  }
   _10LevelWarn();
 }
 
@@ -446,12 +456,14 @@ void GameManage::Licensing(int count, float time) {
 }
 
 void GameManage::ResetBottomPos2Cards(bool open, float time) {
+  std::vector<float> offsets(cards_BottomPos2.size());
   float offset = 0;
-  for (size_t i = 0; i < cards_BottomPos2.size(); ++i) {
-    offset -= offset <= -5 ? 0.1f : 0.2f;
-    cards_BottomPos2[i]->SetBottomPos2Cards({0, -180, 0}, {offset, 0, static_cast<float>(i)}, i == 0, open,
-                                            time);
-  }
+  for (float& o : offsets) o = offset -= offset <= -5 ? 0.1f : 0.2f;
+  // A long stock is drawn closer together so that it stays clear of the prop strip and on screen.
+  const float squeeze = offsets.empty() || offsets.back() >= -kMaxStockFan ? 1.0f : kMaxStockFan / -offsets.back();
+  for (size_t i = 0; i < cards_BottomPos2.size(); ++i)
+    cards_BottomPos2[i]->SetBottomPos2Cards({0, -180, 0}, {offsets[i] * squeeze, 0, static_cast<float>(i)}, i == 0,
+                                            open, time);
 }
 
 void GameManage::StripShallowBonusCoins() {
@@ -640,6 +652,7 @@ tp::Coroutine GameManage::EndSequence(bool isWin) {
       co_await tp::Wait(0.15);
     }
     GameUI::GameOverClearUI();
+    HideButtons();
     totalBonus = buildCard ? static_cast<int>(buildCard->GetWinBonus(f, UserData::DB_Streak(), GameUI::GetTime())) : 0;
     coal = f.coal;
     streak = f.streak;
@@ -654,6 +667,7 @@ tp::Coroutine GameManage::EndSequence(bool isWin) {
     MyUiManager::OpenUI<WinUI>();
   } else {
     GameUI::GameOverClearUI();
+    HideButtons();
     UserData::DB_Streak(0);
     Play(Sound::kLose);
     co_await tp::Wait(1.0);

@@ -75,6 +75,7 @@ class GameManage : public tp::Component {
   int startCoin = 0;
   static inline int bootom2OutCount = 0;
   static inline bool isSpeedCard = false;
+  static constexpr float kMaxStockFan = 5.0f;  // how far left of its anchor the stock may reach
   bool isBuyCard = false;
   int OutShowCardCount = 1;
   std::vector<Card*> bigFish, littleFish, bigFish_Open, littleFish_Open;
@@ -171,6 +172,7 @@ class GameManage : public tp::Component {
   tp::Coroutine CentreTableau();
   tp::Coroutine EndSequence(bool isWin);
   tp::Coroutine LoadFailed(std::string error);
+  tp::Coroutine WaitStockCardGuide();
   tp::Coroutine RedBlack(Card* colourCard, std::vector<int> vs, bool isRed);
   tp::Coroutine Volcanic(Card* volcanicCard);
   tp::Coroutine AddCard_3(Card* addCard);

@@ -13,6 +13,8 @@
 #include "game/data/UserData.h"
 #include "game/core/TableRules.h"
 #include "game/guide/GuideControl.h"
+#include "game/map/MapUI.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
 #include "game/table/CardResources.h"
@@ -82,9 +84,25 @@ void GameManage::FlyEnd(Card* card) {
   canClick = true;
 }
 
+// A special stock card's first-meeting bubble at the waste pile: wait while it is up, and close
+// it after 5 s so that a forgotten bubble cannot hold the table.
+tp::Coroutine GameManage::WaitStockCardGuide() {
+  double waited = 0;
+  while (GuideControl::isBottom2SkillGuide) {
+    if (waited >= 5.0) {
+      GuideControl::CloseARBItem();
+      break;
+    }
+    co_await tp::Wait(0.2);
+    waited += 0.2;
+  }
+}
+
 tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool isRed) {
-  (void)isRed;  // the first-meeting tutorial of each colour waits for the guide screens
   tp::ComponentRef<Card> colour(colourCard);
+  if (!(isRed ? UserData::DB_IsOneRed() : UserData::DB_IsOneBlack()) &&
+      (isRed ? GuideControl::InitOneOpenRedCard() : GuideControl::InitOneOpenBlackCard()))
+    co_await WaitStockCardGuide();
   langAnimEndClick = false;
   co_await tp::Wait(1.0);
   std::vector<tp::ComponentRef<Card>> taken;
@@ -153,6 +171,7 @@ tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
 
 tp::Coroutine GameManage::AddCard_3(Card* addCard) {
   tp::ComponentRef<Card> card(addCard);
+  if (!UserData::DB_IsOneAdd3Card() && GuideControl::InitOneOpenAdd3CoinCard()) co_await WaitStockCardGuide();
   langAnimEndClick = false;
   Banner("+3 Cards!!!");
   co_await tp::Wait(0.8);
@@ -193,6 +212,8 @@ void GameManage::UseWild() {
   wildObj->FlyPos(bottom_Pos1->Position(), [self] {
     if (self) self->canClick = true;
   }, 0.5f);
+  // The win-streak event counts wild cards played.
+  if (MapUI::IsEventRunning(3)) UserData::DB_WinActive4TargetCount(UserData::DB_WinActive4TargetCount() + 1);
 }
 
 void GameManage::UseVolcanic() {
@@ -222,7 +243,7 @@ void GameManage::SetBackShowHide() {
     backText = kFree;
   else
     backText = std::to_string(buildCard ? buildCard->GetBackCoin() : 0);
-  if (backBt && !GuideControl::isGuide) backBt->Show(true);
+  if (backBt && !GuideControl::isLevelGuide) backBt->Show(true);
 }
 
 void GameManage::BackBottomPos2Card() {
@@ -232,7 +253,11 @@ void GameManage::BackBottomPos2Card() {
   Play(Sound::kButton);
   SetBackShowHide();
   int price = 0;
-  if (backText == kFree) {
+  if (GuideControl::isBackGuide) {
+    // The undo tutorial's own undo is on the house.
+    GuideControl::CloseBackItem();
+    UserData::DB_IsOneBack(true);
+  } else if (backText == kFree) {
     // The first levels are free on their own and leave the player's free undos alone.
     if (UserData::DB_PassLevel() >= 3 && UserData::DB_FreeGoBackCount() > 0)
       UserData::DB_FreeGoBackCount(UserData::DB_FreeGoBackCount() - 1);
@@ -245,6 +270,8 @@ void GameManage::BackBottomPos2Card() {
   }
   if (price > 0) {
     UserData::DB_Coin(UserData::DB_Coin() - price);
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+      bridge->AaddResourceEventWithFlowType(0, "金币", price, "回退", "Lv." + std::to_string(level));
     GameUI::ResetCoinText();
   }
   if (buildCard) buildCard->AddBack();
@@ -281,6 +308,7 @@ void GameManage::BackBottomPos2Card() {
   Combo(false);
   PropsUseWarn();
   if (buildCard) Erase(buildCard->myWastePileCards, c);
+  taskControl.Task_UseGoBack(1);
   _10LevelWarn();
 }
 

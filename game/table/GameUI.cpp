@@ -23,16 +23,27 @@
 #include "game/table/GreenPoint_UseSkillUI.h"
 #include "game/table/SkillItem.h"
 #include "game/table/Card.h"
+#include "game/guide/GuideControl.h"
+#include "game/map/MapUI.h"
+#include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/data/LevelManage.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/PlayUI.h"
 #include "game/ui/ShopUI.h"
+#include "game/ui/Transition.h"
+#include "game/ui/AddCoinUI.h"
+#include "game/ui/CoinRefresh.h"
+#include "game/ui/LoseUI.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kFree = "Free";
+constexpr const char* kVideoPlacement = "LoseBuyMoreCard";
 
 void SetText(tp::Node* n, const std::string& text) {
   if (n)
@@ -80,9 +91,33 @@ void GameUI::StartTimes(float t, int total) {
     instance->ticking_.Stop();
     instance->ticking_ = instance->StartSequence(instance->Ticking());
     instance->Refresh();
+    instance->StartSequence(instance->SlidePanelsIn());
     // The strip was first filled before the timer was set; time can be offered now.
     ResetSkillItem_all();
   }
+}
+
+// The coin and target panels wait off screen until the level starts, then come in with a small
+// overshoot.
+tp::Coroutine GameUI::SlidePanelsIn() {
+  if (coinRect) coinRect->DOLocalMoveX(30, 0.5f);
+  if (targetRect) co_await targetRect->DOLocalMoveY(-20, 0.5f);
+  else co_await tp::Wait(0.5);
+  if (coinRect) coinRect->DOLocalMoveX(20, 0.2f);
+  if (targetRect) targetRect->DOLocalMoveY(-10, 0.2f);
+}
+
+// The target panel's attention pulse when the stock runs out.
+tp::Coroutine GameUI::TargetWarn() {
+  if (!targetRect) co_return;
+  co_await targetRect->DOScale(1.08f, 0.15f);
+  targetRect->DOScale(1.0f, 0.25f);
+}
+
+tp::Coroutine GameUI::SlideTargetOut() {
+  if (!targetRect) co_return;
+  co_await targetRect->DOLocalMoveY(-10, 0.2f);
+  targetRect->DOLocalMoveY(200, 0.5f);
 }
 
 tp::Coroutine GameUI::Ticking() {
@@ -104,6 +139,7 @@ tp::Coroutine GameUI::Ticking() {
 }
 
 void GameUI::InitUseProps() {
+  if (instance && instance->testBTs && GameManage::isSpeedCard) instance->testBTs->SetActive(true);
   chooseLevel = UserData::DB_ChooseLevel();
   const char* prefix = "Level ";
   switch (GameManage::levelType()) {
@@ -284,7 +320,16 @@ void GameUI::ReadyEndCard(bool o) {
   readyEndCard = o;
   if (!instance) return;
   if (instance->readyEndObj) instance->readyEndObj->SetActive(o);
-  if (o) SetText(instance->buyMoreCardsText, BuyMoreLabel());
+  if (!o) return;
+  // The video offer is for the earlier levels only; past them the button keeps its state.
+  if (instance->loseFreeMoreCardObj && UserData::DB_PassLevel() < (PlatformSettings::IsIOS() ? 100 : 220)) {
+    SDKVarnel* bridge = SDKVarnel::Instance.Get();
+    instance->loseFreeMoreCardObj->SetActive(bridge ? bridge->checkVideoad() : PlatformSettings::IsDevelopmentBuild());
+  }
+  instance->StartSequence(instance->TargetWarn());
+  GameManage* gm = GameManage::instance;
+  if (!UserData::DB_IsOneBuyMoreCard() && gm && !gm->IsJudgeAdjacent()) GuideControl::InitBuyMoreCardGuide();
+  SetText(instance->buyMoreCardsText, BuyMoreLabel());
 }
 
 void GameUI::OutObj() {
@@ -297,6 +342,7 @@ void GameUI::GameOverClearUI() {
   if (!instance) return;
   OutObj();
   if (instance->readyEndObj) instance->readyEndObj->SetActive(false);
+  instance->StartSequence(instance->SlideTargetOut());
 }
 
 void GameUI::ResetCoinText() {
@@ -330,11 +376,17 @@ void GameUI::buyMoreCard() {
   if (!gm || gm->outGame) return;
   if (BuyMoreLabel() == kFree) {
     UserData::DB_FreeBuyMoreCardCount(UserData::DB_FreeBuyMoreCardCount() - 1);
+    if (GuideControl::isGuide) GuideControl::CloseBuyMoreCardItem();
   } else {
-    UserData::DB_Coin(UserData::DB_Coin() - BuyMorePrice());
+    const int price = BuyMorePrice();
+    UserData::DB_Coin(UserData::DB_Coin() - price);
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+      bridge->AaddResourceEventWithFlowType(0, "金币", price, "关卡消耗", "买5张牌");
     UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
     UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
+    gm->taskControl.SameLevelContinuousBuyMoreCard();
   }
+  gm->taskControl.Task_UseBuyMoreCard(1);
   ReadyEndCard(false);
   gm->Licensing(5, 0.3f);
   if (gm->buildCard) gm->buildCard->AddBuyCard();
@@ -348,6 +400,8 @@ void GameUI::FreeAddMoreCard() {
   if (instance && instance->loseFreeMoreCardObj) instance->loseFreeMoreCardObj->SetActive(false);
   UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
   UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
+  gm->taskControl.SameLevelContinuousBuyMoreCard();
+  gm->taskControl.Task_UseBuyMoreCard(1);
   ReadyEndCard(false);
   gm->Licensing(5, 0.3f);
   ResetCoinText();
@@ -358,6 +412,90 @@ void GameUI::OutGame() {
   GameManage::Play(Sound::kButton);
   ReadyEndCard(false);
   if (GameManage* gm = GameManage::instance) gm->OutGame(false);
+}
+
+void GameUI::LoseBuyMoreCard() {
+  GameManage::Play(Sound::kButton);
+  SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  // A desktop build for development has no video to show: the reward comes at once.
+  if (!bridge || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+    FreeAddMoreCard();
+    return;
+  }
+  bridge->ShowVideoAd(kVideoPlacement);
+}
+
+// --- The other buttons -------------------------------------------------------------------------
+
+void GameUI::ClickSystemUserUI() {
+  if (!GameManage::gameStar) return;
+  GameManage::Play(Sound::kButton);
+  MyUiManager::OpenUI<SystemUserUI>();
+}
+
+void GameUI::ClickCoinAdd() {
+  GameManage::Play(Sound::kButton);
+  MyUiManager::OpenUI<ShopUI>();
+}
+
+void GameUI::Mains() {
+  if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
+  Transition::LoadLevel("MainScene", 0.5f);
+}
+
+void GameUI::Replay(bool isWin) {
+  GameManage::Play(Sound::kButton);
+  const int entry = LevelManage::templeveldata ? LevelManage::templeveldata->entryGameCoin : 0;
+  const bool broke = UserData::DB_PassLevel() >= MapUI::shop01OpenLevel && UserData::DB_Coin() < entry;
+  const bool giftWaits = (MapUI::IsFreeADSCoin() || MapUI::IsFreeCoin()) && UserData::DB_Coin() < 5 * entry;
+  if (broke || giftWaits) {
+    // Back to the map, where the coins are.
+    if (!isWin) LoseUI::isLoseNext = true;
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->showinsads("退出");
+    Transition::LoadLevel("MainScene", 1.0f);
+    return;
+  }
+  replayclick = true;
+  PlayUI::Open();
+}
+
+// --- The developer panel -----------------------------------------------------------------------
+
+void GameUI::Developer(DevAction action) {
+  GameManage* gm = GameManage::instance;
+  const auto reload = [](int level) {
+    UserData::InitPropsListObj();
+    UserData::DB_ChooseLevel(std::max(1, level));
+    Transition::LoadLevel("GameScene", 0.5f);
+  };
+  switch (action) {
+    case DevAction::AddCard3: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::AddCard_3); break;
+    case DevAction::Volcanic: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Volcanic); break;
+    case DevAction::Red: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Red); break;
+    case DevAction::Black: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Black); break;
+    case DevAction::Golden: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Golden); break;
+    case DevAction::Shake: if (gm) gm->WarnAllAdjacentCard(true); break;
+    case DevAction::FastDeal: GameManage::isSpeedCard = !GameManage::isSpeedCard; break;
+    case DevAction::PrevLevel: reload(UserData::DB_ChooseLevel() - 1); break;
+    case DevAction::NextLevel: {
+      const int level = UserData::DB_ChooseLevel();
+      if (MapUI::TcReward() == level) {
+        Transition::LoadLevel("LotteryScene", 0.5f);
+        MapUI::TcReward(MapUI::TcReward() - 1);
+      } else {
+        reload(level + 1);
+      }
+      break;
+    }
+    case DevAction::Pay5000: MyUiManager::OpenUI<AddCoinUI>({5000}); break;
+    case DevAction::Win: if (gm) gm->OutGame(true); break;
+    case DevAction::Lose: if (gm) gm->OutGame(false); break;
+    case DevAction::ClearStore: tp::PreferenceStore::Current().DeleteAll(); break;
+    case DevAction::Coins100:
+      UserData::DB_Coin(100);
+      ResetCoinText();
+      break;
+  }
 }
 
 // --- The live HUD ------------------------------------------------------------------------------
@@ -389,12 +527,35 @@ void GameUI::Awake() {
     if (!item) break;
     skillItems.push_back(item->AddComponent<SkillItem>());
   }
+  targetRect = n->Find("targetRect");
+  coinRect = n->Find("coinRect");
+  testBTs = n->Find("testBTs");
+  // Off screen until the level timer starts.
+  if (targetRect) targetRect->SetLocalPosition({targetRect->LocalPosition().x, 200, 0});
+  if (coinRect) coinRect->SetLocalPosition({-731, coinRect->LocalPosition().y, 0});
+  if (testBTs) testBTs->SetActive(false);
   Bind("readyEndObj/buyMoreCardObj", &GameUI::Add);
-  Bind("readyEndObj/loseFreeMoreCardObj", &GameUI::FreeAddMoreCard);
+  Bind("readyEndObj/loseFreeMoreCardObj", &GameUI::LoseBuyMoreCard);
   Bind("readyEndObj/GiveUp", &GameUI::OutGame);
-  Bind("coinRect/CoinAdd", [] {
-    GameManage::Play(Sound::kButton);
-    MyUiManager::OpenUI<ShopUI>();
+  Bind("coinRect/CoinAdd", &GameUI::ClickCoinAdd);
+  Bind("targetRect/Settings", &GameUI::ClickSystemUserUI);
+  Bind("Home", &GameUI::Mains);
+  static constexpr std::pair<const char*, DevAction> kDeveloper[] = {
+      {"AddCard3", DevAction::AddCard3}, {"Volcanic", DevAction::Volcanic},   {"Red", DevAction::Red},
+      {"Black", DevAction::Black},       {"Golden", DevAction::Golden},       {"Shake", DevAction::Shake},
+      {"FastDeal", DevAction::FastDeal}, {"PrevLevel", DevAction::PrevLevel}, {"NextLevel", DevAction::NextLevel},
+      {"Pay5000", DevAction::Pay5000},   {"Win", DevAction::Win},             {"Lose", DevAction::Lose},
+      {"ClearStore", DevAction::ClearStore}, {"Coins100", DevAction::Coins100}};
+  for (const auto& [name, action] : kDeveloper)
+    if (tp::Node* b = n->Find(std::string("testBTs/") + name))
+      if (auto* button = b->GetComponent<tp::Button>()) button->AddListener([a = action] { Developer(a); });
+  // Coins credited by the pop-up windows show on this counter while the table is up.
+  CoinRefresh::GameUI_ResetCoin = CoinRefresh::GameUI_ResetCoinText = [] { ResetCoinText(); };
+  // A watched video pays while this table is up.
+  SDKVarnel::SetVideoReward(kVideoPlacement, [] {
+    if (!instance) return false;
+    FreeAddMoreCard();
+    return true;
   });
 }
 
@@ -409,7 +570,10 @@ void GameUI::Start() {
 }
 
 void GameUI::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  SDKVarnel::SetVideoReward(kVideoPlacement, nullptr);
+  CoinRefresh::GameUI_ResetCoin = CoinRefresh::GameUI_ResetCoinText = nullptr;
 }
 
 void GameUI::Refresh() {
@@ -486,6 +650,7 @@ void RegisterHud() {
     shown["wild"] = gm->wildBt && gm->wildBt->isShow;
     shown["volcanic"] = gm->volcanicBt && gm->volcanicBt->isShow;
     shown["freeCards"] = ui->loseFreeMoreCardObj && ui->loseFreeMoreCardObj->ActiveSelf();
+    shown["developer"] = ui->testBTs && ui->testBTs->ActiveSelf();
     j["buttons"] = shown;
     auto strip = nlohmann::json::array();
     for (size_t i = 0; i < ui->skillItems.size(); ++i) {
@@ -499,6 +664,13 @@ void RegisterHud() {
     }
     j["strip"] = strip;
     j["owned"] = {{"Wild", UserData::DB_Props(PropsType::Wild)}, {"Volcano", UserData::DB_Props(PropsType::Volcano)}};
+    // What the wild and volcanic buttons' badges show: the owned count, or "buy".
+    const auto badge = [](tp::Node* num, tp::Node* text) -> nlohmann::json {
+      if (num && num->ActiveInHierarchy()) return TextOf(text);
+      return "buy";
+    };
+    j["badges"] = {{"Wild", gm->wildBt ? badge(gm->wildBt->wildNumObj, gm->wildBt->wildNumText) : "buy"},
+                   {"Volcano", gm->volcanicBt ? badge(gm->volcanicBt->volcanicNumObj, gm->volcanicBt->volcanicNumText) : "buy"}};
     return j;
   });
 }

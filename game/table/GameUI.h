@@ -77,6 +77,20 @@ class GameUI : public tp::Component {
   static void buyMoreCard();
   static void FreeAddMoreCard();
   static void OutGame();
+  // The free-cards button: five cards for watching a video.
+  static void LoseBuyMoreCard();
+  // The other buttons.
+  static void ClickSystemUserUI();
+  static void ClickCoinAdd();
+  static void Mains();
+  static void Replay(bool isWin);
+
+  // The developer panel, shown only with the fast-deal switch on.
+  enum class DevAction {
+    AddCard3, Volcanic, Red, Black, Golden, Shake, FastDeal, PrevLevel, NextLevel, Pay5000, Win, Lose, ClearStore,
+    Coins100,
+  };
+  static void Developer(DevAction action);
 
   // The HUD's nodes, found by name in the template.
   tp::Node* coinText = nullptr;
@@ -86,6 +100,9 @@ class GameUI : public tp::Component {
   tp::Node* buyMoreCardsText = nullptr;
   tp::Node* readyEndObj = nullptr;
   tp::Node* loseFreeMoreCardObj = nullptr;
+  tp::Node* targetRect = nullptr;
+  tp::Node* coinRect = nullptr;
+  tp::Node* testBTs = nullptr;
   tp::Image* lastFill = nullptr;
   std::array<tp::Node*, 3> stars{};
   std::array<tp::Node*, 3> jieDianTr{};
@@ -107,6 +124,9 @@ class GameUI : public tp::Component {
   tp::Coroutine Milestone(int i);
   tp::Coroutine ShowStars();
   tp::Coroutine CountCoins(float from, float to);
+  tp::Coroutine SlidePanelsIn();
+  tp::Coroutine SlideTargetOut();
+  tp::Coroutine TargetWarn();
   void Bind(const char* path, void (*action)());
   tp::SequenceHandle ticking_;
   tp::SequenceHandle coins_;

@@ -39,6 +39,7 @@ void GreenPoint_UseSkillUI::Show(const UIArgs& objs) {
       if (tp::Node* i = row->Find("Pos/Image"))
         if (auto* img = i->GetComponent<tp::Image>()) img->sprite = CardResources::Instance().GetPropsSprite(type);
       trs.push_back(row);
+      if (GameManage* gm = GameManage::instance) gm->taskControl.Task_UseBoosters(1);
     }
     item->SetActive(false);
   }

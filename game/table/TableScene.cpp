@@ -13,6 +13,7 @@
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
+#include "game/table/GameUIAdaptation.h"
 #include "game/table/GreenPointUI.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
@@ -23,7 +24,7 @@ namespace game {
 
 namespace {
 
-constexpr float kCameraSize = 5;
+constexpr float kCameraSize = TableCameraFit::kHalfHeight;
 
 void BuildGameScene(tp::Node& root) {
   MyUiManager::AddToScene(root);
@@ -31,6 +32,8 @@ void BuildGameScene(tp::Node& root) {
   camNode->SetLocalPosition({0, 0, -100});
   auto* cam = camNode->AddComponent<tp::Camera>();
   cam->orthographicSize = kCameraSize;
+  tp::Node* bottomMarker = camNode->AddChild("bottomPos");
+  camNode->AddComponent<TableCameraFit>()->bottomPos = bottomMarker;
 
   tp::Node* bg = root.AddChild("BackGround");
   bg->SetLocalPosition({0, 0, 100});
@@ -39,7 +42,8 @@ void BuildGameScene(tp::Node& root) {
   bgSprite->sortingOrder = -30000;
   if (!bgSprite->sprite.Empty()) {
     const tp::Vec2 size = bgSprite->sprite.WorldSize();
-    const float s = std::max(2 * kCameraSize / size.y, 2 * kCameraSize * 21.0f / 9.0f / size.x);
+    // From 4:3 (the tallest view) to 21:9 (the widest).
+    const float s = std::max(2 * TableCameraFit::SizeFor(4.0f / 3.0f) / size.y, 2 * kCameraSize * 21.0f / 9.0f / size.x);
     bg->SetLocalScale({s, s, 1});
   }
 
@@ -47,7 +51,12 @@ void BuildGameScene(tp::Node& root) {
   table->SetLocalPosition({0, 1.0f, 0});
   tp::Node* show = table->AddChild("show_Pos");
   tp::Node* bottom = root.AddChild("Bottom");
-  bottom->SetLocalPosition({0, -3.45f, 0});
+  // Left of centre, so that on 4:3 screens the waste pile still clears the buttons at the right.
+  bottom->SetLocalPosition({-1.0f, -kCameraSize + TableCameraFit::kBottomMargin, 0});
+  auto* adaptation = bottom->AddComponent<GameUIAdaptation>();
+  adaptation->cam = cam;
+  adaptation->bottomPos = bottomMarker;
+  adaptation->bottomObj = bottom;
   tp::Node* stock = bottom->AddChild("bottom_Pos2");
   stock->SetLocalPosition({0.2f, 0, 0});
   tp::Node* waste = bottom->AddChild("bottom_Pos1");

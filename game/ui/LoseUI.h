@@ -8,6 +8,8 @@ namespace game {
 class LoseUI : public MyUIBase {
  public:
   static constexpr const char* kWindowName = "LoseUI";
+  // Set when the player left a lost game for the map to find coins (the map reads it).
+  static inline bool isLoseNext = false;
   std::string TypeName() const override { return kWindowName; }
 };
 

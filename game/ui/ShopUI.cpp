@@ -6,11 +6,11 @@
 
 namespace game {
 
-void ShopUI::Awake() {
+void FrameOnlyUI::Awake() {
   MyUIBase::Awake();
   if (tp::Node* n = FindPath("rect/Close"))
     if (auto* b = n->GetComponent<tp::Button>()) {
-      tp::ComponentRef<ShopUI> self(this);
+      tp::ComponentRef<FrameOnlyUI> self(this);
       b->AddListener([self] {
         if (!self.Alive()) return;
         AudioManage::Play2DME("按钮");

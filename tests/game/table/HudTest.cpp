@@ -4,7 +4,11 @@
 #include "engine/gfx/Button.h"
 #include "engine/scene/SceneManager.h"
 #include "game/table/GameBt.h"
+#include "game/platform/PlatformSettings.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/table/GameUI.h"
+#include "game/table/GameUIAdaptation.h"
+#include "game/ui/LoseUI.h"
 
 namespace game::testing {
 namespace {
@@ -138,6 +142,8 @@ TEST_F(Hud, EndOfStockPanelSellsFiveMoreCardsAtRisingPrices) {
     EXPECT_EQ(Gm().cards_BottomPos2.size(), c.bought ? 5u : 0u);
     EXPECT_EQ(HudState()["endOfStockPanel"], !c.bought);
     EXPECT_EQ(HasWindow("ShopUI"), !c.bought);
+    EXPECT_EQ(Gm().taskControl.boughtCards, c.bought ? 1 : 0);
+    EXPECT_EQ(Gm().taskControl.sameLevelBuys, c.bought && c.freePurchases == 0 ? 1 : 0);
     if (c.bought) {
       EXPECT_EQ(UserData::DB_FreeBuyMoreCardCount(), 0);
       PlainStock();
@@ -211,6 +217,144 @@ TEST_F(Hud, WinsALevelWithAWildCardAnUndoAndFiveMoreCards) {
   Run("tap card 1");
   Run("advance 6");
   EXPECT_TRUE(HasWindow("WinUI"));
+}
+
+TEST_F(Hud, FreeCardsButtonOffersFiveCardsForAVideoOnTheEarlierLevels) {
+  struct Case {
+    const char* name;
+    PlatformKind platform;
+    int passLevel;
+    bool shown;
+  };
+  const Case cases[] = {
+      // The main line ends below 220, so other builds always offer it there.
+      {"other builds at the main line's last level", PlatformKind::Other, 215, true},
+      {"iOS up to level 99", PlatformKind::IOS, 99, true},
+      {"iOS from level 100 on", PlatformKind::IOS, 100, false},
+  };
+  const PlatformSettings saved = PlatformSettings::Current();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    PlatformSettings::Current() = PlatformSettings{c.platform, true};
+    UserData::DB_PassLevel(c.passLevel);
+    Start(TwoQueens());
+    EmptyStock();
+    EXPECT_EQ(HudState()["buttons"]["freeCards"], c.shown);
+  }
+  PlatformSettings::Current() = saved;
+
+  // On a development desktop build the video pays at once: five cards, no coins, no dearer price.
+  TearDown();
+  SetUp();
+  Start(TwoQueens());
+  EmptyStock();
+  const int coins = UserData::DB_Coin();
+  Click("readyEndObj/loseFreeMoreCardObj");
+  Run("advance 0.5");
+  EXPECT_EQ(Gm().cards_BottomPos2.size(), 5u);
+  EXPECT_EQ(UserData::DB_Coin(), coins);
+  EXPECT_FALSE(HudState()["buttons"]["freeCards"]);
+  EXPECT_EQ(Gm().taskControl.boughtCards, 1);
+  PlainStock();
+  EmptyStock();
+  EXPECT_EQ(HudState()["buyMoreLabel"], "2000") << "the price of bought cards does not rise";
+}
+
+TEST_F(Hud, OnAPhoneTheFreeCardsComeWithTheWatchedVideo) {
+  const PlatformSettings saved = PlatformSettings::Current();
+  PlatformSettings::Current() = PlatformSettings{PlatformKind::Android, false};
+  SDKVarnel::ResetForTests();
+  SDKVarnel& bridge = SDKVarnel::Create();
+  Start(TwoQueens());
+  EmptyStock();
+  Click("readyEndObj/loseFreeMoreCardObj");
+  Run("advance 0.5");
+  EXPECT_TRUE(Gm().cards_BottomPos2.empty()) << "nothing before the video was watched";
+  EXPECT_EQ(bridge.lastid, "LoseBuyMoreCard");
+  bridge.VideoAdCallBackTest("LoseBuyMoreCard");
+  Run("advance 0.5");
+  EXPECT_EQ(Gm().cards_BottomPos2.size(), 5u);
+  PlatformSettings::Current() = saved;
+  SDKVarnel::ResetForTests();
+}
+
+TEST_F(Hud, DeveloperPanelShowsOnlyWithTheFastDealSwitch) {
+  Start(TwoQueens());
+  EXPECT_FALSE(HudState()["buttons"]["developer"]);
+  TearDown();
+  SetUp();
+  GameManage::isSpeedCard = true;
+  Start(TwoQueens());
+  EXPECT_TRUE(HudState()["buttons"]["developer"]);
+  struct Case {
+    const char* button;
+    CardSkillType kind;
+  };
+  for (const Case& c : {Case{"testBTs/Red", CardSkillType::Red}, Case{"testBTs/Golden", CardSkillType::Golden},
+                        Case{"testBTs/AddCard3", CardSkillType::AddCard_3}}) {
+    SCOPED_TRACE(c.button);
+    const size_t stock = Gm().cards_BottomPos2.size();
+    Click(c.button);
+    Run("advance 0.5");
+    ASSERT_EQ(Gm().cards_BottomPos2.size(), stock + 1);
+    EXPECT_EQ(Gm().cards_BottomPos2.back()->cardSkillType, c.kind) << "appended to the end of the stock";
+  }
+  Click("testBTs/Coins100");
+  EXPECT_EQ(UserData::DB_Coin(), 100);
+  Click("testBTs/FastDeal");
+  EXPECT_FALSE(GameManage::isSpeedCard);
+  Click("testBTs/Win");
+  Run("advance 8");
+  EXPECT_TRUE(HasWindow("WinUI"));
+  GameManage::isSpeedCard = false;
+}
+
+TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
+  struct Case {
+    const char* name;
+    int passLevel, coins;
+    bool toMap;
+  };
+  // The entry cost of the test level is 1000.
+  const Case cases[] = {
+      {"enough coins: the level starts again", 20, 5000, false},
+      {"too few coins once the shop is open: the map", 20, 999, true},
+      {"too few coins before the shop opens: the level starts again", 14, 999, false},
+  };
+  tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node&) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node&) {});
+    LoseUI::isLoseNext = false;
+    GameUI::replayclick = false;
+    Start(TwoQueens());
+    UserData::DB_PassLevel(c.passLevel);
+    UserData::DB_Coin(c.coins);
+    GameUI::Replay(false);
+    engine->StepFrames(2);
+    EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.toMap ? "MainScene" : "GameScene");
+    EXPECT_EQ(LoseUI::isLoseNext, c.toMap);
+    EXPECT_EQ(GameUI::replayclick, !c.toMap);
+  }
+}
+
+TEST_F(Hud, BottomStripFollowsTheCameraWhileItSettles) {
+  Start(TwoQueens());
+  tp::Node* bottom = tp::SceneManager::Global().SceneRoot().Find("Bottom");
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_FLOAT_EQ(bottom->Position().y, -TableCameraFit::kHalfHeight + TableCameraFit::kBottomMargin);
+  // The screen changes shape just after the table is built (a phone turning as the game opens).
+  Run("scene GameScene");
+  tp::Screen::SetOverride({1024, 768});
+  Run("advance 0.2");
+  bottom = tp::SceneManager::Global().SceneRoot().Find("Bottom");
+  const float size = TableCameraFit::SizeFor(1024.0f / 768.0f);
+  EXPECT_GT(size, TableCameraFit::kHalfHeight) << "a 4:3 screen sees a taller world";
+  EXPECT_FLOAT_EQ(bottom->Position().y, -size + TableCameraFit::kBottomMargin) << "still above the bottom edge";
 }
 
 }  // namespace
