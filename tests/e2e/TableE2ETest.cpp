@@ -14,24 +14,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TableE2ESupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using e2e::kFaces;
+using e2e::kSuits;
+using e2e::Quote;
+using e2e::ReadAll;
 
 struct Outcome {
   int exitCode = -1;
   std::vector<json> answers;  // one per command answered
   std::string out, errors;
 };
-
-std::string ReadAll(const fs::path& p) {
-  std::stringstream s;
-  s << std::ifstream(p).rdbuf();
-  return s.str();
-}
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Faces and suits of one fully fixed level: every tableau and stock card has its rank and suit
 // in the file and there are no special cards or bonus coins, so the game and the solver deal the
@@ -41,9 +39,6 @@ struct FixedLevel {
   int stockStep, stockStart;      // rank of stock card k, likewise
 };
 
-constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                  "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
-constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
 constexpr int kStockCount = 20;  // bottom2CardCount; line b deals one more
 
 int TableauRank(const FixedLevel& f, int i) { return (i * f.tableauStep + f.tableauStart) % 13 + 1; }

@@ -1,41 +1,16 @@
 // Solver solutions replayed through the real game binary on levels with one special stock card or
 // board hazard each: every move the solver plans is taken by the game and the level is won.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "TableE2ESupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace e2e;
 
-std::string ReadAll(const fs::path& p) {
-  std::stringstream s;
-  s << std::ifstream(p).rdbuf();
-  return s.str();
-}
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-int RunShell(const std::string& cmd) {
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                  "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
-constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
 constexpr int kStockCount = 20;  // bottom2CardCount; line b deals one more
 constexpr int kLevel = 40;
 
@@ -93,44 +68,14 @@ class TableSkillsE2E : public ::testing::TestWithParam<Case> {
   }
 
   // The built data folder with level `kLevel` of line b replaced by the encoded `xml`.
-  fs::path DataWith(const std::string& xml) {
-    const fs::path data = dir / "data", real = TP_DATA_DIR;
-    fs::create_directories(data / "b");
-    for (const auto& e : fs::directory_iterator(real))
-      if (e.path().filename() != "b") fs::create_directory_symlink(e.path(), data / e.path().filename());
-    char name[16];
-    std::snprintf(name, sizeof name, "b%03d", kLevel);
-    for (const auto& e : fs::directory_iterator(real / "b"))
-      if (e.path().filename() != name) fs::create_symlink(e.path(), data / "b" / e.path().filename());
-    std::ofstream(dir / "level.xml") << xml;
-    const int rc = RunShell("'" + std::string(TP_TOOL_BIN) + "' level encode " + Quote(dir / "level.xml") + " " +
-                       Quote(data / "b" / name) + " > " + Quote(dir / "encode.txt") + " 2>&1");
-    EXPECT_EQ(rc, 0) << ReadAll(dir / "encode.txt");
-    return data;
-  }
+  fs::path DataWith(const std::string& xml) { return e2e::DataWithLevel(dir, "b", kLevel, xml); }
 
   std::vector<json> Game(const fs::path& data, const std::vector<std::string>& commands, std::string& errors) {
-    std::string input;
-    for (const auto& c : commands) input += c + "\n";
-    const fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
-    std::ofstream(in) << input;
-    const int rc = RunShell("timeout 120 '" + std::string(TP_GAME_BIN) + "' --headless --drive --data " + Quote(data) +
-                       " --save " + Quote(dir / "save") + " < " + Quote(in) + " > " + Quote(out) + " 2> " + Quote(err));
-    errors = "exit " + std::to_string(rc) + "\n" + ReadAll(err);
-    std::vector<json> answers;
-    std::ifstream o(out);
-    for (std::string line; std::getline(o, line);) answers.push_back(json::parse(line, nullptr, false));
-    return answers;
+    return e2e::RunGame(dir, data, commands, errors);
   }
 
   fs::path dir;
 };
-
-bool HasWindow(const json& state, const std::string& name) {
-  for (const json& w : state["windows"])
-    if (w["name"] == name) return true;
-  return false;
-}
 
 bool HasSlot(const json& table, int slot) {
   for (const json& c : table["tableau"])

@@ -1,0 +1,82 @@
+// What the end-to-end tests of the card table share: shell helpers, a data folder with one level
+// replaced, and a run of the game binary over a list of driver commands.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+inline std::string ReadAll(const fs::path& p) {
+  std::stringstream s;
+  s << std::ifstream(p).rdbuf();
+  return s.str();
+}
+
+inline std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+inline int RunShell(const std::string& cmd) {
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
+                                         "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+inline constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
+
+inline bool HasWindow(const json& state, const std::string& name) {
+  for (const json& w : state["windows"])
+    if (w["name"] == name) return true;
+  return false;
+}
+
+// The built data folder under `dir`, with level `level` of line folder `line` ("a", "b" ...)
+// replaced by the encoded `xml`; everything else is linked to the real folder.
+inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int level, const std::string& xml) {
+  const fs::path data = dir / "data", real = TP_DATA_DIR;
+  fs::create_directories(data / line);
+  for (const auto& e : fs::directory_iterator(real))
+    if (e.path().filename() != line) fs::create_directory_symlink(e.path(), data / e.path().filename());
+  char name[16];
+  std::snprintf(name, sizeof name, "%s%03d", line.c_str(), level);
+  for (const auto& e : fs::directory_iterator(real / line))
+    if (e.path().filename() != name) fs::create_symlink(e.path(), data / line / e.path().filename());
+  std::ofstream(dir / "level.xml") << xml;
+  const int rc = RunShell("'" + std::string(TP_TOOL_BIN) + "' level encode " + Quote(dir / "level.xml") + " " +
+                          Quote(data / line / name) + " > " + Quote(dir / "encode.txt") + " 2>&1");
+  EXPECT_EQ(rc, 0) << ReadAll(dir / "encode.txt");
+  return data;
+}
+
+// Runs the game headless over `commands` (one answer per line); `errors` gets the exit status
+// and the standard error.
+inline std::vector<json> RunGame(const fs::path& dir, const fs::path& data, const std::vector<std::string>& commands,
+                                 std::string& errors, const std::string& options = "") {
+  std::string input;
+  for (const auto& c : commands) input += c + "\n";
+  const fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
+  std::ofstream(in) << input;
+  const int rc = RunShell("timeout 120 '" + std::string(TP_GAME_BIN) + "' --headless --drive " + options + " --data " +
+                          Quote(data) + " --save " + Quote(dir / "save") + " < " + Quote(in) + " > " + Quote(out) +
+                          " 2> " + Quote(err));
+  errors = "exit " + std::to_string(rc) + "\n" + ReadAll(err);
+  std::vector<json> answers;
+  std::ifstream o(out);
+  for (std::string line; std::getline(o, line);) answers.push_back(json::parse(line, nullptr, false));
+  return answers;
+}
+
+}  // namespace e2e
