@@ -173,6 +173,7 @@ class GameManage : public tp::Component {
   tp::Coroutine EndSequence(bool isWin);
   tp::Coroutine LoadFailed(std::string error);
   tp::Coroutine WaitStockCardGuide();
+  void PlaceAtButton(tp::Node*& anchor, const GameBt* bt, const char* name);
   tp::Coroutine RedBlack(Card* colourCard, std::vector<int> vs, bool isRed);
   tp::Coroutine Volcanic(Card* volcanicCard);
   tp::Coroutine AddCard_3(Card* addCard);

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Canvas.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
@@ -201,7 +202,19 @@ Card* GameManage::MakeButtonCard(tp::Node* at, const tp::Sprite& face) {
   return c;
 }
 
+// The card of a button play starts where its button is on the screen.
+void GameManage::PlaceAtButton(tp::Node*& anchor, const GameBt* bt, const char* name) {
+  if (!bt || !bt->GetNode() || !GetNode() || !GetNode()->Parent()) return;
+  const tp::Canvas* canvas = nullptr;
+  for (const tp::Node* n = bt->GetNode(); n && !canvas; n = n->Parent()) canvas = n->GetComponent<tp::Canvas>();
+  if (!canvas) return;
+  if (!anchor) anchor = GetNode()->Parent()->AddChild(name);
+  const tp::Vec3 at = canvas->NodePlaneToWorld({0, 0}, *bt->GetNode());
+  anchor->SetPosition({at.x, at.y, 0});
+}
+
 void GameManage::UseWild() {
+  PlaceAtButton(wild_Pos, wildBt, "wild_Pos");
   Banner("Wild!!!");
   backBtCount = 0;
   SetBackShowHide();
@@ -217,6 +230,7 @@ void GameManage::UseWild() {
 }
 
 void GameManage::UseVolcanic() {
+  PlaceAtButton(volcanic_Pos, volcanicBt, "volcanic_Pos");
   Banner("King!!!");
   backBtCount = 0;
   SetBackShowHide();

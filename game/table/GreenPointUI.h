@@ -1,5 +1,5 @@
-// The table's banner ("Red!!!", "Bonus Coins!!!" and the like): it pops in over the table, holds,
-// and closes itself. It never catches a finger: the table stays playable under it.
+// The table's banner ("Red!!!", "Bonus Coins!!!" and the like): it pops in over the table, holds
+// for three seconds and goes. It never catches a finger: the table stays playable under it.
 // Arguments: 0 = std::string localisation key of the banner text.
 #pragma once
 #include "engine/anim/Sequence.h"
@@ -15,9 +15,12 @@ class GreenPointUI : public MyUIBase {
 
  protected:
   void Awake() override;
+  void ShowAnim() override;
+  void HideAnim() override;
 
  private:
-  tp::Coroutine CloseLater();
+  tp::Coroutine CloseNextFrame();
+  tp::Coroutine HoldThenGo();
 };
 
 }  // namespace game

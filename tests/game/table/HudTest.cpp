@@ -8,6 +8,8 @@
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
+#include "game/table/GreenPointUI.h"
+#include "game/ui/MyUiManager.h"
 #include "game/ui/LoseUI.h"
 
 namespace game::testing {
@@ -355,6 +357,25 @@ TEST_F(Hud, BottomStripFollowsTheCameraWhileItSettles) {
   const float size = TableCameraFit::SizeFor(1024.0f / 768.0f);
   EXPECT_GT(size, TableCameraFit::kHalfHeight) << "a 4:3 screen sees a taller world";
   EXPECT_FLOAT_EQ(bottom->Position().y, -size + TableCameraFit::kBottomMargin) << "still above the bottom edge";
+}
+
+TEST_F(Hud, BannerHoldsForThreeSecondsAndIsThenDestroyed) {
+  // Banners anywhere in the scene, shown or hidden.
+  const auto Banners = [] {
+    size_t n = 0;
+    for (tp::Node* root : tp::SceneManager::Global().Roots()) n += root->GetComponentsInChildren<GreenPointUI>(true).size();
+    return n;
+  };
+  Start(TwoQueens());
+  MyUiManager::OpenUI<GreenPointUI>({std::string("Golden!!!")});
+  Run("advance 1.5");
+  MyUiManager::OpenUI<GreenPointUI>({std::string("Wild!!!")});  // a second banner starts over
+  Run("advance 2.5");
+  EXPECT_TRUE(HasWindow("GreenPointUI"));
+  EXPECT_EQ(Banners(), 1u);
+  Run("advance 0.7");
+  EXPECT_FALSE(HasWindow("GreenPointUI"));
+  EXPECT_EQ(Banners(), 0u) << "destroyed, not only hidden";
 }
 
 }  // namespace

@@ -163,7 +163,11 @@ TEST_F(GoldenAndWild, WildCardTakesAnyCardAndLeavesWithIt) {
   Start({{-1, 0, {}, FaceValue::Two, Suit::Club}, {1, 0, {}, FaceValue::Queen, Suit::Club, K::Fish_Big}});
   Gm().UseWild();
   EXPECT_EQ(Gm().backBtCount, 0);
+  // The wild card sets off from its button, at the bottom right, towards the waste pile.
+  const tp::Vec3 from = Gm().wildObj->GetNode()->Position(), waste = Gm().bottom_Pos1->Position();
+  EXPECT_GT(from.x, waste.x + 1);
   Run("advance 0.6");
+  EXPECT_NEAR(Gm().wildObj->GetNode()->Position().x, waste.x, 0.01);
   ASSERT_TRUE(Gm().wild);
   EXPECT_EQ(Gm().cards_BottomPos1.size(), 2u);
   Run("tap card 0");

@@ -1,0 +1,126 @@
+// The card table's calls into the tutorial and the task counter: the first meeting with a special
+// stock card waits for its bubble (and closes a forgotten one after 5 s), the golden card's guide
+// is offered once, and the undo tutorial's undo is free.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "SkillTableFixture.h"
+#include "game/guide/GuideControl.h"
+
+namespace game::testing {
+namespace {
+
+using K = CardSkillType;
+
+class GuideCalls : public SpecialTable {
+ protected:
+  void SetUp() override {
+    SpecialTable::SetUp();
+    GuideControl::ResetForTests();
+    calls.clear();
+    GuideControl::standIn = [this](std::string_view call) {
+      calls.emplace_back(call);
+      if (call == startsBubble) {
+        GuideControl::isBottom2SkillGuide = true;
+        return true;
+      }
+      return false;
+    };
+  }
+  void TearDown() override {
+    GuideControl::ResetForTests();
+    SpecialTable::TearDown();
+  }
+  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+
+  std::vector<std::string> calls;
+  std::string startsBubble;  // the call that puts up its bubble
+};
+
+// A heart and a spade, both loose: a red card takes the heart.
+std::vector<Slot> HeartAndSpade() {
+  return {{-1, 0, {}, FaceValue::Five, Suit::Heart}, {1, 0, {}, FaceValue::Nine, Suit::Spade}};
+}
+
+TEST_F(GuideCalls, FirstMeetingWithAStockCardWaitsForItsBubble) {
+  struct Case {
+    const char* name;
+    K kind;
+    const char* init;      // the tutorial step the card asks for
+    bool seen;             // the player met this card before
+    double bubbleCloses;   // seconds until the tutorial closes its bubble; < 0: never
+    bool forcedClose;      // the table closes the bubble itself after 5 s
+  };
+  const Case cases[] = {
+      {"red, bubble left up: closed after 5 s", K::Red, "InitOneOpenRedCard", false, -1, true},
+      {"red, bubble closed by the player", K::Red, "InitOneOpenRedCard", false, 2, false},
+      {"red, met before: no bubble", K::Red, "InitOneOpenRedCard", true, -1, false},
+      {"black, bubble left up", K::Black, "InitOneOpenBlackCard", false, -1, true},
+      {"add-three, bubble left up", K::AddCard_3, "InitOneOpenAdd3CoinCard", false, -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    startsBubble = c.init;
+    UserData::DB_IsOneRed(c.seen);
+    UserData::DB_IsOneBlack(c.seen);
+    UserData::DB_IsOneAdd3Card(c.seen);
+    Start(c.kind == K::Black ? std::vector<Slot>{{-1, 0, {}, FaceValue::Five, Suit::Club}, {1, 0, {}, FaceValue::Nine, Suit::Heart}}
+                             : HeartAndSpade());
+    const size_t stock = Gm().cards_BottomPos2.size();
+    TurnSpecial(c.kind, 0.3);
+    EXPECT_EQ(Count(c.init), c.seen ? 0 : 1);
+    const auto acted = [&] {
+      return c.kind == K::AddCard_3 ? Gm().cards_BottomPos2.size() == stock - 1 + 3 : TableauSlots().size() == 1;
+    };
+    const bool waits = !c.seen;
+    if (c.bubbleCloses >= 0) {
+      Run("advance " + std::to_string(c.bubbleCloses));
+      EXPECT_FALSE(acted()) << "the card waits while the bubble is up";
+      GuideControl::isBottom2SkillGuide = false;
+    } else {
+      Run("advance 4");
+      EXPECT_EQ(acted(), !waits);
+    }
+    Run("advance 5");
+    EXPECT_TRUE(acted());
+    EXPECT_EQ(Count("CloseARBItem"), c.forcedClose ? 1 : 0);
+    EXPECT_FALSE(GuideControl::isBottom2SkillGuide);
+    EXPECT_TRUE(Gm().AcceptsInput());
+  }
+}
+
+TEST_F(GuideCalls, GoldenCardGuideIsOfferedUntilItWasShown) {
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "already shown" : "first golden card");
+    TearDown();
+    SetUp();
+    UserData::DB_GoldenGuide(shown);
+    Start(HeartAndSpade());
+    TurnSpecial(K::Golden);
+    EXPECT_EQ(Count("InitCardSkillGuide_Golden"), shown ? 0 : 1);
+  }
+}
+
+TEST_F(GuideCalls, TheUndoTutorialsUndoIsFree) {
+  UserData::DB_PassLevel(20);
+  UserData::DB_FreeGoBackCount(0);
+  Start(HeartAndSpade());
+  Run("tap stock");
+  Run("advance 0.5");
+  ASSERT_NE(Gm().backText, "Free") << "a paid undo at this progress";
+  GuideControl::isBackGuide = true;
+  const int coins = UserData::DB_Coin();
+  Gm().BackBottomPos2Card();
+  Run("advance 0.5");
+  EXPECT_EQ(UserData::DB_Coin(), coins);
+  EXPECT_TRUE(UserData::DB_IsOneBack());
+  EXPECT_EQ(Count("CloseBackItem"), 1);
+  EXPECT_FALSE(GuideControl::isBackGuide);
+  EXPECT_EQ(Gm().taskControl.goBacks, 1);
+}
+
+}  // namespace
+}  // namespace game::testing
