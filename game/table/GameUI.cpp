@@ -10,6 +10,8 @@
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Graphic.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/Text.h"
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
@@ -263,17 +265,53 @@ void GameUI::Last(bool o, int count) {
   }
 }
 
+tp::Vec3 GameUI::MarkerWorld(int i) const {
+  tp::Node* marker = jieDianTr[static_cast<size_t>(i)];
+  if (!marker) return {-2.0f + 2.0f * static_cast<float>(i), 3.2f, 0};
+  const tp::Canvas* canvas = nullptr;
+  for (const tp::Node* n = marker; n && !canvas; n = n->Parent()) canvas = n->GetComponent<tp::Canvas>();
+  if (!canvas) return {-2.0f + 2.0f * static_cast<float>(i), 3.2f, 0};
+  const tp::Vec3 w = canvas->NodePlaneToWorld({0, 0}, *marker);
+  return {w.x, w.y, 0};
+}
+
+// A spark rises from below the table to the milestone's marker; a second later the milestone's
+// coins pop up under it with a burst of coins.
 tp::Coroutine GameUI::Milestone(int i) {
+  const tp::Vec3 marker = MarkerWorld(i);
+  if (auto* par = jieDianPar ? jieDianPar->GetComponent<tp::ParticleBurst>() : nullptr) {
+    par->Stop();
+    jieDianPar->KillTweens();
+    jieDianPar->SetPosition({0, -7, 0});
+    const float c = marker.y;
+    const auto r = [] { return static_cast<float>(tp::Random::Global().Range(-3, 3)); };
+    jieDianPar->DOPath({{0, -7, 0}, {r(), 0.3f * (c + 7) - 7, 0}, {r(), 0.6f * (c + 7) - 7, 0}, {marker.x, c, 0}}, 0.9f,
+                       tp::PathType::CatmullRom, tp::PathMode::Full3D, 10);
+    par->Play();
+  }
   co_await tp::Wait(1.0);
+  if (auto* par = jieDianPar ? jieDianPar->GetComponent<tp::ParticleBurst>() : nullptr) par->Stop();
   GameManage* gm = GameManage::instance;
   if (!gm || !gm->buildCard) co_return;
   const int coins = static_cast<int>(gm->buildCard->Gggggg(i));
-  tp::Vec3 at{0, 3, 0};
-  if (jieDianTr[i]) {
-    // The marker lies on the canvas; the pop-up floats over the table just under the meter.
-    at = tp::Vec3{-2.0f + 2.0f * i, 3.2f, 0};
+  const tp::Vec3 at = marker - tp::Vec3{0, 1, 0};
+  MyUiManager::OpenUI<AddCoinTextUI>({coins, at, std::string("Streak BONUS!")});
+  if (tp::Node* root = GetNode()->Parent() ? GetNode()->Parent()->Parent() : nullptr) {
+    tp::Node* burstNode = root->AddChild("coinPS");
+    burstNode->SetPosition(at);
+    auto* burst = burstNode->AddComponent<tp::ParticleBurst>();
+    burst->sprite = tp::Atlas::GetSprite("icons/coin");
+    burst->count = 12;
+    burst->speedMin = 2;
+    burst->speedMax = 4;
+    burst->startScale = 0.35f;
+    burst->endScale = 0.2f;
+    burst->sortingOrder = 500;
+    burst->Play();
+    tp::NodeRef ref(burstNode);
+    co_await tp::Wait(2.0);
+    if (ref.Alive()) ref->Destroy();
   }
-  MyUiManager::OpenUI<AddCoinTextUI>({coins, at - tp::Vec3{0, 1, 0}, std::string("Streak BONUS!")});
 }
 
 void GameUI::ResetCount(int count) {
@@ -591,7 +629,24 @@ void BuildGameHud(tp::Node& root, GameManage& gm) {
   tp::Node* canvasNode = root.AddChild("HUD");
   canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
   tp::Node* hud = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/GameUI"));
-  hud->AddComponent<GameUI>();
+  auto* ui = hud->AddComponent<GameUI>();
+  // The spark that flies to a streak milestone lives in the world, over the cards.
+  tp::Node* spark = root.AddChild("jieDianPar");
+  spark->SetPosition({0, -7, 0});
+  auto* trail = spark->AddComponent<tp::ParticleBurst>();
+  trail->sprite = tp::Atlas::GetSprite("icons/star");
+  trail->count = 6;
+  trail->rate = 45;
+  trail->space = tp::ParticleSpace::World;
+  trail->lifetimeMin = 0.3f;
+  trail->lifetimeMax = 0.5f;
+  trail->speedMin = 0.2f;
+  trail->speedMax = 0.8f;
+  trail->gravity = {0, 0};
+  trail->startScale = 0.3f;
+  trail->endScale = 0.05f;
+  trail->sortingOrder = 500;
+  ui->jieDianPar = spark;
   struct Spec {
     const char* path;
     GameBtType type;

@@ -103,6 +103,7 @@ class GameUI : public tp::Component {
   tp::Node* targetRect = nullptr;
   tp::Node* coinRect = nullptr;
   tp::Node* testBTs = nullptr;
+  tp::Node* jieDianPar = nullptr;  // the spark that flies to a streak milestone (world)
   tp::Image* lastFill = nullptr;
   std::array<tp::Node*, 3> stars{};
   std::array<tp::Node*, 3> jieDianTr{};
@@ -122,6 +123,7 @@ class GameUI : public tp::Component {
  private:
   tp::Coroutine Ticking();
   tp::Coroutine Milestone(int i);
+  tp::Vec3 MarkerWorld(int i) const;
   tp::Coroutine ShowStars();
   tp::Coroutine CountCoins(float from, float to);
   tp::Coroutine SlidePanelsIn();

@@ -2,6 +2,8 @@
 // table with the purchase window, and the end-of-stock panel that sells five more cards.
 #include "SkillTableFixture.h"
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Canvas.h"
 #include "engine/scene/SceneManager.h"
 #include "game/table/GameBt.h"
 #include "game/platform/PlatformSettings.h"
@@ -376,6 +378,29 @@ TEST_F(Hud, BannerHoldsForThreeSecondsAndIsThenDestroyed) {
   Run("advance 0.7");
   EXPECT_FALSE(HasWindow("GreenPointUI"));
   EXPECT_EQ(Banners(), 0u) << "destroyed, not only hidden";
+}
+
+TEST_F(Hud, StreakMilestoneSendsASparkToItsMarkerThenPaysUnderIt) {
+  Start(TwoQueens());
+  for (int k = 0; k < 5; ++k) GameUI::Last(true, 2);
+  ASSERT_TRUE(GameUI::flowersBool[0]);
+  Run("advance 0.95");
+  tp::Node* spark = tp::SceneManager::Global().SceneRoot().Find("jieDianPar");
+  ASSERT_NE(spark, nullptr);
+  tp::Node* marker = tp::SceneManager::Global().SceneRoot().Find("HUD/GameUI/Meter/Marker0");
+  ASSERT_NE(marker, nullptr);
+  // The marker's place on the screen is the spark's.
+  const tp::Vec2 at = tp::Camera::Main()->WorldToScreen(spark->Position());
+  tp::Rect r;
+  ASSERT_TRUE(tp::SceneManager::Global().SceneRoot().Find("HUD")->GetComponent<tp::Canvas>()->ScreenRect(*marker, r));
+  EXPECT_NEAR(at.x, r.Center().x, 2);
+  EXPECT_NEAR(at.y, r.Center().y, 2);
+  EXPECT_FALSE(HasWindow("AddCoinTextUI"));
+  Run("advance 0.2");
+  EXPECT_TRUE(HasWindow("AddCoinTextUI"));
+  EXPECT_NE(tp::SceneManager::Global().SceneRoot().Find("coinPS"), nullptr);
+  Run("advance 2.5");
+  EXPECT_EQ(tp::SceneManager::Global().SceneRoot().Find("coinPS"), nullptr) << "the coin burst is removed after 2 s";
 }
 
 }  // namespace
