@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/table/CardResources.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
@@ -59,6 +60,11 @@ void BuySkillUI::Buy() {
     return;
   }
   UserData::DB_Coin(UserData::DB_Coin() - money);
+  if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) {
+    const std::string item(Name(propsType));
+    bridge->AaddResourceEventWithFlowType(0, "金币", money, "道具购买", item);
+    bridge->AaddResourceEventWithFlowType(1, item, 1, "道具购买", "Lv." + std::to_string(GameUI::chooseLevel));
+  }
   UserData::DB_Props(propsType, 1);
   // The callback may open windows of its own; take it before closing.
   Callback then = std::move(buySuccess);

@@ -9,8 +9,10 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/table/BuySkillUI.h"
 #include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
@@ -59,6 +61,9 @@ void GameBt::UseOwned(PropsType item) {
   if (!gm) return;
   GameManage::Play(Sound::kWildBoughtUsed);
   UserData::DB_Props(item, -1);
+  if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+    bridge->AaddResourceEventWithFlowType(0, std::string(Name(item)), 1, "道具使用",
+                                          "Lv." + std::to_string(GameUI::chooseLevel));
   if (item == PropsType::Wild) {
     gm->UseWild();
     if (GuideControl::isGuide) gm->WarnAllAdjacentCard(true);

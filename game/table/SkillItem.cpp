@@ -44,6 +44,11 @@ void SkillItem::Awake() {
   image = n->Find("rect/image");
   chooseImgAdd = n->Find("rect/chooseImgAdd");
   numberText = n->Find("rect/Num");
+  arrowAnimObj = n->Find("arrow");
+  if (arrowAnimObj) {
+    arrowHome_ = arrowAnimObj->LocalPosition();
+    arrowAnimObj->SetActive(false);
+  }
   tp::ComponentRef<SkillItem> self(this);
   if (rect)
     if (auto* b = rect->GetComponent<tp::Button>()) b->AddListener([self] {
@@ -58,7 +63,30 @@ void SkillItem::Init(PropsType type) {
   isShown = true;
   ResetData();
   if (rect) rect->DOLocalMoveX(kShownX, 0.3f);
-  if (arrowAnimObj) arrowAnimObj->SetActive(false);
+  // The strip is refreshed often; an arrow still pointing at this prop keeps pointing.
+  if (arrow_.IsRunning() && arrowType_ != type) arrow_.Stop();
+  if (arrowAnimObj && !arrow_.IsRunning()) arrowAnimObj->SetActive(false);
+  // The first levels with many fish or bombs point once at the prop that clears them.
+  const int level = UserData::DB_ChooseLevel();
+  if (arrowAnimObj && ((level == 44 && type == PropsType::Fish) || (level == 36 && type == PropsType::Bomb)) &&
+      !UserData::DB_SkillArrowWarn(type)) {
+    UserData::DB_SkillArrowWarn(type, true, true);
+    arrow_.Stop();
+    arrowType_ = type;
+    arrow_ = StartSequence(ArrowForAWhile());
+  }
+}
+
+tp::Coroutine SkillItem::ArrowForAWhile() {
+  arrowAnimObj->SetActive(true);
+  const tp::Vec3 at = arrowHome_;
+  arrowAnimObj->SetLocalPosition(at);
+  // A nudge towards the button, over and over, until it goes.
+  for (int i = 0; i < 10; ++i) {
+    co_await arrowAnimObj->DOLocalMoveX(at.x - 14, 0.25f);
+    co_await arrowAnimObj->DOLocalMoveX(at.x, 0.25f);
+  }
+  arrowAnimObj->SetActive(false);
 }
 
 void SkillItem::ResetData() {

@@ -1,6 +1,7 @@
 // One button of the HUD's prop strip: the prop's icon with the count owned, or a buy badge when
 // none is owned. A tap switches the prop on for this game and spends one.
 #pragma once
+#include "engine/anim/Sequence.h"
 #include "engine/scene/Component.h"
 #include "game/data/UserData.h"
 
@@ -16,7 +17,7 @@ class SkillItem : public tp::Component {
   tp::Node* image = nullptr;         // prop icon
   tp::Node* chooseImgAdd = nullptr;  // buy badge
   tp::Node* numberText = nullptr;    // owned count
-  tp::Node* arrowAnimObj = nullptr;  // one-time pointing arrow (none in this template)
+  tp::Node* arrowAnimObj = nullptr;  // one-time pointing arrow
   PropsType propsType = PropsType::Warn;
   bool isShown = false;              // the button shows an entry of the strip
 
@@ -30,6 +31,12 @@ class SkillItem : public tp::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  tp::Coroutine ArrowForAWhile();
+  tp::SequenceHandle arrow_;
+  PropsType arrowType_ = PropsType::Warn;
+  tp::Vec3 arrowHome_{};
 };
 
 }  // namespace game

@@ -7,10 +7,12 @@
 #include "engine/scene/SceneManager.h"
 #include "game/table/GameBt.h"
 #include "game/platform/PlatformSettings.h"
+#include "game/platform/RecordingNativeHost.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
 #include "game/table/GreenPointUI.h"
+#include "game/table/SkillItem.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/LoseUI.h"
 
@@ -401,6 +403,57 @@ TEST_F(Hud, StreakMilestoneSendsASparkToItsMarkerThenPaysUnderIt) {
   EXPECT_NE(tp::SceneManager::Global().SceneRoot().Find("coinPS"), nullptr);
   Run("advance 2.5");
   EXPECT_EQ(tp::SceneManager::Global().SceneRoot().Find("coinPS"), nullptr) << "the coin burst is removed after 2 s";
+}
+
+TEST_F(Hud, BuyingAndUsingAWildCardIsReportedToAnalytics) {
+  const PlatformSettings saved = PlatformSettings::Current();
+  PlatformSettings::Current() = PlatformSettings{PlatformKind::Android, false};
+  auto fake = std::make_unique<RecordingNativeHost>();
+  RecordingNativeHost* host = fake.get();
+  NativeHost::Install(std::move(fake));
+  SDKVarnel::ResetForTests();
+  SDKVarnel::Create();
+  UserData::DB_Coin(7000);
+  Start(TwoQueens());
+  host->calls.clear();
+  Click("Buttons/WildSlot/WildBt");
+  ClickWindow("BuySkillUI", "rect/Buy");
+  Run("advance 1");
+  std::vector<std::string> events;
+  for (const auto& call : host->CallsOf("AaddResourceEventWithFlowType")) {
+    std::string line;
+    for (const HostArg& a : call.args)
+      line += (line.empty() ? "" : " ") + std::visit([](const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) return std::to_string(v);
+        else return v;
+      }, a);
+    events.push_back(line);
+  }
+  // Coins spent on the card, the card gained, the card used.
+  EXPECT_EQ(events, (std::vector<std::string>{"0 金币 6000 道具购买 Wild", "1 Wild 1 道具购买 Lv.5",
+                                              "0 Wild 1 道具使用 Lv.5"}));
+  SDKVarnel::ResetForTests();
+  NativeHost::Install(nullptr);
+  PlatformSettings::Current() = saved;
+}
+
+TEST_F(Hud, PropArrowPointsOnceAtTheBombRemoverOnLevel36) {
+  const auto arrowShown = [] {
+    for (SkillItem* item : GameUI::instance->skillItems)
+      if (item->isShown && item->propsType == PropsType::Bomb) return item->arrowAnimObj->ActiveSelf();
+    ADD_FAILURE() << "no bomb remover on the strip";
+    return false;
+  };
+  const std::vector<Slot> bomb = {{-1, 0, {}, FaceValue::Queen, Suit::Club, CardSkillType::Bomb},
+                                  {1, 0, {}, FaceValue::Two, Suit::Heart}};
+  Start(bomb, FaceValue::Seven, 36);
+  EXPECT_TRUE(arrowShown());
+  Run("advance 5.5");
+  EXPECT_FALSE(arrowShown()) << "gone after 5 s";
+  EXPECT_TRUE(UserData::DB_SkillArrowWarn(PropsType::Bomb));
+  Run("scene GameScene");
+  Run("advance 4");
+  EXPECT_FALSE(arrowShown()) << "only once";
 }
 
 }  // namespace
