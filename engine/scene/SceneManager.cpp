@@ -17,6 +17,8 @@ SceneManager::SceneManager()
 
 void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
 
+void SceneManager::UnregisterScene(const std::string& name) { builders_.erase(name); }
+
 bool SceneManager::HasScene(const std::string& name) const { return builders_.count(name) != 0; }
 
 std::vector<std::string> SceneManager::SceneNames() const {

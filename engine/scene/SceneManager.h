@@ -20,6 +20,7 @@ class SceneManager {
   static SceneManager& Global();
 
   void RegisterScene(std::string name, Builder builder);
+  void UnregisterScene(const std::string& name);
   bool HasScene(const std::string& name) const;
   std::vector<std::string> SceneNames() const;
 

@@ -1,11 +1,14 @@
 // The HUD: the streak meter and its milestones, the stars, the timer text, the buttons beside the
 // table with the purchase window, and the end-of-stock panel that sells five more cards.
+#include <algorithm>
+
 #include "SkillTableFixture.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/scene/SceneManager.h"
 #include "game/table/GameBt.h"
+#include "game/guide/GuideControl.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/RecordingNativeHost.h"
 #include "game/platform/SDKVarnel.h"
@@ -329,7 +332,6 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
       {"too few coins once the shop is open: the map", 20, 999, true},
       {"too few coins before the shop opens: the level starts again", 14, 999, false},
   };
-  tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node&) {});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -346,6 +348,7 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     EXPECT_EQ(LoseUI::isLoseNext, c.toMap);
     EXPECT_EQ(GameUI::replayclick, !c.toMap);
   }
+  tp::SceneManager::Global().UnregisterScene("MainScene");
 }
 
 TEST_F(Hud, BottomStripFollowsTheCameraWhileItSettles) {
@@ -454,6 +457,27 @@ TEST_F(Hud, PropArrowPointsOnceAtTheBombRemoverOnLevel36) {
   Run("scene GameScene");
   Run("advance 4");
   EXPECT_FALSE(arrowShown()) << "only once";
+}
+
+TEST_F(Hud, LeavingForTheMapClosesTheFirstLevelBubble) {
+  Start(TwoQueens());
+  std::vector<std::string> calls;
+  GuideControl::standIn = [&calls](std::string_view call) {
+    calls.emplace_back(call);
+    return false;
+  };
+  GuideControl::isLevelGuide = true;
+  // No map in this build yet: the table stays and says so.
+  GameUI::Mains();
+  engine->StepFrames(2);
+  EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), "GameScene");
+  tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node&) {});
+  GameUI::Mains();
+  engine->StepFrames(2);
+  EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), "MainScene");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloseLevel1Item"), 2);
+  GuideControl::ResetForTests();
+  tp::SceneManager::Global().UnregisterScene("MainScene");
 }
 
 }  // namespace
