@@ -10,6 +10,7 @@
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Graphic.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/RectTransform.h"
 #include "engine/gfx/Atlas.h"
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/Text.h"
@@ -107,6 +108,22 @@ tp::Coroutine GameUI::SlidePanelsIn() {
   else co_await tp::Wait(0.5);
   if (coinRect) coinRect->DOLocalMoveX(20, 0.2f);
   if (targetRect) targetRect->DOLocalMoveY(-10, 0.2f);
+}
+
+// The end-of-stock panel stands just left of the waste pile, wherever the screen's shape puts it.
+void GameUI::PlaceEndPanel() {
+  GameManage* gm = GameManage::instance;
+  if (!readyEndObj || !readyEndObj->Parent() || !gm || !gm->bottom_Pos1) return;
+  const tp::Canvas* canvas = nullptr;
+  for (const tp::Node* n = readyEndObj; n && !canvas; n = n->Parent()) canvas = n->GetComponent<tp::Canvas>();
+  auto* frame = readyEndObj->GetComponent<tp::RectTransform>();
+  if (!canvas || !frame) return;
+  // A card is about one world unit wide at the strip's scale.
+  const float scale = gm->bottom_Pos1->Parent() ? gm->bottom_Pos1->Parent()->LocalScale().x : 1.0f;
+  const float left = gm->bottom_Pos1->Position().x - 0.55f * scale;
+  const tp::Vec2 edge = canvas->WorldToNodePlane({left, gm->bottom_Pos1->Position().y, 0}, *readyEndObj->Parent());
+  constexpr float kGap = 24;
+  frame->SetAnchoredPosition({edge.x - kGap - frame->sizeDelta.x / 2, frame->AnchoredPosition().y});
 }
 
 // The target panel's attention pulse when the stock runs out.
@@ -359,6 +376,7 @@ void GameUI::ReadyEndCard(bool o) {
   if (!instance) return;
   if (instance->readyEndObj) instance->readyEndObj->SetActive(o);
   if (!o) return;
+  instance->PlaceEndPanel();
   // The video offer is for the earlier levels only; past them the button keeps its state.
   if (instance->loseFreeMoreCardObj && UserData::DB_PassLevel() < (PlatformSettings::IsIOS() ? 100 : 220)) {
     SDKVarnel* bridge = SDKVarnel::Instance.Get();

@@ -129,6 +129,7 @@ class GameUI : public tp::Component {
   tp::Coroutine SlidePanelsIn();
   tp::Coroutine SlideTargetOut();
   tp::Coroutine TargetWarn();
+  void PlaceEndPanel();
   void Bind(const char* path, void (*action)());
   tp::SequenceHandle ticking_;
   tp::SequenceHandle coins_;

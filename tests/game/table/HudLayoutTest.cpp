@@ -119,6 +119,27 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
       for (const Box& c : cards)
         for (const Box& b : hud)
           EXPECT_FALSE(Overlap(c.r, b.r)) << c.name << " " << Str(c.r) << " under " << b.name << " " << Str(b.r);
+      // The end-of-stock panel clears the waste pile, the buttons and the prop strip.
+      for (int i = 0; i < 80 && !Gm().cards_BottomPos2.empty() && !Gm().outGame; ++i) {
+        Run("tap stock");
+        Run("advance 0.4");
+      }
+      if (GameUI::readyEndCard) {
+        tp::Node* hudNode = tp::SceneManager::Global().SceneRoot().Find("HUD");
+        tp::Rect panel;
+        ASSERT_TRUE(hudNode->GetComponent<tp::Canvas>()->ScreenRect(*hudNode->Find("GameUI/readyEndObj"), panel));
+        EXPECT_TRUE(Inside(panel, shape.size)) << Str(panel);
+        for (const Box& b : HudBoxes()) {
+          if (b.name.find("Buttons") != std::string::npos || b.name.find("SkillItem") != std::string::npos) {
+            EXPECT_FALSE(Overlap(panel, b.r)) << "panel " << Str(panel) << " over " << b.name << " " << Str(b.r);
+          }
+        }
+        for (const Box& c : CardBoxes()) {
+          if (c.name.rfind("waste", 0) == 0) {
+            EXPECT_FALSE(Overlap(panel, c.r)) << "panel " << Str(panel) << " over " << c.name << " " << Str(c.r);
+          }
+        }
+      }
       if (level == levels[1]) {
         auto renderer = tp::Renderer::Headless(int(shape.size.x), int(shape.size.y));
         tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
