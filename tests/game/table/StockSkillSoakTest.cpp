@@ -35,7 +35,8 @@ class SpecialSoak : public SpecialTable {
     if (gm.wildGolden) {
       for (Card* c : gm.GetAllNoIsIntersect())
         if (!c->IsFish()) return true;
-      return false;
+      // A golden card nothing can take lets the stock turn.
+      return !gm.GoldenUsable() && !gm.cards_BottomPos2.empty();
     }
     return !gm.cards_BottomPos2.empty() || GameUI::readyEndCard || !gm.GetWarnAllAdjacentCard().empty() ||
            UserData::DB_Props(PropsType::Wild) > 0;
@@ -73,7 +74,9 @@ TEST_F(SpecialSoak, RandomTapsNeverLeaveTheTableStuck) {
       } else if (what == 16) {
         ClickHud("Buttons/VolcanicSlot/VolcanicBt");
       } else if (what == 17) {
-        ClickHud("readyEndObj/buyMoreCardObj");
+        ClickHud(rng.Range(0, 2) ? "readyEndObj/buyMoreCardObj" : "readyEndObj/loseFreeMoreCardObj");
+      } else if (what == 18) {
+        ClickHud("skillRect/SkillItem" + std::to_string(rng.Range(0, 6)) + "/rect");
       }
       engine->StepFrames(rng.Range(0, 25));
       if (step % 25 == 24 && !Gm().outGame) {
