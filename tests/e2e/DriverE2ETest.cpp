@@ -105,6 +105,27 @@ TEST_F(DriverE2E, SavedPreferencesSurviveARestart) {
   EXPECT_EQ(json::parse(second.lines[0])["int"], 12);
 }
 
+TEST_F(DriverE2E, DeveloperSwitchShowsTheTablesDeveloperPanel) {
+  const std::string data = " --data '" + std::string(TP_DATA_DIR) + "'";
+  const std::string input = "advance 6\nstate\ntap ui HUD/GameUI/testBTs/Win\nadvance 8\nstate\nquit\n";
+  for (bool developer : {false, true}) {
+    SCOPED_TRACE(developer ? "--developer" : "without the switch");
+    fs::remove_all(dir / "save");
+    Outcome r = Game("--headless --drive" + data + (developer ? " --developer" : ""), input);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 6u) << r.errors;
+    const auto before = json::parse(r.lines[1]);
+    ASSERT_EQ(before["scene"], "GameScene");
+    EXPECT_EQ(before["hud"]["buttons"]["developer"], developer);
+    const auto tap = json::parse(r.lines[2]);
+    EXPECT_EQ(tap.contains("error"), !developer) << tap.dump();
+    const auto after = json::parse(r.lines[4]);
+    bool won = false;
+    for (const auto& w : after["windows"]) won = won || w["name"] == "WinUI";
+    EXPECT_EQ(won, developer) << "the panel's win button ends the level at once";
+  }
+}
+
 TEST_F(DriverE2E, WithoutADisplayTheWindowedGameExplainsAndStops) {
   Outcome r = Game("", "", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy");
   EXPECT_NE(r.exitCode, 0);

@@ -123,7 +123,9 @@ TEST_F(TableStock, BonusCoinsSurviveOnlyTwoLayersDeep) {
   auto level = PeakLevel();
   level->myBonusCardChance = 300;  // every plain slot is dealt as a bonus card
   Start(level, 5, LevelType::UI1);
-  for (const Json& c : Table()["tableau"]) {
+  const Json table = Table();  // kept: the loop must not run over a destroyed temporary
+  ASSERT_FALSE(table["tableau"].empty());
+  for (const Json& c : table["tableau"]) {
     const int slot = c["slot"];
     // Slot 5 lies on top; 3 and 4 are covered only by it; 0, 1 and 2 lie under 3 and 4.
     EXPECT_EQ(c["kind"], slot <= 2 ? "AddCoin" : "None") << c.dump();
