@@ -107,45 +107,37 @@ std::string Text(pugi::xml_node n) {
 
 bool Is(pugi::xml_node n, const char* name) { return std::strcmp(n.name(), name) == 0; }
 
-int32_t ReadInt(Ctx& ctx, pugi::xml_node n) {
+// The element's text parsed by `parse`; a text it refuses fails the load, naming what it is not
+// (`what` and `whose`, joined only then: loads are hot).
+template <class Parse>
+auto ReadParsed(Ctx& ctx, pugi::xml_node n, Parse parse, const char* what, const char* whose = "") {
   Ctx::Scope s(ctx, n.name());
   std::string t = Text(n);
-  auto v = tp::XmlSchema::ParseInt(t);
-  if (!v) ctx.Fail("'" + t + "' is not an int");
+  auto v = parse(t);
+  if (!v) ctx.Fail("'" + t + "' is not " + what + whose);
   return *v;
+}
+
+int32_t ReadInt(Ctx& ctx, pugi::xml_node n) {
+  return ReadParsed(ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseInt(t); }, "an int");
 }
 
 float ReadFloat(Ctx& ctx, pugi::xml_node n) {
-  Ctx::Scope s(ctx, n.name());
-  std::string t = Text(n);
-  auto v = tp::XmlSchema::ParseFloat(t);
-  if (!v) ctx.Fail("'" + t + "' is not a float");
-  return *v;
+  return ReadParsed(ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseFloat(t); }, "a float");
 }
 
 bool ReadBool(Ctx& ctx, pugi::xml_node n) {
-  Ctx::Scope s(ctx, n.name());
-  std::string t = Text(n);
-  auto v = tp::XmlSchema::ParseBool(t);
-  if (!v) ctx.Fail("'" + t + "' is not a boolean");
-  return *v;
+  return ReadParsed(ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseBool(t); }, "a boolean");
 }
 
 template <class E>
 E ReadEnum(Ctx& ctx, pugi::xml_node n, const char* enumName) {
-  Ctx::Scope s(ctx, n.name());
-  std::string t = Text(n);
-  auto v = ParseEnum<E>(t);
-  if (!v) ctx.Fail("'" + t + "' is not a member of " + enumName);
-  return *v;
+  return ReadParsed(ctx, n, [](const std::string& t) { return ParseEnum<E>(t); }, "a member of ", enumName);
 }
 
 PowerUp::PowerUpType ReadPowerUp(Ctx& ctx, pugi::xml_node n) {
-  Ctx::Scope s(ctx, n.name());
-  std::string t = Text(n);
-  auto v = PowerUp::Parse(t);
-  if (!v) ctx.Fail("'" + t + "' is not a combination of PowerUpType members");
-  return *v;
+  return ReadParsed(ctx, n, [](const std::string& t) { return PowerUp::Parse(t); },
+                    "a combination of PowerUpType members");
 }
 
 tp::Vec3 ReadVec3(Ctx& ctx, pugi::xml_node n) {

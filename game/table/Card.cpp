@@ -288,16 +288,7 @@ void Card::OutScene() {
   tweenerTr = node->DOPath({p, {p.x + r, -2, p.z}, {p.x, -10, p.z}}, Rng().Range(2.5f, 3.5f),
                            tp::PathType::CatmullRom, tp::PathMode::TopDown2D, 10)
                   .OnComplete([node] { node->Destroy(); });
-  if (cardShowTypeObj) cardShowTypeObj->Destroy();
-  cardShowTypeObj = nullptr;
-  cardSkillType = CardSkillType::None;
-  if (tweenerRot.IsActive()) tweenerRot.Pause();
-  tweenerRot = rotationTr
-                   ->DOLocalRotate({static_cast<float>(Rng().Range(0, 360)), static_cast<float>(Rng().Range(0, 360)),
-                                    static_cast<float>(Rng().Range(0, 360))},
-                                   0.2f, tp::RotateMode::LocalAxisAdd)
-                   .SetLoops(-1, tp::LoopType::Incremental);
-  if (auto* tap = TapAreaOf()) tap->Destroy();
+  SpinAway(0.2f);
 }
 
 void Card::OutScene_Down() {
@@ -309,6 +300,11 @@ void Card::OutScene_Down() {
   tweenerTr = node->DOPath({p, {p.x + r, -10, p.z}}, Rng().Range(1.5f, 3.0f), tp::PathType::CatmullRom,
                            tp::PathMode::TopDown2D, 10)
                   .OnComplete([node] { node->Destroy(); });
+  SpinAway(0.5f);
+}
+
+// A card leaving the table: its decoration goes, it tumbles, and it no longer takes taps.
+void Card::SpinAway(float turnSeconds) {
   if (cardShowTypeObj) cardShowTypeObj->Destroy();
   cardShowTypeObj = nullptr;
   cardSkillType = CardSkillType::None;
@@ -316,7 +312,7 @@ void Card::OutScene_Down() {
   tweenerRot = rotationTr
                    ->DOLocalRotate({static_cast<float>(Rng().Range(0, 360)), static_cast<float>(Rng().Range(0, 360)),
                                     static_cast<float>(Rng().Range(0, 360))},
-                                   0.5f, tp::RotateMode::LocalAxisAdd)
+                                   turnSeconds, tp::RotateMode::LocalAxisAdd)
                    .SetLoops(-1, tp::LoopType::Incremental);
   if (auto* tap = TapAreaOf()) tap->Destroy();
 }

@@ -97,6 +97,8 @@ class Card : public tp::Component {
   std::string TypeName() const override { return "Card"; }
 
  private:
+  // The shared end of leaving the table: decoration gone, tumbling, no taps.
+  void SpinAway(float turnSeconds);
   void Fly(int order);
   void OnTap();
 };

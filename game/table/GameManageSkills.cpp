@@ -205,8 +205,7 @@ Card* GameManage::MakeButtonCard(tp::Node* at, const tp::Sprite& face) {
 // The card of a button play starts where its button is on the screen.
 void GameManage::PlaceAtButton(tp::Node*& anchor, const GameBt* bt, const char* name) {
   if (!bt || !bt->GetNode() || !GetNode() || !GetNode()->Parent()) return;
-  const tp::Canvas* canvas = nullptr;
-  for (const tp::Node* n = bt->GetNode(); n && !canvas; n = n->Parent()) canvas = n->GetComponent<tp::Canvas>();
+  const auto* canvas = bt->GetNode()->GetComponentInParent<tp::Canvas>();
   if (!canvas) return;
   if (!anchor) anchor = GetNode()->Parent()->AddChild(name);
   const tp::Vec3 at = canvas->NodePlaneToWorld({0, 0}, *bt->GetNode());

@@ -114,8 +114,7 @@ tp::Coroutine GameUI::SlidePanelsIn() {
 void GameUI::PlaceEndPanel() {
   GameManage* gm = GameManage::instance;
   if (!readyEndObj || !readyEndObj->Parent() || !gm || !gm->bottom_Pos1) return;
-  const tp::Canvas* canvas = nullptr;
-  for (const tp::Node* n = readyEndObj; n && !canvas; n = n->Parent()) canvas = n->GetComponent<tp::Canvas>();
+  const auto* canvas = readyEndObj->GetComponentInParent<tp::Canvas>();
   auto* frame = readyEndObj->GetComponent<tp::RectTransform>();
   if (!canvas || !frame) return;
   // A card is about one world unit wide at the strip's scale.
@@ -285,8 +284,7 @@ void GameUI::Last(bool o, int count) {
 tp::Vec3 GameUI::MarkerWorld(int i) const {
   tp::Node* marker = jieDianTr[static_cast<size_t>(i)];
   if (!marker) return {-2.0f + 2.0f * static_cast<float>(i), 3.2f, 0};
-  const tp::Canvas* canvas = nullptr;
-  for (const tp::Node* n = marker; n && !canvas; n = n->Parent()) canvas = n->GetComponent<tp::Canvas>();
+  const auto* canvas = marker->GetComponentInParent<tp::Canvas>();
   if (!canvas) return {-2.0f + 2.0f * static_cast<float>(i), 3.2f, 0};
   const tp::Vec3 w = canvas->NodePlaneToWorld({0, 0}, *marker);
   return {w.x, w.y, 0};
@@ -438,28 +436,32 @@ void GameUI::buyMoreCard() {
     UserData::DB_Coin(UserData::DB_Coin() - price);
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
       bridge->AaddResourceEventWithFlowType(0, "金币", price, "关卡消耗", "买5张牌");
-    UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
-    UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
-    gm->taskControl.SameLevelContinuousBuyMoreCard();
+    CountPurchase(*gm);
   }
-  gm->taskControl.Task_UseBuyMoreCard(1);
-  ReadyEndCard(false);
-  gm->Licensing(5, 0.3f);
+  DealFiveMore(*gm);
+  // Only bought cards make the next five dearer.
   if (gm->buildCard) gm->buildCard->AddBuyCard();
-  ResetCoinText();
-  ++buyMoreCardCount;
 }
 
 void GameUI::FreeAddMoreCard() {
   GameManage* gm = GameManage::instance;
   if (!gm || gm->outGame) return;
   if (instance && instance->loseFreeMoreCardObj) instance->loseFreeMoreCardObj->SetActive(false);
+  CountPurchase(*gm);
+  DealFiveMore(*gm);
+}
+
+// A purchase that was not a free one: the record's counts and the tasks that follow them.
+void GameUI::CountPurchase(GameManage& gm) {
   UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
   UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
-  gm->taskControl.SameLevelContinuousBuyMoreCard();
-  gm->taskControl.Task_UseBuyMoreCard(1);
+  gm.taskControl.SameLevelContinuousBuyMoreCard();
+}
+
+void GameUI::DealFiveMore(GameManage& gm) {
+  gm.taskControl.Task_UseBuyMoreCard(1);
   ReadyEndCard(false);
-  gm->Licensing(5, 0.3f);
+  gm.Licensing(5, 0.3f);
   ResetCoinText();
   ++buyMoreCardCount;
 }

@@ -23,6 +23,7 @@ class Image;
 namespace game {
 
 class Card;
+class GameManage;
 class SkillItem;
 
 class GameUI : public tp::Component {
@@ -129,6 +130,8 @@ class GameUI : public tp::Component {
   tp::Coroutine SlidePanelsIn();
   tp::Coroutine SlideTargetOut();
   tp::Coroutine TargetWarn();
+  static void CountPurchase(GameManage& gm);
+  static void DealFiveMore(GameManage& gm);
   void PlaceEndPanel();
   void Bind(const char* path, void (*action)());
   tp::SequenceHandle ticking_;
@@ -136,7 +139,6 @@ class GameUI : public tp::Component {
 };
 
 // Builds the HUD canvas with its buttons under the scene root and hands the buttons to the table.
-class GameManage;
 void BuildGameHud(tp::Node& root, GameManage& gm);
 // The HUD's part of the driver's state and its windows; once at start-up.
 void RegisterHud();

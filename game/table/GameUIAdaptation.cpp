@@ -43,13 +43,16 @@ void TableCameraFit::Fit() {
   auto* cam = GetNode()->GetComponent<tp::Camera>();
   if (!cam) return;
   const tp::Vec2 screen = tp::Screen::Size();
+  fitted_ = screen;
   cam->orthographicSize = SizeFor(screen.y > 0 ? screen.x / screen.y : 0);
   if (bottomPos) bottomPos->SetLocalPosition({0, -cam->orthographicSize + kBottomMargin, 0});
 }
 
 void TableCameraFit::Update(float dt) {
   (void)dt;
-  Fit();
+  // Only a screen that changed shape needs a new fit.
+  const tp::Vec2 screen = tp::Screen::Size();
+  if (screen.x != fitted_.x || screen.y != fitted_.y) Fit();
 }
 
 }  // namespace game

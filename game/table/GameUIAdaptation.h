@@ -3,6 +3,7 @@
 // fixed distance above the screen's bottom edge.
 #pragma once
 #include "engine/anim/Sequence.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace tp {
@@ -45,7 +46,11 @@ class TableCameraFit : public tp::Component {
 
  protected:
   void Awake() override { Fit(); }
+  void Start() override { Fit(); }  // the marker is set after Awake
   void Update(float dt) override;
+
+ private:
+  tp::Vec2 fitted_{};  // the screen size of the last fit
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "tools/cli/SourceFiles.h"
 #include "tools/content/ContentTables.h"
 
 #include "engine/nrbf/Nrbf.h"
@@ -14,23 +15,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) return out;
-    start = p + 1;
-  }
-}
+using tools::Split;
 
 // Key -> its eight cells, from a language table text.
 std::map<std::string, std::vector<std::string>> Table(const std::string& text) {
@@ -45,7 +30,7 @@ std::map<std::string, std::vector<std::string>> Table(const std::string& text) {
 
 std::string Decode(const fs::path& p) {
   EXPECT_TRUE(fs::exists(p)) << p;
-  return tp::nrbf::ReadDTData(ReadFile(p));
+  return tp::nrbf::ReadDTData(tools::ReadTextFile(p));
 }
 
 TEST(LangFile, HoldsEveryKeyTheGameUsesInAllSevenLanguages) {

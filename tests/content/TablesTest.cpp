@@ -19,22 +19,16 @@
 #include "game/lang/DataLangauge.h"
 #include "game/lang/SystemLanguage.h"
 #include "tools/cli/Command.h"
+#include "tools/cli/SourceFiles.h"
 #include "tools/content/ContentTables.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 std::vector<std::vector<std::string>> GeneratedRows(const std::string& table) {
   const auto& layouts = tools::BuiltInTables();
   auto layout = std::find_if(layouts.begin(), layouts.end(), [&](auto& s) { return s.name == table; });
-  std::string text = ReadFile(fs::path(TP_DATA_DIR) / "resources" / "GameData" / (table + ".txt"));
+  std::string text = tools::ReadTextFile(fs::path(TP_DATA_DIR) / "resources" / "GameData" / (table + ".txt"));
   return tools::ParseTableRows(text, layout->columns.size(), table);
 }
 
@@ -48,7 +42,7 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 TEST(TablesGenerated, EveryTableIsTextTheGameCanLoad) {
   for (const auto& layout : tools::BuiltInTables()) {
     SCOPED_TRACE(layout.name);
-    std::string text = ReadFile(fs::path(TP_DATA_DIR) / "resources" / "GameData" / (layout.name + ".txt"));
+    std::string text = tools::ReadTextFile(fs::path(TP_DATA_DIR) / "resources" / "GameData" / (layout.name + ".txt"));
     ASSERT_FALSE(text.empty());
     // A final line break would be an empty row, which fails the game's load.
     EXPECT_NE(text.back(), '\n');
@@ -181,7 +175,7 @@ TEST_P(TablesRefuse, NamesSourceAndLine) {
   fs::create_directories(content / "tables");
   for (auto& e : fs::directory_iterator(fs::path(TP_SOURCE_DIR) / "content" / "tables"))
     fs::copy_file(e.path(), content / "tables" / e.path().filename());
-  auto lines = Split(ReadFile(content / "tables" / (std::string(c.table) + ".txt")), '\n');
+  auto lines = Split(tools::ReadTextFile(content / "tables" / (std::string(c.table) + ".txt")), '\n');
   lines[c.line - 1] = c.replacement;
   std::string text;
   for (auto& l : lines) text += l + "\n";

@@ -1,4 +1,5 @@
 #include "tools/art/ArtGenerator.h"
+#include "tools/cli/SourceFiles.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -44,18 +45,6 @@ struct AtlasJob {
   std::vector<SpriteJob> sprites;
 };
 
-nlohmann::json ReadJson(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw std::runtime_error(p.string() + ": cannot read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(p.string() + ": " + e.what());
-  }
-}
-
 // Recipe files in name order, so atlases always come out in the same order.
 std::vector<std::filesystem::path> RecipeFiles(const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> files;
@@ -69,7 +58,7 @@ std::vector<std::filesystem::path> RecipeFiles(const std::filesystem::path& dir)
 Palette ReadPalette(const std::filesystem::path& dir) {
   Palette pal;
   auto file = dir / "palette.json";
-  auto j = ReadJson(file);
+  auto j = ReadJsonFile(file);
   try {
     for (auto& [k, v] : j.at("colors").items()) pal.Add(k, ParseColor(v.get<std::string>()));
   } catch (const std::exception& e) {
@@ -82,7 +71,7 @@ std::vector<AtlasJob> ReadRecipes(const std::filesystem::path& dir) {
   std::vector<AtlasJob> atlases;
   std::set<std::string> seen;
   for (auto& file : RecipeFiles(dir)) {
-    auto j = ReadJson(file);
+    auto j = ReadJsonFile(file);
     try {
       for (auto& a : j.at("atlases")) {
         AtlasJob job;

@@ -1,4 +1,5 @@
 #include "tools/audio/AudioGenerator.h"
+#include "tools/cli/SourceFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,14 +42,7 @@ std::vector<Job> Jobs(const std::filesystem::path& contentDir) {
   }
   nlohmann::json instruments = nlohmann::json::object();
   const auto instrumentFile = contentDir / "audio" / "instruments.json";
-  if (std::filesystem::exists(instrumentFile)) {
-    std::ifstream in(instrumentFile);
-    try {
-      instruments = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-      throw std::runtime_error(instrumentFile.string() + ": " + e.what());
-    }
-  }
+  if (std::filesystem::exists(instrumentFile)) instruments = ReadJsonFile(instrumentFile);
   for (const auto& file : MusicFiles(contentDir)) {
     auto shared = std::make_shared<MusicRecipe>(LoadMusicRecipe(file, instruments));
     jobs.push_back({shared->name, [shared](int threads) { return RenderMusic(*shared, threads); }, 100});

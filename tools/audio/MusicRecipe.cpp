@@ -1,4 +1,5 @@
 #include "tools/audio/MusicRecipe.h"
+#include "tools/cli/SourceFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -74,14 +75,7 @@ size_t MusicRecipe::LoopSamples() const {
 }
 
 MusicRecipe LoadMusicRecipe(const std::filesystem::path& file, const nlohmann::json& sharedInstruments) {
-  std::ifstream in(file);
-  if (!in) Bad(file.string(), "cannot open");
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    Bad(file.string(), e.what());
-  }
+  const nlohmann::json doc = ReadJsonFile(file);
   const std::string where = file.filename().string();
   MusicRecipe m;
   try {

@@ -1,4 +1,5 @@
 #include "tools/audio/SoundRecipe.h"
+#include "tools/cli/SourceFiles.h"
 
 #include <cmath>
 #include <fstream>
@@ -17,14 +18,7 @@ std::string ReplaceN(std::string text, int n) {
 }  // namespace
 
 std::vector<SoundRecipe> LoadEffectRecipes(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) Bad(file.string(), "cannot open");
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    Bad(file.string(), e.what());
-  }
+  const nlohmann::json doc = ReadJsonFile(file);
   std::map<std::string, Loudness> categories;
   const double peakDb = doc.value("peakDb", -1.0);
   const nlohmann::json categoryTable = doc.value("categories", nlohmann::json::object());

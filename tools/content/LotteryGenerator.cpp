@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "tools/cli/Command.h"
+#include "tools/cli/SourceFiles.h"
 #include "tools/content/LotteryRewards.h"
 
 namespace tools {
@@ -14,9 +15,7 @@ using nlohmann::json;
 
 void GenerateLottery(const GenerateContext& ctx) {
   const std::string source = "content/lottery/TreasureRewardDB.json";
-  std::ifstream in(ctx.contentDir / "lottery" / "TreasureRewardDB.json", std::ios::binary);
-  if (!in) throw std::runtime_error(source + ": cannot read");
-  json src = json::parse(in);
+  json src = ReadJsonFile(ctx.contentDir / "lottery" / "TreasureRewardDB.json");
   json out = {{"sequences", json::array()}};
   for (auto& seq : src.at("sequences")) {
     json entries = json::array();

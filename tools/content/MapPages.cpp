@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "tools/cli/Command.h"
+#include "tools/cli/SourceFiles.h"
 #include "tools/content/MapPages.h"
 
 namespace tools {
@@ -114,14 +115,6 @@ json LevelNode(int index, P p, const json& cfg) {
                         StarRow("Stars", "icons/star", 0.27, true), StarRow("RedStars", "icons/star_red", -0.27, false)})}};
 }
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw std::runtime_error(p.string() + ": cannot read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 json BuildPage(const json& cfg, int page, int startCount) {
   const json& pg = cfg["page"];
   Layout l{pg["width"], pg["height"], pg["softMargin"], pg["pathTop"], pg["pathBottom"], pg["amplitude"], pg["turns"]};
@@ -225,7 +218,7 @@ json BuildPage(const json& cfg, int page, int startCount) {
 
 void GenerateMaps(const GenerateContext& ctx) {
   auto src = ctx.contentDir / "maps" / "pages.json";
-  json cfg = json::parse(ReadAll(src));
+  json cfg = json::parse(ReadTextFile(src));
   auto counts = cfg["levelsPerPage"].get<std::vector<int>>();
   if (counts.size() != static_cast<size_t>(kMapPageCount))
     throw std::runtime_error("content/maps/pages.json: levelsPerPage needs " + std::to_string(kMapPageCount) + " pages");

@@ -8,29 +8,11 @@
 
 #include "game/core/Types.h"
 #include "tools/cli/Command.h"
+#include "tools/cli/SourceFiles.h"
 #include "tools/content/ContentTables.h"
 
 namespace tools {
 namespace {
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) return out;
-    start = p + 1;
-  }
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path.string() + ": cannot read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Source lines: a final line break (editors add one) is dropped; "\r" is refused because the game
 // would keep it as part of the row's last cell.
@@ -138,7 +120,7 @@ void GenerateTables(const GenerateContext& ctx) {
   for (const auto& layout : BuiltInTables()) {
     auto path = ctx.contentDir / "tables" / (layout.name + ".txt");
     std::string source = "content/tables/" + layout.name + ".txt";
-    auto lines = SourceLines(ReadText(path), source);
+    auto lines = SourceLines(ReadTextFile(path), source);
     if (lines.size() < 2) throw std::runtime_error(source + ": needs a description and a header line");
     auto header = Split(lines[1], '|');
     if (header.size() < layout.columns.size() ||

@@ -7,6 +7,7 @@
 
 #include "game/data/LevelFile.h"
 #include "tools/cli/Command.h"
+#include "tools/cli/SourceFiles.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/solver/LevelFolder.h"
 #include "tools/solver/LevelRulesFromData.h"
@@ -17,14 +18,7 @@ namespace {
 using nlohmann::json;
 
 json ReadRules(const std::filesystem::path& contentDir) {
-  std::filesystem::path path = contentDir / "levels" / "levels.json";
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("levels/levels.json: cannot be read");
-  try {
-    return json::parse(in);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(std::string("levels/levels.json: not valid JSON: ") + e.what());
-  }
+  return ReadJsonFile(contentDir / "levels" / "levels.json");
 }
 
 void GenerateLevels(const GenerateContext& ctx) {

@@ -9,23 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Driver.h"
-#include "engine/app/Engine.h"
-#include "engine/core/DataFolder.h"
-#include "engine/core/Random.h"
-#include "engine/gfx/Atlas.h"
-#include "engine/gfx/SceneRenderer.h"
-#include "engine/gfx/Screen.h"
-#include "engine/input/Input.h"
-#include "engine/res/TemplateLoader.h"
-#include "engine/store/MemoryStore.h"
-#include "game/audio/AudioManage.h"
-#include "game/data/LevelManage.h"
-#include "game/data/UserData.h"
+#include "LiveTableFixture.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
-#include "game/table/TableScene.h"
-#include "game/ui/MyUiManager.h"
 
 namespace game::testing {
 
@@ -38,31 +24,16 @@ struct Slot {
   CardSkillType kind = CardSkillType::None;
 };
 
-class SpecialTable : public ::testing::Test {
+class SpecialTable : public LiveTableTest {
  protected:
   using Json = nlohmann::json;
 
   void SetUp() override {
-    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
-    MyUiManager::ResetForTests();
-    engine = std::make_unique<tp::Engine>();
-    engine->SetHooks({.pollInput = [] { tp::Input::Process(); }, .render = nullptr});
-    AudioManage::Reset();
-    tp::Atlas::ClearCache();
-    tp::TemplateLoader::ClearCache();
-    tp::DataFolder::SetRoot(TP_DATA_DIR);
-    tp::Screen::SetOverride({1280, 720});
-    tp::SceneRenderer::InstallRaycasters();
-    tp::Random::Global().Seed(11);
-    RegisterTableScenes();
-    driver = std::make_unique<tp::Driver>(*engine);
-    UserData::DB_Coin(10000);
+    StartEngine(11);
     UserData::DB_PassLevel(20);
   }
   void TearDown() override {
-    driver.reset();
-    engine.reset();
-    LevelManage::ClearCache();
+    StopEngine();
     GameManage::soundHook = nullptr;
   }
 
@@ -130,9 +101,6 @@ class SpecialTable : public ::testing::Test {
       if (w["name"] == name) return true;
     return false;
   }
-
-  std::unique_ptr<tp::Engine> engine;
-  std::unique_ptr<tp::Driver> driver;
 };
 
 }  // namespace game::testing

@@ -9,22 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/Driver.h"
-#include "engine/app/Engine.h"
-#include "engine/core/DataFolder.h"
-#include "engine/core/Random.h"
-#include "engine/gfx/Atlas.h"
-#include "engine/gfx/SceneRenderer.h"
-#include "engine/gfx/Screen.h"
-#include "engine/input/Input.h"
-#include "engine/res/TemplateLoader.h"
-#include "engine/store/MemoryStore.h"
-#include "game/audio/AudioManage.h"
-#include "game/data/LevelManage.h"
-#include "game/data/UserData.h"
+#include "LiveTableFixture.h"
 #include "game/table/GameManage.h"
-#include "game/table/TableScene.h"
-#include "game/ui/MyUiManager.h"
 
 namespace game::tabletest {
 
@@ -71,29 +57,10 @@ inline std::shared_ptr<MyGameData> PeakLevel(FaceValue top = FaceValue::Eight) {
   return l;
 }
 
-class TableDriverTest : public ::testing::Test {
+class TableDriverTest : public LiveTableTest {
  protected:
-  void SetUp() override {
-    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
-    MyUiManager::ResetForTests();
-    engine = std::make_unique<tp::Engine>();
-    engine->SetHooks({.pollInput = [] { tp::Input::Process(); }, .render = nullptr});
-    AudioManage::Reset();
-    tp::Atlas::ClearCache();
-    tp::TemplateLoader::ClearCache();
-    tp::DataFolder::SetRoot(TP_DATA_DIR);
-    tp::Screen::SetOverride({1280, 720});
-    tp::SceneRenderer::InstallRaycasters();
-    tp::Random::Global().Seed(7);
-    RegisterTableScenes();
-    driver = std::make_unique<tp::Driver>(*engine);
-    UserData::DB_Coin(10000);
-  }
-  void TearDown() override {
-    driver.reset();
-    engine.reset();
-    LevelManage::ClearCache();
-  }
+  void SetUp() override { StartEngine(7); }
+  void TearDown() override { StopEngine(); }
 
   // Deals `level` as level `number` of the line `type` and lets the opening sequence finish.
   void Start(std::shared_ptr<MyGameData> level, int number, LevelType type = LevelType::Gamel) {
@@ -121,9 +88,6 @@ class TableDriverTest : public ::testing::Test {
     Run("advance 0.4");
     return Table()["waste"].back()["rank"];
   }
-
-  std::unique_ptr<tp::Engine> engine;
-  std::unique_ptr<tp::Driver> driver;
 };
 
 }  // namespace game::tabletest

@@ -1,0 +1,55 @@
+// An engine with the card table registered and a driver on it, as the table's in-process tests
+// start it: memory store, the built data folder, a 1280x720 screen and a seeded random source.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/app/Driver.h"
+#include "engine/app/Engine.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/gfx/SceneRenderer.h"
+#include "engine/gfx/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/res/TemplateLoader.h"
+#include "engine/store/MemoryStore.h"
+#include "game/audio/AudioManage.h"
+#include "game/data/LevelManage.h"
+#include "game/data/UserData.h"
+#include "game/table/TableScene.h"
+#include "game/ui/MyUiManager.h"
+
+namespace game {
+
+class LiveTableTest : public ::testing::Test {
+ protected:
+  void StartEngine(uint64_t seed) {
+    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
+    MyUiManager::ResetForTests();
+    engine = std::make_unique<tp::Engine>();
+    engine->SetHooks({.pollInput = [] { tp::Input::Process(); }, .render = nullptr});
+    AudioManage::Reset();
+    tp::Atlas::ClearCache();
+    tp::TemplateLoader::ClearCache();
+    tp::DataFolder::SetRoot(TP_DATA_DIR);
+    tp::Screen::SetOverride({1280, 720});
+    tp::SceneRenderer::InstallRaycasters();
+    tp::Random::Global().Seed(seed);
+    RegisterTableScenes();
+    driver = std::make_unique<tp::Driver>(*engine);
+    UserData::DB_Coin(10000);
+  }
+  void StopEngine() {
+    driver.reset();
+    engine.reset();
+    LevelManage::ClearCache();
+  }
+
+  std::unique_ptr<tp::Engine> engine;
+  std::unique_ptr<tp::Driver> driver;
+};
+
+}  // namespace game
