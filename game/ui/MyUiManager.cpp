@@ -14,6 +14,7 @@
 #include "game/ui/RewardUI.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/WarnUI.h"
+#include "game/ui/WindowDriver.h"
 
 namespace game {
 
@@ -144,17 +145,7 @@ std::string MyUiManager::Translate(const std::string& key) {
   }
 }
 
-void MyUiManager::RegisterDriverFields() {
-  tp::Driver::AddStateField("windows", [] {
-    nlohmann::json list = nlohmann::json::array();
-    for (MyUIBase* ui : OpenWindows()) {
-      nlohmann::json texts = nlohmann::json::array();
-      for (tp::Text* t : ui->GetNode()->GetComponentsInChildren<tp::Text>()) texts.push_back(t->GetText());
-      list.push_back({{"name", ui->GetNode()->Name()}, {"texts", texts}});
-    }
-    return list;
-  });
-}
+void MyUiManager::RegisterDriverFields() { RegisterWindowDriver(); }
 
 // The field is there from the start (an empty list before the first window opens).
 namespace {

@@ -2,6 +2,8 @@
 // pulse, on probe windows of each layer.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/app/Driver.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/SceneManager.h"
@@ -222,6 +224,35 @@ TEST_F(WindowManagerTest, DriverStateListsOpenWindowsWithTheirTexts) {
   EXPECT_EQ(windows[2]["name"], "MulA");
   MyUiManager::CloseUI(std::string("NorB"));
   EXPECT_EQ(driver.State()["windows"].size(), 2u);
+}
+
+// Driver tests reach every window by name and press its buttons by the listed paths.
+TEST_F(WindowManagerTest, DriverOpensAndClosesByNameAndListsButtonsTapUiCanPress) {
+  tp::Driver driver(*engine);
+  MyUiManager::RegisterWindow<ProbeUI>("ButtonProbe");
+  nlohmann::json templ = ProbeTemplate("ButtonProbe", "_nor", false);
+  templ["root"]["children"][0]["children"].push_back(
+      {{"name", "Ok"}, {"type", "button"}, {"size", {200, 80}}, {"children", {{{"name", "Label"}, {"type", "text"}, {"text", "OK"}}}}});
+  templ["root"]["children"][0]["children"].push_back({{"name", "Hidden"}, {"type", "button"}, {"active", false}});
+  std::ofstream(ScratchData() / "resources" / "UI" / "ButtonProbe.json") << templ.dump();
+
+  auto opened = nlohmann::json::parse(driver.Execute("open ButtonProbe"));
+  ASSERT_EQ(opened["name"], "ButtonProbe") << opened.dump();
+  auto windows = driver.State()["windows"];
+  ASSERT_EQ(windows.size(), 1u);
+  ASSERT_EQ(windows[0]["buttons"].size(), 1u) << "only buttons that can be pressed";
+  const auto& button = windows[0]["buttons"][0];
+  EXPECT_EQ(button["label"], "OK");
+  tp::Node* node = tp::SceneManager::Global().PersistentRoot().Find(button["path"].get<std::string>());
+  ASSERT_NE(node, nullptr) << button.dump();
+  EXPECT_EQ(node->Name(), "Ok");
+  EXPECT_EQ(dynamic_cast<ProbeUI*>(MyUiManager::GetUI("ButtonProbe"))->opens, 1);
+
+  auto closed = nlohmann::json::parse(driver.Execute("close ButtonProbe"));
+  EXPECT_EQ(closed["closed"], 1) << closed.dump();
+  EXPECT_TRUE(driver.State()["windows"].empty());
+  for (const char* line : {"open NoSuchUI", "close ButtonProbe", "open", "close A B"})
+    EXPECT_TRUE(nlohmann::json::parse(driver.Execute(line)).contains("error")) << line;
 }
 
 }  // namespace
