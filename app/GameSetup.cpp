@@ -11,6 +11,7 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
 #include "game/effects/AnimSkeleton.h"
+#include "game/features/DailyFeatures.h"
 #include "game/lang/DataLangauge.h"
 #include "game/platform/InstallPlatform.h"
 #include "game/table/GameManage.h"
@@ -35,6 +36,7 @@ void InstallGame() {
   // The bridge exists before the first scene, whichever scene that is.
   game::InstallPlatform(tp::LaunchOptions::Current());
   game::RegisterTableScenes();
+  game::RegisterDailyFeatures();
   // Developer runs deal fast, and the card table shows its developer panel.
   game::GameManage::isSpeedCard = tp::LaunchOptions::Current().developer;
 }

@@ -47,6 +47,7 @@ Json HostState() {
   if (auto* sim = dynamic_cast<SimNativeHost*>(&host)) {
     state["videoReady"] = sim->VideoReady();
     state["interstitialReady"] = sim->InterstitialReady();
+    state["videoSkipped"] = sim->VideoSkipped();
     state["pendingPurchase"] = sim->PendingPurchase() ? Json(*sim->PendingPurchase()) : Json(nullptr);
   }
   if (SDKVarnel::Instance.Alive()) state["lastid"] = SDKVarnel::Instance->lastid;
@@ -59,7 +60,7 @@ void RegisterHostCommands() {
   using tp::Driver;
   Driver::AddStateField("host", HostState);
   Driver::AddCommand("host", [](Driver&, const Driver::Request& r) {
-    if (!r.args.empty()) throw tp::DriverError("usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host confirm yes|no");
+    if (!r.args.empty()) throw tp::DriverError("usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host video watch|skip | host confirm yes|no");
     return HostState();
   });
   // Every call since the last `host calls`, oldest first.
@@ -97,6 +98,15 @@ void RegisterHostCommands() {
     } else {
       host.SetBool(r.args[0], ready);
     }
+    return Json{{"ok", true}};
+  });
+  // How the simulated host's next videos end: watched to the end (reported back) or skipped.
+  Driver::AddCommand("host video", [](Driver&, const Driver::Request& r) {
+    if (r.args.size() != 1 || (r.args[0] != "watch" && r.args[0] != "skip"))
+      throw tp::DriverError("usage: host video watch|skip");
+    auto* sim = dynamic_cast<SimNativeHost*>(&NativeHost::Current());
+    if (!sim) throw tp::DriverError("only the simulated host plays videos");
+    sim->SetVideoSkipped(r.args[0] == "skip");
     return Json{{"ok", true}};
   });
   Driver::AddCommand("host confirm", [](Driver& d, const Driver::Request& r) {

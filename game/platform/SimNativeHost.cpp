@@ -53,7 +53,7 @@ void SimNativeHost::Call(const std::string& method, const HostArgs& args) {
   } else if (method == "ShowVideoVarnel") {
     if (!VideoReady()) return;
     videoReadyIn_ = kVideoLength + kReadyDelay;
-    Schedule(kVideoLength, "VideoAdCallBack", "sim");
+    if (!videoSkipped_) Schedule(kVideoLength, "VideoAdCallBack", "sim");
   } else if (method == "ShowInsADVarnel") {
     insReadyIn_ = kReadyDelay;
   } else if (method == "varnel_Pay") {

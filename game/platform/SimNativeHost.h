@@ -26,6 +26,9 @@ class SimNativeHost : public RecordingNativeHost {
   std::string Kind() const override { return "sim"; }
 
   void SetVideoReady(bool ready);
+  // Whether shown videos are skipped (closed before the end, so nothing reports back).
+  void SetVideoSkipped(bool skipped) { videoSkipped_ = skipped; }
+  bool VideoSkipped() const { return videoSkipped_; }
   void SetInterstitialReady(bool ready);
   bool VideoReady() const { return videoReadyIn_ <= 0; }
   bool InterstitialReady() const { return insReadyIn_ <= 0; }
@@ -52,6 +55,7 @@ class SimNativeHost : public RecordingNativeHost {
   double videoReadyIn_ = kReadyDelay;
   double insReadyIn_ = kReadyDelay;
   bool loggedIn_ = false;
+  bool videoSkipped_ = false;
   std::optional<std::string> pending_;
   std::vector<Scheduled> scheduled_;
   tp::NodeRef dialog_;

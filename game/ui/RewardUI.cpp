@@ -47,6 +47,8 @@ void RewardUI::Show(const UIArgs& objs) {
   dicList = listForm ? std::optional<RewardListMap>(*listForm) : std::nullopt;
   const RewardMap* dictionary = UIArg<RewardMap>(objs, 0);
   dic = dictionary ? std::optional<RewardMap>(*dictionary) : std::nullopt;
+  const bool* credited = UIArg<bool>(objs, 2);
+  alreadyCredited = credited && *credited;
   MyUIBase::Show(objs);
 }
 
@@ -85,10 +87,12 @@ tp::Coroutine RewardUI::ItemSequence(std::vector<Tile> tiles) {
     StartSequence(TilePop(tile->Ref(), static_cast<float>(i) * 0.1f));
     // Credited as the tile appears: closing early never loses a reward already shown.
     if (entry.key != PropsType::Coins) {
-      UserData::DB_Props(entry.key, entry.count);
+      if (!alreadyCredited) UserData::DB_Props(entry.key, entry.count);
     } else {
-      StartSequence(CoinFlight(UserData::DB_Coin(), entry.count, InWindowPlane(*tile)));
-      UserData::DB_Coin(UserData::DB_Coin() + entry.count);
+      // Coins the record holds already are counted up from what it held before them.
+      const int before = UserData::DB_Coin() - (alreadyCredited ? CoinsNotShown(tiles, i) : 0);
+      StartSequence(CoinFlight(before, entry.count, InWindowPlane(*tile)));
+      if (!alreadyCredited) UserData::DB_Coin(UserData::DB_Coin() + entry.count);
       coinPause += 0.3;
     }
     ++i;
@@ -97,6 +101,13 @@ tp::Coroutine RewardUI::ItemSequence(std::vector<Tile> tiles) {
   CoinRefresh::Call(CoinRefresh::MapUI_ResetCoin);
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoinText);
   Close();
+}
+
+int RewardUI::CoinsNotShown(const std::vector<Tile>& tiles, int from) {
+  int coins = 0;
+  for (size_t k = static_cast<size_t>(from); k < tiles.size(); ++k)
+    if (tiles[k].key == PropsType::Coins) coins += tiles[k].count;
+  return coins;
 }
 
 tp::Coroutine RewardUI::TilePop(tp::NodeRef tile, float delay) {

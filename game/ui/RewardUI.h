@@ -1,6 +1,7 @@
 // The reward window: lays the rewarded items out as tiles, credits each one as its tile pops
 // up, and for coins showers coins into the window's own coin counter.
-// Arguments: 0 = RewardMap (or none when 1 is given), 1 (optional) = RewardListMap.
+// Arguments: 0 = RewardMap (or none when 1 is given), 1 (optional) = RewardListMap,
+// 2 (optional) = bool true when the record holds the reward already (the window only shows it).
 #pragma once
 #include <map>
 #include <optional>
@@ -32,6 +33,7 @@ class RewardUI : public MyUIBase {
   tp::NodeRef targetPosObj;
   tp::NodeRef coinObj;
   std::vector<tp::NodeRef> list;
+  bool alreadyCredited = false;
 
   void Show(const UIArgs& objs) override;
   void ShowAnim() override;
@@ -56,6 +58,8 @@ class RewardUI : public MyUIBase {
   };
   tp::Coroutine OpeningSequence();
   tp::Coroutine ItemSequence(std::vector<Tile> tiles);
+  // Coins of the tiles from `from` on, which the counter has not shown yet.
+  static int CoinsNotShown(const std::vector<Tile>& tiles, int from);
   tp::Coroutine TilePop(tp::NodeRef tile, float delay);
   tp::Coroutine CoinFlight(int start, int added, tp::Vec2 from);
   tp::Coroutine ClosingSequence();

@@ -1,0 +1,17 @@
+#include "game/features/DailyFeatures.h"
+
+#include "game/features/RecordBatch.h"
+#include "game/features/freecoins/FreeCoins.h"
+#include "game/features/signin/Qiandao_KaPaiUI.h"
+#include "game/features/wheel/ZhuanPan.h"
+
+namespace game {
+
+void RegisterDailyFeatures() {
+  RecordBatch::Recover();
+  RegisterSignIn();
+  RegisterWheelScene();
+  RegisterFreeCoins();
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "game/features/FeatureRewards.h"
+
+#include <cstdio>
+
+#include "game/platform/SDKVarnel.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/RewardUI.h"
+
+namespace game {
+
+namespace {
+
+void Report(int flow, PropsType type, int amount, const std::string& itemType, const std::string& itemid) {
+  if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+    bridge->AaddResourceEventWithFlowType(flow, SDKVarnel::CurrencyName(type), amount, itemType, itemid);
+}
+
+}  // namespace
+
+void ReportGain(PropsType type, int amount, const std::string& itemType, const std::string& itemid) {
+  Report(1, type, amount, itemType, itemid);
+}
+
+void ReportSpend(PropsType type, int amount, const std::string& itemType, const std::string& itemid) {
+  Report(0, type, amount, itemType, itemid);
+}
+
+void ShowCreditedReward(PropsType type, int amount) {
+  MyUiManager::OpenUI<RewardUI>(UIArgs{RewardMap{{type, amount}}, std::any(), true});
+}
+
+std::vector<std::string> SplitNonEmpty(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t at = text.find(separator, start);
+    if (at == std::string::npos) at = text.size();
+    if (at > start) parts.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  return parts;
+}
+
+std::string MinutesSeconds(long long seconds) {
+  if (seconds < 0) seconds = 0;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld", seconds / 60, seconds % 60);
+  return buf;
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// What the daily features share when they pay: the analytics line of a gain, the reward window
+// over a reward the record already holds, and the table cells that list several parts.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/core/Types.h"
+
+namespace game {
+
+// The analytics resource event of a gain (flow type 1) from `itemType`; nothing without a bridge.
+void ReportGain(PropsType type, int amount, const std::string& itemType, const std::string& itemid);
+// The same for a spend (flow type 0).
+void ReportSpend(PropsType type, int amount, const std::string& itemType, const std::string& itemid);
+// Opens the reward window over a reward that has been credited already: it only shows it.
+void ShowCreditedReward(PropsType type, int amount);
+// `text` split at `separator`, empty parts dropped.
+std::vector<std::string> SplitNonEmpty(const std::string& text, char separator);
+// "mm:ss" of a number of seconds (minutes may pass 59); negative counts as 0.
+std::string MinutesSeconds(long long seconds);
+
+}  // namespace game

@@ -1,0 +1,42 @@
+// Several record writes that must land together: a claim's reward and the mark that it was
+// claimed, a spin's price and its prize. The preference store writes one key at a time, so the
+// batch is first written whole under one key (one atomic write), then applied key by key, then
+// dropped. A process killed in between leaves the batch behind, and Recover applies it again at
+// the next start; every entry is an absolute value, so applying twice changes nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/core/Types.h"
+
+namespace game {
+
+class RecordBatch {
+ public:
+  static constexpr const char* kJournalKey = "PendingRecordBatch";
+
+  RecordBatch& Int(std::string key, int value);
+  RecordBatch& Time(std::string key, int64_t value);
+  // Adds `amount` of an item (coins included) to what the record holds now, or to what an
+  // earlier entry of this batch already set.
+  RecordBatch& Credit(PropsType type, int amount);
+  void Commit();
+
+  // Finishes a batch left half-written by a killed process; nothing when there is none.
+  static void Recover();
+  // The record key of an item's count.
+  static std::string ItemKey(PropsType type);
+
+ private:
+  struct Entry {
+    std::string key;
+    bool isString;
+    int value;
+    std::string text;
+  };
+  Entry* Find(const std::string& key);
+  std::vector<Entry> entries_;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/features/freecoins/FreeCoins.h"
+
+#include <algorithm>
+
+#include "game/data/LevelManage.h"
+#include "game/data/MyGameData.h"
+#include "game/data/UserData.h"
+#include "game/features/FeatureRewards.h"
+#include "game/features/RecordBatch.h"
+
+namespace game {
+
+int FreeCoins::GetBonusCoinAmount(int64_t entryCost, int64_t coins) {
+  const int64_t shortfall = entryCost - coins - bonusCoins;
+  if (shortfall <= 0) return bonusCoins;
+  return static_cast<int>(std::min<int64_t>(shortfall / 100 * 100 + bonusCoins + 100, maxBonusCoins));
+}
+
+int FreeCoins::GiftForNextLevel() {
+  int64_t cost = 0;
+  if (auto level = LevelManage::GetLevelData(UserData::DB_PassLevel())) cost = level->entryGameCoin;
+  return GetBonusCoinAmount(cost, UserData::DB_Coin());
+}
+
+FreeTimer FreeCoins::Timer(int64_t last, int64_t now, int64_t interval, int full, const char* readyKey) {
+  FreeTimer t;
+  t.remaining = last + interval - now;
+  if (t.remaining <= 0) {
+    t.ready = true;
+    t.remaining = 0;
+    t.amount = full;
+    t.label = readyKey;
+    return t;
+  }
+  // A clock set back leaves more than a whole interval to wait: the amount starts from nothing.
+  const double part = 1.0 - static_cast<double>(t.remaining) / static_cast<double>(interval);
+  t.amount = static_cast<int>(std::max(0.0, part) * full);
+  t.label = MinutesSeconds(t.remaining);
+  return t;
+}
+
+FreeTimer FreeCoins::GetL(int gift) {
+  return Timer(UserData::DB_FreeCoinLastTime(), UserData::GetCurrentSecond(), intervalInMins * 60, gift, "COLLECT");
+}
+
+FreeTimer FreeCoins::GetAdsL() {
+  return Timer(UserData::DB_FreeAdsCoinLastTime(), UserData::GetCurrentSecond(), adsTime * 60, kAdsCoins, "WATCH AD");
+}
+
+bool FreeCoins::TakeGift(int gift) {
+  RecordBatch::Recover();
+  if (!GetL(gift).ready) return false;
+  RecordBatch().Credit(PropsType::Coins, gift).Time("FreeCoinLastTime", UserData::GetCurrentSecond()).Commit();
+  ReportGain(PropsType::Coins, gift, "免费奖励", "0");
+  return true;
+}
+
+AdsPrize FreeCoins::DrawAdsPrize(int n, tp::Random& random) {
+  if (n <= 1) return {PropsType::Coins, random.Range(5000, 6000)};
+  if (n == 2) return {PropsType::Coins, random.Range(3000, 5000)};
+  if (n <= 4) return {PropsType::Coins, random.Range(2000, 3000)};
+  return {PropsType::Wild, 1};
+}
+
+AdsPrize FreeCoins::PayAdsPrize(tp::Random& random) {
+  RecordBatch::Recover();
+  const int n = UserData::DB_AdwindowsUICount() + 1;
+  const AdsPrize prize = DrawAdsPrize(n, random);
+  RecordBatch()
+      .Credit(prize.type, prize.amount)
+      .Int("AdwindowsUICount" + UserData::GetNowTime_Day(), n)
+      .Time("FreeAdsCoinLastTime", UserData::GetCurrentSecond())
+      .Commit();
+  ReportGain(prize.type, prize.amount, "广告奖励", std::to_string(n));
+  return prize;
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+// The free coins: a gift every 20 minutes sized by the coins the player lacks for the next
+// level, and a rewarded video every 3 minutes whose prize is picked from face-down cards.
+// Every payment writes its prize and its timer together (RecordBatch), so a prize is paid once
+// however the clock moves: the timers run from the stored time of the last payment, and a clock
+// set back only makes the wait longer.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "game/core/Types.h"
+
+namespace game {
+
+struct FreeTimer {
+  bool ready = false;
+  int64_t remaining = 0;  // seconds
+  int amount = 0;         // what the button shows: grows while waiting
+  std::string label;      // "COLLECT" / "WATCH AD" key when ready, else "mm:ss"
+};
+
+struct AdsPrize {
+  PropsType type;
+  int amount;
+};
+
+class FreeCoins {
+ public:
+  static constexpr int bonusCoins = 1000;
+  static constexpr int maxBonusCoins = 4500;
+  static constexpr int intervalInMins = 20;
+  static constexpr int adsTime = 3;
+  static constexpr int kAdsCoins = 5000;
+  static constexpr int kAdsBarSteps = 5;
+  static constexpr const char* kPlacement = "FreeUIAds";
+
+  static int GetBonusCoinAmount(int64_t entryCost, int64_t coins);
+  // The gift for the level the player plays next.
+  static int GiftForNextLevel();
+  static FreeTimer GetL(int gift);
+  static FreeTimer GetAdsL();
+  static FreeTimer Timer(int64_t last, int64_t now, int64_t interval, int full, const char* readyKey);
+
+  // Pays the gift with its timer; false when it is not ready.
+  static bool TakeGift(int gift);
+  // The prize of one card for the n-th video prize of the day.
+  static AdsPrize DrawAdsPrize(int n, tp::Random& random);
+  // Pays the video prize: counts it, draws and credits it, restarts the timer.
+  static AdsPrize PayAdsPrize(tp::Random& random = tp::Random::Global());
+};
+
+// Registers FreeCoinsUI, AdwindowsUI, ADSWarnUI and the driver's "freeCoins" field.
+void RegisterFreeCoins();
+
+}  // namespace game

@@ -1,0 +1,51 @@
+// "ZhuanPanScene": a camera, the window manager, and the wheel's canvas from the template
+// "UI/ZhuanPanScene" driven by ZhuanPan; the driver's "wheel" field.
+#include "engine/app/Driver.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/res/TemplateLoader.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/UserData.h"
+#include "game/features/wheel/ZhuanPan.h"
+#include "game/ui/MyUiManager.h"
+
+namespace game {
+
+namespace {
+
+void BuildWheelScene(tp::Node& root) {
+  MyUiManager::AddToScene(root);
+  tp::Node* camNode = root.AddChild("Main Camera");
+  camNode->SetLocalPosition({0, 0, -100});
+  auto* cam = camNode->AddComponent<tp::Camera>();
+  cam->orthographicSize = 5.4f;
+  cam->backgroundColor = tp::Color::Rgba8(40, 22, 70);
+  tp::Node* canvasNode = root.AddChild("Canvas");
+  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
+  tp::Node* wheel = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/ZhuanPanScene"));
+  wheel->AddComponent<ZhuanPan>();
+}
+
+nlohmann::json WheelState() {
+  nlohmann::json j{{"freeSpins", UserData::DB_Props(PropsType::FreeZhuanPan)},
+                   {"bar", UserData::DB_ZhuanpanRewardNumber()}};
+  ZhuanPan* z = ZhuanPan::instance.Get();
+  if (!z) return j;
+  j["spinning"] = z->isRot;
+  j["drawn"] = z->iRewardID;
+  j["angle"] = z->DiscAngle();
+  j["pointerSegment"] = ZhuanPan::SegmentAt(z->DiscAngle());
+  j["prize"] = z->lastPrize ? nlohmann::json{{"type", Name(z->lastPrize->type)}, {"amount", z->lastPrize->amount}}
+                            : nlohmann::json();
+  return j;
+}
+
+}  // namespace
+
+void RegisterWheelScene() {
+  tp::SceneManager::Global().RegisterScene("ZhuanPanScene", BuildWheelScene);
+  tp::Driver::AddStateField("wheel", WheelState);
+}
+
+}  // namespace game
