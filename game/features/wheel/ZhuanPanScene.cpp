@@ -1,6 +1,7 @@
 // "ZhuanPanScene": a camera, the window manager, and the wheel's canvas from the template
 // "UI/ZhuanPanScene" driven by ZhuanPan; the driver's "wheel" field.
 #include "engine/app/Driver.h"
+#include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/res/TemplateLoader.h"
@@ -9,6 +10,7 @@
 #include "game/data/UserData.h"
 #include "game/features/wheel/ZhuanPan.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WindowDriver.h"
 
 namespace game {
 
@@ -38,6 +40,11 @@ nlohmann::json WheelState() {
   j["pointerSegment"] = ZhuanPan::SegmentAt(z->DiscAngle());
   j["prize"] = z->lastPrize ? nlohmann::json{{"type", Name(z->lastPrize->type)}, {"amount", z->lastPrize->amount}}
                             : nlohmann::json();
+  // The scene's buttons that can be pressed now, with the paths `tap ui` takes.
+  nlohmann::json buttons = nlohmann::json::array();
+  for (tp::Button* b : z->GetNode()->GetComponentsInChildren<tp::Button>())
+    if (b->IsInteractable() && b->GetNode()->ActiveInHierarchy()) buttons.push_back(DriverPath(*b->GetNode()));
+  j["buttons"] = buttons;
   return j;
 }
 
