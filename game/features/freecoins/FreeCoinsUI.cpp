@@ -197,6 +197,7 @@ void AdwindowsUI::Show(const UIArgs& objs) {
   for (const tp::NodeRef& card : images) {
     if (!card.Alive()) continue;
     card->SetLocalScale({1, 1, 1});
+    if (tp::Node* glow = card->Find("Glow")) glow->SetActive(false);
     if (tp::Node* back = card->Find("Back")) back->SetActive(true);
     if (tp::Node* face = card->Find("Face")) face->SetActive(false);
   }
@@ -220,6 +221,7 @@ void AdwindowsUI::Turn(int index) {
   tp::Node* card = images[index].Get();
   if (!card) return;
   const AdsPrize p = itemDic[index];
+  if (tp::Node* glow = card->Find("Glow")) glow->SetActive(index == selectIndex);
   if (tp::Node* img = card->Find("Face/Img"))
     if (auto* image = img->GetComponent<tp::Image>()) image->sprite = RewardUI::GetPropsSprite(p.type);
   if (tp::Node* label = card->Find("Face/Text"))

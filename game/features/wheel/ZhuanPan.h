@@ -79,6 +79,7 @@ class ZhuanPan : public tp::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update(float dt) override;
   void OnDestroy() override;
 
  private:
