@@ -41,6 +41,9 @@ class FreeCoins {
   static FreeTimer GetAdsL();
   static FreeTimer Timer(int64_t last, int64_t now, int64_t interval, int full, const char* readyKey);
 
+  // The map's ready dots: the gift's and the video's timers have run out.
+  static bool IsFreeCoin() { return GetL(bonusCoins).ready; }
+  static bool IsFreeADSCoin() { return GetAdsL().ready; }
   // Pays the gift with its timer; false when it is not ready.
   static bool TakeGift(int gift);
   // The prize of one card for the n-th video prize of the day.

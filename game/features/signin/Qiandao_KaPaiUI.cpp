@@ -117,6 +117,11 @@ tp::Coroutine Qiandao_KaPaiUI::CountdownLoop() {
   }
 }
 
+bool OfferSignInOnArrival() {
+  if (!SignIn::CanClaim()) return false;
+  return MyUiManager::OpenUI<Qiandao_KaPaiUI>() != nullptr;
+}
+
 void RegisterSignIn() {
   MyUiManager::RegisterWindow<Qiandao_KaPaiUI>(Qiandao_KaPaiUI::kWindowName);
   tp::Driver::AddStateField("signin", [] {

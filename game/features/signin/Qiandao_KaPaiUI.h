@@ -59,6 +59,10 @@ class Qiandao_KaPaiUI : public MyUIBase {
   tp::SequenceHandle countdown_;
 };
 
+// What the map calls when the player arrives from the loading screen: opens the window when
+// today's claim is still open. Answers whether it opened.
+bool OfferSignInOnArrival();
+
 // Registers the window and the driver's "signin" state field.
 void RegisterSignIn();
 

@@ -122,6 +122,17 @@ TEST_F(SignInTest, WindowMarksClaimedDaysAndClaimingClosesIt) {
   EXPECT_EQ(Held(static_cast<PropsType>(first.rewardIndex)), before + first.count);
 }
 
+TEST_F(SignInTest, TheMapOffersTheWindowOnlyWhileTodaysClaimIsOpen) {
+  if (!HasTables()) GTEST_SKIP() << "the generated tables are not built";
+  EXPECT_TRUE(OfferSignInOnArrival());
+  Frames(1);
+  MyUiManager::GetUI<Qiandao_KaPaiUI>()->GetClick();
+  Frames(2);
+  EXPECT_FALSE(OfferSignInOnArrival());
+  SetLocal(1, 10);
+  EXPECT_TRUE(OfferSignInOnArrival());
+}
+
 TEST_F(SignInTest, ARecordBatchLeftHalfWrittenIsFinishedOnceAtTheNextStart) {
   UserData::DB_Coin(700);
   UserData::DB_Props(PropsType::Wild, 2);
