@@ -144,5 +144,17 @@ TEST_F(DailyE2E, AVideoPrizeIsPaidOnceAndASkippedVideoPaysNothing) {
   EXPECT_EQ(a[21]["freeCoins"]["adsToday"], 1);
 }
 
+TEST_F(DailyE2E, AClaimCutShortByAKillIsFinishedOnceAtTheNextStart) {
+  // What a claim writes first: the whole batch, before a kill stops it in the save folder.
+  Run({"clock 2026-03-02T10:00:00+01:00", "prefs set Coin int 700",
+       R"(prefs set PendingRecordBatch str [{"k":"Coin","v":1200},{"k":"QianDaoNumber","v":1},{"k":"QianDaoNumber20260302","v":1}])"});
+  const auto a = Run({"clock 2026-03-02T10:00:00+01:00", "state", "prefs get PendingRecordBatch"});
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[1]["coins"], 1200);
+  EXPECT_EQ(a[1]["signin"]["number"], 1);
+  EXPECT_EQ(a[1]["signin"]["claimedToday"], true);
+  EXPECT_EQ(a[2]["absent"], true);
+}
+
 }  // namespace
 }  // namespace e2e
