@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 
 #include "engine/core/DataFolder.h"
@@ -14,7 +14,7 @@ namespace tp {
 namespace {
 namespace fs = std::filesystem;
 
-class ScratchFolder : public ::testing::Test {
+class DataFolderFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("tp_datafolder_" + std::to_string(::getpid()));
@@ -32,7 +32,7 @@ class ScratchFolder : public ::testing::Test {
   fs::path dir_, oldRoot_;
 };
 
-TEST_F(ScratchFolder, ReadsWholeFilesByteForByteAndRefusesWhatIsNotAFile) {
+TEST_F(DataFolderFiles, ReadsWholeFilesByteForByteAndRefusesWhatIsNotAFile) {
   const std::string binary("\x00\r\n\x1a\xff level", 10);
   Write("a/a001", binary);
   Write("empty", "");
@@ -67,8 +67,9 @@ const std::regex& ForbiddenFileAccess() {
   return re;
 }
 
-// The findings of one source text, comments left out ("file:line: text").
-std::vector<std::string> Findings(const std::string& file, const std::string& text) {
+// The findings of one source text, comments and the `permitted` forms left out ("file:line: text").
+std::vector<std::string> Findings(const std::string& file, const std::string& text, const std::string& permitted = "") {
+  const std::regex allowed(permitted.empty() ? std::string("$^") : permitted);
   std::vector<std::string> out;
   std::istringstream in(text);
   std::string line;
@@ -86,6 +87,8 @@ std::vector<std::string> Findings(const std::string& file, const std::string& te
         code += line[i];
       }
     }
+    if (code.rfind("#include", 0) == 0) continue;  // using a file is what counts
+    code = std::regex_replace(code, allowed, " ");
     if (std::regex_search(code, ForbiddenFileAccess())) out.push_back(file + ":" + std::to_string(n) + ": " + line);
   }
   return out;
@@ -110,19 +113,27 @@ TEST(DataFolder, TheSourceCheckTellsFileAccessFromItsLookalikes) {
       {"auto bytes = DataFolder::ReadBytes(DataFolder::File(name));", false},
       {"bool open = window.IsOpen();  // not std::ifstream", false},
       {"/* IMG_Load(path) */ int x = 0;", false},
+      {"#include <fstream>", false},
       {"OpenUI(name);", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Findings("f.cpp", c.line).size(), c.flagged ? 1u : 0u) << c.line;
+  // A file allowed one form of access is still caught using another.
+  const std::string urandom = R"(std::ifstream f\("/dev/urandom")";
+  EXPECT_TRUE(Findings("r.cpp", "std::ifstream f(\"/dev/urandom\", std::ios::binary);", urandom).empty());
+  EXPECT_EQ(Findings("r.cpp", "std::ifstream f(\"/dev/urandom\"); std::ifstream g(level);", urandom).size(), 1u);
 }
 
 TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) {
-  // The only places allowed a file of their own, and why.
-  const std::set<std::string> allowed = {
-      "engine/core/DataFolder.cpp",  // the layer itself
-      "engine/core/Random.cpp",      // the system's random source when getrandom fails
-      "engine/gfx/FontLibrary.cpp",  // searches the system font folders (opening goes through the layer)
-      "engine/store/SqliteStore.cpp",  // the save: one file and its damaged copies, all in the save folder
-      "engine/gfx/Renderer.cpp",       // screenshots the driver asks for
+  // The only places allowed a file of their own, what exactly they may do, and why.
+  const std::map<std::string, std::string> allowed = {
+      {"engine/core/DataFolder.cpp", R"(\bSDL_RWFromFile\b)"},  // the layer itself
+      {"engine/core/Random.cpp", R"(std::ifstream f\("/dev/urandom")"},  // the system's random source
+      // Searches the system font folders; opening a font goes through the layer.
+      {"engine/gfx/FontLibrary.cpp", R"(filesystem::recursive_directory_iterator)"},
+      // The save: one file, its journal and damaged copies kept aside, all in the save folder.
+      {"engine/store/SqliteStore.cpp", R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename)\b)"},
+      // Screenshots the driver asks for, into the file it names.
+      {"engine/gfx/Renderer.cpp", R"(\bIMG_SavePNG\b|filesystem::create_directories\b)"},
   };
   const fs::path root = TP_SOURCE_DIR;
   std::vector<std::string> found;
@@ -133,11 +144,12 @@ TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) 
       if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
       const std::string rel = fs::relative(e.path(), root).generic_string();
       ++scanned;
-      if (allowed.count(rel)) continue;
       std::ifstream in(e.path());
       std::stringstream text;
       text << in.rdbuf();
-      for (auto& f : Findings(rel, text.str())) found.push_back(std::move(f));
+      auto permitted = allowed.find(rel);
+      for (auto& f : Findings(rel, text.str(), permitted == allowed.end() ? "" : permitted->second))
+        found.push_back(std::move(f));
     }
   }
   ASSERT_GT(scanned, 0u) << "no sources under " << root;
