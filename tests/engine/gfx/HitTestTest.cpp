@@ -1,5 +1,6 @@
 // Routing of presses: canvas elements before the world, topmost first, canvas groups, release
-// outside, drags taken over by scroll views, world tap areas by drawing order.
+// outside, drags taken over by scroll views, world tap areas by drawing order; several fingers
+// and a finger's tap tolerance.
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Button.h"
