@@ -21,6 +21,7 @@
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/app/TouchCommand.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Clock.h"
@@ -154,6 +155,7 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
     d.GetEngine().StepFrames(1);
     return Json{{"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit}, {"frame", d.GetEngine().FrameCount()}};
   });
+  tp::RegisterTouchCommand(backend);
   Driver::AddCommand("sounds", [](Driver&, const Driver::Request& r) {
     if (!r.args.empty()) throw tp::DriverError("usage: sounds");
     auto& device = tp::AudioDevice::Current();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/DataFolder.h"
+
 namespace tp {
 
 class NullAudioDevice::Player : public AudioPlayer {
@@ -54,9 +56,9 @@ class NullAudioDevice::Player : public AudioPlayer {
 };
 
 std::shared_ptr<AudioClip> NullAudioDevice::LoadClip(const std::filesystem::path& file, const std::string& name) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-  return std::make_shared<AudioClip>(name, WavFile::ReadInfo(file));
+  RWopsHandle rw = DataFolder::Open(file);
+  if (!rw) return nullptr;
+  return std::make_shared<AudioClip>(name, WavFile::ParseHeader(rw.get(), file.string()));
 }
 
 std::shared_ptr<AudioPlayer> NullAudioDevice::CreatePlayer(std::shared_ptr<const AudioClip> clip, AudioKind kind) {

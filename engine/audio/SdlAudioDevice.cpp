@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 
 namespace tp {
@@ -129,10 +130,11 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file, const std::string& name) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-  const WavInfo info = WavFile::ReadInfo(file);
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  RWopsHandle rw = DataFolder::Open(file);
+  if (!rw) return nullptr;
+  const WavInfo info = WavFile::ParseHeader(rw.get(), file.string());
+  if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) != 0) throw std::runtime_error(file.string() + ": cannot rewind");
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw.release(), 1);
   if (!chunk) throw std::runtime_error(file.string() + ": " + Mix_GetError());
   // Chunks still cached after the mixer closed (at exit) are left to the process end.
   std::shared_ptr<void> data(chunk, [](void* c) {

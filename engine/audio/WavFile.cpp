@@ -1,9 +1,13 @@
 #include "engine/audio/WavFile.h"
 
+#include <SDL_rwops.h>
+
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/DataFolder.h"
 
 namespace tp {
 namespace {
@@ -17,16 +21,13 @@ void Put16(std::string& s, uint16_t v) {
   s.push_back(static_cast<char>(v >> 8));
 }
 [[noreturn]] void Fail(const std::string& what, const std::string& reason) { throw std::runtime_error(what + ": " + reason); }
-}  // namespace
 
-WavInfo WavFile::ParseHeader(std::istream& in, const std::string& what) {
-  in.seekg(0, std::ios::end);
-  const auto endPos = in.tellg();
-  if (endPos < 0) Fail(what, "cannot read");
-  const uint64_t size = static_cast<uint64_t>(endPos);
-  in.seekg(0);
+// The chunk walk over any source that can read n bytes at a position.
+using ReadAt = std::function<bool(uint64_t pos, void* out, size_t n)>;
+
+WavInfo Walk(uint64_t size, const ReadAt& readAt, const std::string& what) {
   unsigned char riff[12];
-  if (!in.read(reinterpret_cast<char*>(riff), 12)) Fail(what, "too short for a WAVE header");
+  if (size < 12 || !readAt(0, riff, 12)) Fail(what, "too short for a WAVE header");
   if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) Fail(what, "not a RIFF/WAVE file");
 
   WavInfo info;
@@ -34,15 +35,14 @@ WavInfo WavFile::ParseHeader(std::istream& in, const std::string& what) {
   uint64_t pos = 12;
   while (true) {
     unsigned char head[8];
-    in.seekg(static_cast<std::streamoff>(pos));
-    if (pos + 8 > size || !in.read(reinterpret_cast<char*>(head), 8)) Fail(what, haveFormat ? "no data chunk" : "no fmt chunk");
+    if (pos + 8 > size || !readAt(pos, head, 8)) Fail(what, haveFormat ? "no data chunk" : "no fmt chunk");
     const uint32_t chunkSize = U32(head + 4);
     const uint64_t body = pos + 8;
     if (std::memcmp(head, "fmt ", 4) == 0) {
       if (chunkSize < 16) Fail(what, "fmt chunk too short");
       unsigned char fmt[40] = {};
       const uint32_t want = chunkSize < 40 ? chunkSize : 40;
-      if (body + want > size || !in.read(reinterpret_cast<char*>(fmt), want)) Fail(what, "fmt chunk truncated");
+      if (body + want > size || !readAt(body, fmt, want)) Fail(what, "fmt chunk truncated");
       uint16_t tag = U16(fmt);
       // WAVE_FORMAT_EXTENSIBLE carries the real tag in the first two bytes of its sub-format GUID.
       if (tag == 0xFFFE && chunkSize >= 40) tag = U16(fmt + 24);
@@ -68,21 +68,42 @@ WavInfo WavFile::ParseHeader(std::istream& in, const std::string& what) {
   }
 }
 
+}  // namespace
+
+WavInfo WavFile::ParseHeader(std::istream& in, const std::string& what) {
+  in.seekg(0, std::ios::end);
+  const auto endPos = in.tellg();
+  if (endPos < 0) Fail(what, "cannot read");
+  return Walk(static_cast<uint64_t>(endPos), [&](uint64_t pos, void* out, size_t n) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(pos));
+    return bool(in.read(static_cast<char*>(out), static_cast<std::streamsize>(n)));
+  }, what);
+}
+
+WavInfo WavFile::ParseHeader(SDL_RWops* rw, const std::string& what) {
+  const Sint64 size = SDL_RWsize(rw);
+  if (size < 0) Fail(what, "cannot read");
+  return Walk(static_cast<uint64_t>(size), [&](uint64_t pos, void* out, size_t n) {
+    return SDL_RWseek(rw, static_cast<Sint64>(pos), RW_SEEK_SET) >= 0 && SDL_RWread(rw, out, 1, n) == n;
+  }, what);
+}
+
 WavInfo WavFile::ReadInfo(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "cannot open");
-  return ParseHeader(in, path.string());
+  RWopsHandle rw = DataFolder::Open(path);
+  if (!rw) Fail(path.string(), "cannot open");
+  return ParseHeader(rw.get(), path.string());
 }
 
 std::vector<int16_t> WavFile::ReadSamples16(const std::filesystem::path& path, WavInfo* infoOut) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string(), "cannot open");
+  const auto bytes = DataFolder::ReadBytes(path);
+  if (!bytes) Fail(path.string(), "cannot open");
+  std::istringstream in(*bytes);
   WavInfo info = ParseHeader(in, path.string());
   if (info.bitsPerSample != 16) Fail(path.string(), "not 16-bit samples");
+  if (info.dataOffset + info.dataBytes > bytes->size()) Fail(path.string(), "samples truncated");
   std::vector<int16_t> samples(info.dataBytes / 2);
-  std::vector<unsigned char> raw(samples.size() * 2);
-  in.seekg(static_cast<std::streamoff>(info.dataOffset));
-  if (!in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()))) Fail(path.string(), "samples truncated");
+  const auto* raw = reinterpret_cast<const unsigned char*>(bytes->data() + info.dataOffset);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(U16(&raw[2 * i]));
   if (infoOut) *infoOut = info;
   return samples;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_RWops;
+
 namespace tp {
 
 struct WavInfo {
@@ -25,6 +27,7 @@ class WavFile {
   // Walks the chunks of a WAVE stream up to the sample data. Throws std::runtime_error whose text
   // starts with `what` (the file name) and gives the reason.
   static WavInfo ParseHeader(std::istream& in, const std::string& what);
+  static WavInfo ParseHeader(SDL_RWops* rw, const std::string& what);
   static WavInfo ReadInfo(const std::filesystem::path& path);
   // Samples of a 16-bit file, interleaved.
   static std::vector<int16_t> ReadSamples16(const std::filesystem::path& path, WavInfo* info = nullptr);

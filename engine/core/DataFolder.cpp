@@ -1,7 +1,6 @@
 #include "engine/core/DataFolder.h"
 
-#include <fstream>
-#include <sstream>
+#include <SDL_rwops.h>
 
 namespace tp {
 namespace {
@@ -10,6 +9,10 @@ std::filesystem::path& RootSlot() {
   return root;
 }
 }  // namespace
+
+void RWopsCloser::operator()(SDL_RWops* rw) const {
+  if (rw) SDL_RWclose(rw);
+}
 
 void DataFolder::SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
 const std::filesystem::path& DataFolder::Root() { return RootSlot(); }
@@ -20,13 +23,29 @@ std::filesystem::path DataFolder::Resource(std::string_view name, std::string_vi
   return RootSlot() / "resources" / std::filesystem::path(std::string(name) + std::string(extension));
 }
 
-std::optional<std::string> DataFolder::ReadBytes(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return std::nullopt;
-  return std::move(ss).str();
+RWopsHandle DataFolder::Open(const std::filesystem::path& path) {
+  // SDL would happily "open" a folder on some systems; a data file is never one.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return nullptr;
+  return RWopsHandle(SDL_RWFromFile(path.string().c_str(), "rb"));
 }
+
+std::optional<std::string> DataFolder::ReadBytes(const std::filesystem::path& path) {
+  RWopsHandle rw = Open(path);
+  if (!rw) return std::nullopt;
+  std::string bytes;
+  const Sint64 size = SDL_RWsize(rw.get());
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    if (SDL_RWread(rw.get(), bytes.data(), 1, bytes.size()) != bytes.size()) return std::nullopt;
+    return bytes;
+  }
+  // Size unknown (a stream that cannot tell): read in blocks until the end.
+  char block[16384];
+  for (size_t n; (n = SDL_RWread(rw.get(), block, 1, sizeof block)) > 0;) bytes.append(block, n);
+  return bytes;
+}
+
+bool DataFolder::Exists(const std::filesystem::path& path) { return Open(path) != nullptr; }
 
 }  // namespace tp

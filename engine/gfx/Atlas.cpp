@@ -59,7 +59,7 @@ std::shared_ptr<Atlas> Atlas::Get(std::string_view atlasName) {
   if (auto it = cache.atlases.find(atlasName); it != cache.atlases.end()) return it->second;
   std::shared_ptr<Atlas> atlas;
   auto path = DataFolder::Resource("Atlas/" + std::string(atlasName), ".json");
-  if (!std::filesystem::exists(path)) {
+  if (!DataFolder::Exists(path)) {
     Log::Warning("missing atlas " + path.string());
   } else {
     try {

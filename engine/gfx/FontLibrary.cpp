@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 
 namespace tp {
@@ -47,6 +48,8 @@ std::vector<std::filesystem::path> FontFolders() {
 }
 
 std::optional<std::filesystem::path> Search(const char* fileName) {
+  // A font shipped in the data folder comes first: a phone has no system folder holding these.
+  if (auto shipped = DataFolder::File(std::string("fonts/") + fileName); DataFolder::Exists(shipped)) return shipped;
   std::error_code ec;
   for (const auto& dir : FontFolders()) {
     if (!std::filesystem::is_directory(dir, ec)) continue;
@@ -69,7 +72,8 @@ TTF_Font* OpenFont(FontFace face, int size, int outline) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
       Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     } else {
-      font = TTF_OpenFont(file->string().c_str(), size);
+      RWopsHandle rw = DataFolder::Open(*file);
+      font = rw ? TTF_OpenFontRW(rw.release(), 1, size) : nullptr;
       if (!font) Log::Error("cannot open font " + file->string() + ": " + TTF_GetError());
     }
   } else if (!st.warnedMissing[int(face)]) {

@@ -1,7 +1,8 @@
 // Fonts and rendered texts. The two faces ("sans": DejaVu Sans for Latin, Cyrillic and card
-// suits; "cjk": WenQuanYi Micro Hei for Chinese) are found by file name in the standard font
-// folders. A text becomes one white texture per (face, pixel size, string, wrap, alignment,
-// outline) and is kept, so a label costs one draw per frame; colours tint it when drawn.
+// suits; "cjk": WenQuanYi Micro Hei for Chinese) are found by file name in the data folder's
+// "fonts/" (how a phone build ships them), else in the standard font folders. A text becomes
+// one white texture per (face, pixel size, string, wrap, alignment, outline) and is kept, so a
+// label costs one draw per frame; colours tint it when drawn.
 #pragma once
 #include <filesystem>
 #include <memory>

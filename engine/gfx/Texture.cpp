@@ -6,6 +6,7 @@
 #include <cassert>
 #include <map>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/RendererRegistry.h"
 
@@ -48,7 +49,12 @@ SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, uint64_t rendererId) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& path) {
-  SDL_Surface* s = IMG_Load(path.string().c_str());
+  RWopsHandle file = DataFolder::Open(path);
+  if (!file) {
+    Log::Warning("missing texture " + path.string());
+    return nullptr;
+  }
+  SDL_Surface* s = IMG_Load_RW(file.release(), 1);
   if (!s) {
     Log::Warning("missing texture " + path.string() + " (" + IMG_GetError() + ")");
     return nullptr;

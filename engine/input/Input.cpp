@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace tp {
 
 Input::InputState& Input::State() {
@@ -47,13 +49,18 @@ void Input::Process() {
   for (auto& ev : events) Handle(ev);
 }
 
+float Input::DragThresholdFor(Vec2 outputSize) {
+  return std::max(10.0f, 0.02f * std::min(outputSize.x, outputSize.y));
+}
+
 namespace {
 IPointerTarget* Resolve(const std::function<IPointerTarget*()>& f) { return f ? f() : nullptr; }
 }  // namespace
 
 void Input::Handle(PointerEvent ev) {
   auto& st = State();
-  if (ev.pointerId == 0) st.position = ev.position;
+  const bool primary = ev.pointerId == st.primary || (st.presses.empty() && ev.phase != PointerPhase::Up);
+  if (primary) st.position = ev.position;
   switch (ev.phase) {
     case PointerPhase::Scroll: {
       PointerHit hit = Raycast(ev.position);
@@ -62,9 +69,18 @@ void Input::Handle(PointerEvent ev) {
     }
     case PointerPhase::Down: {
       if (st.presses.count(ev.pointerId)) return;  // a second down without an up: keep the first press
-      Press press{Raycast(ev.position), ev.position, ev.position, false};
+      Press press{Raycast(ev.position), ev.position, ev.position};
+      // What another finger holds is not pressed again: that finger's release decides, and
+      // nothing below the held target gets this press either.
+      IPointerTarget* target = Resolve(press.hit.target);
+      IPointerTarget* drag = Resolve(press.hit.dragTarget);
+      for (auto& [id, other] : st.presses) {
+        if (target && Resolve(other.hit.target) == target) press.hit.target = nullptr;
+        if (drag && Resolve(other.hit.dragTarget) == drag) press.hit.dragTarget = nullptr;
+      }
+      if (st.presses.empty()) st.primary = ev.pointerId;
       st.presses[ev.pointerId] = press;
-      if (ev.pointerId == 0) {
+      if (primary) {
         st.pressedThisFrame = true;
         st.pressPosition = ev.position;
       }
@@ -78,12 +94,15 @@ void Input::Handle(PointerEvent ev) {
       ev.delta = ev.position - press.lastPosition;
       ev.pressPosition = press.pressPosition;
       press.lastPosition = ev.position;
-      if (ev.pointerId == 0) st.dragDelta += ev.delta;
-      if (!press.dragging && (ev.position - press.pressPosition).Length() > DragThreshold() && press.hit.dragTarget) {
-        press.dragging = true;
-        // The scroll view takes the pointer over: the pressed button must not fire.
-        if (auto* t = Resolve(press.hit.target)) t->OnPointerUp(ev, false);
-        if (auto* d = Resolve(press.hit.dragTarget)) d->OnDragBegin(ev);
+      if (primary) st.dragDelta += ev.delta;
+      if (!press.moved && (ev.position - press.pressPosition).Length() > DragThreshold()) {
+        press.moved = true;
+        if (press.hit.dragTarget) {
+          press.dragging = true;
+          // The scroll view takes the pointer over: the pressed button must not fire.
+          if (auto* t = Resolve(press.hit.target)) t->OnPointerUp(ev, false);
+          if (auto* d = Resolve(press.hit.dragTarget)) d->OnDragBegin(ev);
+        }
       }
       if (press.dragging) {
         if (auto* d = Resolve(press.hit.dragTarget)) d->OnPointerDrag(ev);
@@ -99,7 +118,9 @@ void Input::Handle(PointerEvent ev) {
       st.presses.erase(it);
       ev.delta = ev.position - press.lastPosition;
       ev.pressPosition = press.pressPosition;
-      if (ev.pointerId == 0) {
+      if (ev.pointerId == st.primary) {
+        st.primary = -1;
+        st.position = ev.position;
         st.releasedThisFrame = true;
         st.dragDelta += ev.delta;
       }
@@ -108,8 +129,9 @@ void Input::Handle(PointerEvent ev) {
         break;
       }
       if (auto* t = Resolve(press.hit.target)) {
-        IPointerTarget* now = Resolve(Raycast(ev.position).target);
-        t->OnPointerUp(ev, now == t);
+        // A lift within the threshold is a tap even if the finger slid off the edge meanwhile.
+        const bool moved = press.moved || (ev.position - press.pressPosition).Length() > DragThreshold();
+        t->OnPointerUp(ev, !moved);
       }
       break;
     }

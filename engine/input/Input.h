@@ -5,9 +5,15 @@
 // the canvases and the camera.
 //
 // A press goes to the target hit at the press position; the release goes to that same target,
-// telling it whether the pointer is still over it. Moving further than the drag threshold while
-// pressed hands the pointer to the hit's drag target (a scroll view), and the press target gets
-// its release with over = false.
+// telling it whether it was a tap: released over it, or within the drag threshold of the press
+// (a finger lifts a few pixels from where it landed). Moving further than the threshold while
+// pressed makes it a drag: the press target gets its release with over = false at once when the
+// hit has a drag target (a scroll view), which then takes the pointer, else at the release.
+//
+// Several fingers: each is a pointer of its own, but a target held by one finger is not pressed
+// again by another (no double taps), and the primary pointer (the one that went down while no
+// other was down; the mouse) alone moves PointerPosition, PressPosition and DragDelta, so a drag
+// of the map follows one finger.
 #pragma once
 #include <functional>
 #include <map>
@@ -60,7 +66,12 @@ class Input {
   static bool ReleasedThisFrame() { return State().releasedThisFrame; }
   // Sum of movements of the primary pointer while pressed during the last Process (a map camera's pan).
   static Vec2 DragDelta() { return State().dragDelta; }
-  static float DragThreshold() { return 10.0f; }
+  // Output pixels a press may move and still be a tap.
+  static float DragThreshold() { return State().dragThreshold; }
+  static void SetDragThreshold(float px) { State().dragThreshold = px; }
+  // The threshold for a screen: about what a fingertip wobbles, in pixels of that screen
+  // (2% of its shorter side, at least 10 pixels).
+  static float DragThresholdFor(Vec2 outputSize);
 
   // Drops queued events, presses and hit testers (tests start clean).
   static void Reset();
@@ -70,7 +81,8 @@ class Input {
     PointerHit hit;
     Vec2 pressPosition;
     Vec2 lastPosition;
-    bool dragging = false;
+    bool dragging = false;  // taken by the drag target
+    bool moved = false;     // went past the threshold: no longer a tap
   };
   struct InputState {
     std::vector<PointerEvent> queue;
@@ -78,6 +90,8 @@ class Input {
     Raycaster ui, world;
     Vec2 position, pressPosition;
     Vec2 dragDelta;
+    int primary = -1;  // pointer id, -1 while none
+    float dragThreshold = 10.0f;
     bool pressedThisFrame = false, releasedThisFrame = false;
   };
   static InputState& State();

@@ -126,6 +126,41 @@ TEST_F(DriverE2E, DeveloperSwitchShowsTheTablesDeveloperPanel) {
   }
 }
 
+// Fingers driven through SDL touch events on the real table: the developer panel's win button
+// ends the level when the finger holding it lifts a few pixels off, and not when a second finger
+// that landed on it lifts.
+TEST_F(DriverE2E, AFingerOnTheRealTableTapsOnceWhateverASecondFingerDoes) {
+  const std::string args = "--headless --drive --developer --data '" + std::string(TP_DATA_DIR) + "'";
+  Outcome where = Game(args, "advance 6\ntap ui HUD/GameUI/testBTs/Win\nquit\n");
+  ASSERT_EQ(where.lines.size(), 3u) << where.errors;
+  const json tap = json::parse(where.lines[1]);
+  ASSERT_TRUE(tap.contains("x")) << tap.dump();
+  const int x = tap["x"].get<int>(), y = tap["y"].get<int>();
+  auto at = [&](const char* phase, int id, int dx, int dy) {
+    return std::string("touch ") + phase + " " + std::to_string(id) + " " + std::to_string(x + dx) + " " +
+           std::to_string(y + dy);
+  };
+  auto won = [](const json& state) {
+    for (const auto& w : state["windows"])
+      if (w["name"] == "WinUI") return true;
+    return false;
+  };
+
+  fs::remove_all(dir / "save");
+  const std::vector<std::string> commands = {
+      "advance 6",           at("down", 1, 0, 0), at("down", 2, 3, 3), at("up", 2, 3, 3), "advance 8", "state",
+      at("up", 1, 4, 2),     "advance 8",         "state",             at("up", 1, 0, 0), "quit"};
+  std::string input;
+  for (const auto& c : commands) input += c + "\n";
+  Outcome r = Game(args, input);
+  ASSERT_EQ(r.lines.size(), commands.size()) << r.errors;
+  for (size_t i : {1u, 2u, 3u, 6u})
+    EXPECT_EQ(json::parse(r.lines[i]).value("ok", false), true) << commands[i] << " -> " << r.lines[i];
+  EXPECT_FALSE(won(json::parse(r.lines[5]))) << "the second finger pressed nothing";
+  EXPECT_TRUE(won(json::parse(r.lines[8]))) << "the holding finger's lift is the tap";
+  EXPECT_NE(r.lines[9].find("not down"), std::string::npos) << r.lines[9];
+}
+
 TEST_F(DriverE2E, WithoutADisplayTheWindowedGameExplainsAndStops) {
   Outcome r = Game("", "", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy");
   EXPECT_NE(r.exitCode, 0);

@@ -116,6 +116,8 @@ FrameHooks SdlBackend::MakeHooks() {
   SceneRenderer::InstallRaycasters();
   FrameHooks hooks;
   hooks.pollInput = [this] {
+    // A finger's tolerance follows the screen's pixel size (a resize, a denser screen).
+    Input::SetDragThreshold(Input::DragThresholdFor(renderer_->OutputSize()));
     PumpEvents();
     Input::Process();
   };

@@ -1,5 +1,6 @@
 // Routing of presses: canvas elements before the world, topmost first, canvas groups, release
-// outside, drags taken over by scroll views, world tap areas by drawing order.
+// outside, drags taken over by scroll views, world tap areas by drawing order; several fingers
+// and a finger's tap tolerance.
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Button.h"
@@ -40,6 +41,19 @@ class HitTest : public ::testing::Test {
     t->onPress = [this, name] { clicks_ += std::string("press:") + name + " "; };
     t->onClick = [this, name] { clicks_ += std::string("click:") + name + " "; };
     return t;
+  }
+  // A 600x300 view in the middle of the canvas over 900 units of content, top-aligned.
+  tp::ScrollRect* AddScrollView() {
+    tp::Node* view = Element(*canvas_->GetNode(), "View", {0, 0}, {600, 300});
+    auto* scroll = view->AddComponent<tp::ScrollRect>();
+    tp::Node* content = view->AddChild("Content");
+    auto* crt = content->AddComponent<tp::RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 900};
+    scroll->content = content;
+    return scroll;
   }
   gfxtest::Scene scene_;
   tp::Canvas* canvas_ = scene_.AddCanvas();
@@ -128,15 +142,8 @@ TEST_F(HitTest, ButtonDestroyedWhileHeldIsSkipped) {
 }
 
 TEST_F(HitTest, DragInScrollViewScrollsInsteadOfClicking) {
-  tp::Node* view = Element(*canvas_->GetNode(), "View", {0, 0}, {600, 300});
-  auto* scroll = view->AddComponent<tp::ScrollRect>();
-  tp::Node* content = view->AddChild("Content");
-  auto* crt = content->AddComponent<tp::RectTransform>();
-  crt->anchorMin = {0, 1};
-  crt->anchorMax = {1, 1};
-  crt->pivot = {0.5f, 1};
-  crt->sizeDelta = {0, 900};
-  scroll->content = content;
+  tp::ScrollRect* scroll = AddScrollView();
+  tp::Node* content = scroll->content.Get();
   auto topAnchored = [](tp::Node* n) {
     auto* rt = n->GetComponent<tp::RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 1};
@@ -247,6 +254,102 @@ TEST_F(HitTest, DragDeltaSumsPrimaryPointerMovesOfTheFrame) {
   tp::Input::InjectMove({300, 300});
   tp::Input::Process();
   EXPECT_EQ(tp::Input::DragDelta(), (Vec2{0, 0}));
+}
+
+// ---- Fingers ----
+
+struct Touch {
+  char phase;  // 'd'own, 'm'ove, 'u'p
+  int id;
+  Vec2 at;
+};
+void Feed(const std::vector<Touch>& touches) {
+  for (const auto& t : touches) {
+    if (t.phase == 'd') tp::Input::InjectPress(t.at, t.id);
+    if (t.phase == 'm') tp::Input::InjectMove(t.at, t.id);
+    if (t.phase == 'u') tp::Input::InjectRelease(t.at, t.id);
+  }
+  tp::Input::Process();
+}
+
+TEST_F(HitTest, ASecondFingerNeverPressesWhatTheFirstHolds) {
+  AddButton(*canvas_->GetNode(), "B", {0, 0}, {200, 100});      // (640, 360), 133x67 pixels
+  AddButton(*canvas_->GetNode(), "C", {-600, 0}, {200, 100});   // (240, 360)
+  AddCard("K", 0, 3);                                           // (856, 360), 72x100 pixels
+  const Vec2 b{640, 360}, c{240, 360}, k{856, 360}, nudge{5, 4};
+  struct Case {
+    const char* what;
+    std::vector<Touch> touches;
+    const char* heard;
+  } cases[] = {
+      {"second finger on the held button", {{'d', 0, b}, {'d', 1, b + nudge}, {'u', 1, b + nudge}, {'u', 0, b}}, "B"},
+      {"the holder lifts first", {{'d', 0, b}, {'d', 1, b + nudge}, {'u', 0, b}, {'u', 1, b + nudge}}, "B"},
+      {"two buttons at once", {{'d', 0, b}, {'d', 1, c}, {'u', 1, c}, {'u', 0, b}}, "CB"},
+      {"second finger on the held card", {{'d', 0, k}, {'d', 1, k + nudge}, {'u', 1, k + nudge}, {'u', 0, k}},
+       "press:K click:K "},
+      {"a finger after the holder lifted taps again", {{'d', 0, b}, {'u', 0, b}, {'d', 1, b}, {'u', 1, b}}, "BB"},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    clicks_.clear();
+    Feed(cs.touches);
+    EXPECT_EQ(clicks_, cs.heard);
+  }
+}
+
+TEST_F(HitTest, ALiftWithinTheToleranceIsATapAndALongerMoveADrag) {
+  tp::Input::SetDragThreshold(tp::Input::DragThresholdFor({1280, 720}));  // 14.4 pixels
+  AddButton(*canvas_->GetNode(), "B", {0, 0}, {200, 100});  // x 573..707
+  AddCard("K", 0, 3);                                       // x 820..892
+  struct Case {
+    const char* what;
+    std::vector<Touch> touches;
+    const char* heard;
+  } cases[] = {
+      {"lifted 8 pixels away", {{'d', 0, {640, 360}}, {'m', 0, {645, 364}}, {'u', 0, {646, 366}}}, "B"},
+      {"slid just off the card's edge", {{'d', 0, {888, 360}}, {'u', 0, {897, 360}}}, "press:K click:K "},
+      {"slid 60 pixels and back", {{'d', 0, {640, 360}}, {'m', 0, {700, 360}}, {'u', 0, {640, 360}}}, ""},
+      {"lifted 40 pixels away, still on the button", {{'d', 0, {600, 360}}, {'u', 0, {640, 360}}}, ""},
+      {"slid off the card by more than the tolerance", {{'d', 0, {888, 360}}, {'u', 0, {910, 360}}}, "press:K "},
+  };
+  for (const auto& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    clicks_.clear();
+    Feed(cs.touches);
+    EXPECT_EQ(clicks_, cs.heard);
+  }
+}
+
+TEST_F(HitTest, TheToleranceFollowsTheScreensPixels) {
+  struct Case {
+    Vec2 screen;
+    float px;
+  } cases[] = {{{1280, 720}, 14.4f}, {{2560, 1440}, 28.8f}, {{540, 1170}, 10.8f}, {{320, 240}, 10.0f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(tp::Input::DragThresholdFor(c.screen), c.px) << c.screen.x << "x" << c.screen.y;
+}
+
+TEST_F(HitTest, TheDragFollowsTheFirstFingerOnly) {
+  Feed({{'d', 0, {100, 100}}, {'d', 1, {400, 400}}, {'m', 1, {450, 450}}, {'m', 0, {110, 100}}});
+  EXPECT_EQ(tp::Input::DragDelta(), (Vec2{10, 0}));
+  EXPECT_EQ(tp::Input::PointerPosition(), (Vec2{110, 100}));
+  // The first finger lifts: the one still down does not take the drag over, nor does a new one
+  // landing beside it (even with the freed pointer id).
+  Feed({{'u', 0, {110, 100}}, {'m', 1, {500, 500}}, {'d', 0, {200, 200}}, {'m', 0, {230, 200}}});
+  EXPECT_EQ(tp::Input::DragDelta(), (Vec2{0, 0}));
+  EXPECT_EQ(tp::Input::PressPosition(), (Vec2{100, 100}));
+  // Once every finger is up, the next one leads.
+  Feed({{'u', 0, {230, 200}}, {'u', 1, {500, 500}}, {'d', 1, {300, 300}}, {'m', 1, {320, 300}}});
+  EXPECT_EQ(tp::Input::DragDelta(), (Vec2{20, 0}));
+  EXPECT_TRUE(tp::Input::PressedThisFrame());
+  Feed({{'u', 1, {320, 300}}});
+}
+
+TEST_F(HitTest, AScrollViewFollowsTheFingerThatTookIt) {
+  tp::Node* content = AddScrollView()->content.Get();
+  // One finger pulls up 60 pixels (90 canvas units) while a second on the same view pulls down.
+  Feed({{'d', 0, {640, 360}}, {'d', 1, {700, 360}}, {'m', 0, {640, 300}}, {'m', 1, {700, 420}}});
+  Feed({{'u', 1, {700, 420}}, {'u', 0, {640, 300}}});
+  EXPECT_NEAR(content->LocalPosition().y, 90, 0.5);
 }
 
 }  // namespace

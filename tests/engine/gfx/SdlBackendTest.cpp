@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "tests/engine/gfx/GfxTestSupport.h"
 
@@ -52,7 +54,8 @@ TEST_F(SdlBackendTest, WindowOpensAndMouseAndTouchBecomePointerEvents) {
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.which = SDL_TOUCH_MOUSEID;
   backend.HandleEvent(e);
-  // Two fingers, normalised positions: the second finger gets pointer 1.
+  // Two fingers, normalised positions: the second finger gets pointer 1, and as it lands on what
+  // the first holds it presses nothing there.
   SDL_Event f{};
   f.type = SDL_FINGERDOWN;
   f.tfinger.fingerId = 77;
@@ -68,7 +71,7 @@ TEST_F(SdlBackendTest, WindowOpensAndMouseAndTouchBecomePointerEvents) {
   f.tfinger.x = 0.25f;
   backend.HandleEvent(f);
   tp::Input::Process();
-  EXPECT_EQ(rec_.log, "down0 up0+ down0 down1 up1- up0+ ");
+  EXPECT_EQ(rec_.log, "down0 up0+ down0 up0+ ");
 
   SDL_Event q{};
   q.type = SDL_QUIT;
@@ -94,7 +97,9 @@ TEST_F(SdlBackendTest, HeadlessScreenshotWritesThePicture) {
 
 }  // namespace
 
+#include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
+#include "engine/app/TouchCommand.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/RectTransform.h"
@@ -102,23 +107,38 @@ TEST_F(SdlBackendTest, HeadlessScreenshotWritesThePicture) {
 
 namespace {
 
-// The whole path of a tap in a headless run: injected pointer, backend hooks, frame, button.
-TEST(BackendFrameTest, TapsReachButtonsThroughTheFrameLoop) {
-  tp::Input::Reset();
+// A headless backend driving an engine, over a canvas of 1280x720 pixels.
+class BackendFrameTest : public ::testing::Test {
+ protected:
+  static tp::BackendOptions Headless() {
+    tp::BackendOptions opt;
+    opt.headless = true;
+    return opt;
+  }
+  void SetUp() override {
+    tp::Input::Reset();
+    engine.SetHooks(backend.MakeHooks());
+    canvas->AddComponent<tp::Canvas>();
+  }
+  void TearDown() override { tp::Input::Reset(); }
+  // A 300x120 button (200x80 pixels) at a canvas position.
+  tp::Node* AddButton(const char* name, tp::Vec2 at, std::function<void()> onClick) {
+    tp::Node* b = canvas->AddChild(name);
+    b->AddComponent<tp::RectTransform>()->sizeDelta = {300, 120};
+    b->SetLocalPosition({at, 0});
+    b->AddComponent<tp::Image>()->color = {0, 1, 0, 1};
+    b->AddComponent<tp::Button>()->AddListener(std::move(onClick));
+    return b;
+  }
   tp::Engine engine;
-  tp::BackendOptions opt;
-  opt.headless = true;
-  tp::SdlBackend backend(opt);
-  engine.SetHooks(backend.MakeHooks());
-
+  tp::SdlBackend backend{Headless()};
   tp::Node* canvas = tp::Node::Create("Canvas");
-  canvas->AddComponent<tp::Canvas>();
-  tp::Node* ok = canvas->AddChild("Ok");
-  ok->AddComponent<tp::RectTransform>()->sizeDelta = {300, 120};
-  ok->SetLocalPosition({-600, 300, 0});
-  ok->AddComponent<tp::Image>()->color = {0, 1, 0, 1};
+};
+
+// The whole path of a tap in a headless run: injected pointer, backend hooks, frame, button.
+TEST_F(BackendFrameTest, TapsReachButtonsThroughTheFrameLoop) {
   int clicks = 0;
-  ok->AddComponent<tp::Button>()->AddListener([&] { ++clicks; });
+  tp::Node* ok = AddButton("Ok", {-600, 300}, [&] { ++clicks; });
 
   auto p = tp::SceneRenderer::ScreenPointOf(*ok);
   ASSERT_TRUE(p);
@@ -140,7 +160,59 @@ TEST(BackendFrameTest, TapsReachButtonsThroughTheFrameLoop) {
   EXPECT_EQ(gfxtest::PixelAt(rgba, 240, 160).g, 255);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(s);
-  tp::Input::Reset();
+}
+
+// `touch` feeds SDL finger events through the backend, so driven fingers behave as real ones:
+// one finger's tap clicks once, a second finger on the same button adds nothing, a long slide is
+// no tap, and sequences no touch screen can produce are refused.
+TEST_F(BackendFrameTest, DrivenFingersTapLikeRealOnesAndImpossibleSequencesAreRefused) {
+  tp::Driver driver(engine);
+  tp::RegisterTouchCommand(backend);
+  std::string clicks;
+  AddButton("L", {-600, 300}, [&] { clicks += "L"; });
+  AddButton("R", {600, 300}, [&] { clicks += "R"; });
+  // L is centred at (240, 160), R at (1040, 160).
+  struct Case {
+    const char* what;
+    std::vector<const char*> commands;
+    const char* clicks;
+  } cases[] = {
+      {"one finger, lifted a few pixels off", {"touch down 5 240 160", "touch move 5 244 163", "touch up 5 246 165"}, "L"},
+      {"a second finger on the held button",
+       {"touch down 5 240 160", "touch down 6 250 170", "touch up 6 250 170", "touch up 5 240 160"}, "L"},
+      {"the second finger lifts last",
+       {"touch down 5 240 160", "touch down 6 250 170", "touch up 5 240 160", "touch up 6 250 170"}, "L"},
+      {"two buttons at once", {"touch down 1 240 160", "touch down 2 1040 160", "touch up 2 1040 160", "touch up 1 240 160"},
+       "RL"},
+      {"a slide away and back is no tap", {"touch down 5 240 160", "touch move 5 300 160", "touch up 5 240 160"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clicks.clear();
+    for (const char* command : c.commands) {
+      auto answer = nlohmann::json::parse(driver.Execute(command));
+      EXPECT_EQ(answer.value("ok", false), true) << command << ": " << answer.dump();
+    }
+    EXPECT_EQ(clicks, c.clicks);
+  }
+
+  struct Refusal {
+    const char* command;
+    const char* says;
+  } refusals[] = {
+      {"touch up 9 10 10", "not down"},
+      {"touch move 9 10 10", "not down"},
+      {"touch down 5 1400 10", "off the screen"},
+      {"touch press 5 10 10", "usage"},
+      {"touch down 5 10", "usage"},
+  };
+  for (const auto& r : refusals) {
+    auto answer = nlohmann::json::parse(driver.Execute(r.command));
+    EXPECT_NE(answer.value("error", std::string()).find(r.says), std::string::npos) << r.command << ": " << answer.dump();
+  }
+  ASSERT_EQ(nlohmann::json::parse(driver.Execute("touch down 5 10 10")).value("ok", false), true);
+  EXPECT_NE(driver.Execute("touch down 5 20 20").find("already down"), std::string::npos);
+  driver.Execute("touch up 5 20 20");
 }
 
 }  // namespace
