@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
 
   tp::DataFolder::SetRoot(options.dataDir.empty() ? std::filesystem::path(TP_DATA_DIR_DEFAULT)
                                                   : std::filesystem::path(options.dataDir));
-  if (options.seed) tp::Random::Global().Seed(*options.seed);
+  // Every start deals differently unless a seed is given; the seed shows in the driver's state.
+  tp::Random::Global().Seed(options.seed ? *options.seed : tp::Random::EntropySeed());
   if (options.headless) {
     // Frame steps move the clock, so timed features behave the same in every run.
     int64_t now = tp::Clock::UtcNowMs();

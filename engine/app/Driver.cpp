@@ -195,7 +195,8 @@ Driver::Json Driver::State() {
   Json s{{"scene", SceneManager::Global().CurrentSceneName()},
          {"frame", engine_.FrameCount()},
          {"time", engine_.Time()},
-         {"utcMs", Clock::UtcNowMs()}};
+         {"utcMs", Clock::UtcNowMs()},
+         {"seed", Random::Global().CurrentSeed()}};
   for (const auto& [name, fn] : Reg().stateFields) {
     try {
       s[name] = fn ? fn() : Json();

@@ -27,6 +27,11 @@ Random& Random::Global() {
   return instance;
 }
 
+uint64_t Random::EntropySeed() {
+  const uint64_t v = (static_cast<uint64_t>(CryptoU32()) << 32) | CryptoU32();
+  return v & ((1ull << 53) - 1);
+}
+
 uint32_t Random::CryptoU32() {
   uint32_t v = 0;
   if (getrandom(&v, sizeof v, 0) == static_cast<ssize_t>(sizeof v)) return v;

@@ -8,8 +8,13 @@ namespace tp {
 
 class Random {
  public:
-  explicit Random(uint64_t seed = 0x5EEDu) : engine_(seed) {}
-  void Seed(uint64_t seed) { engine_.seed(seed); }
+  explicit Random(uint64_t seed = 0x5EEDu) : engine_(seed), seed_(seed) {}
+  void Seed(uint64_t seed) {
+    engine_.seed(seed);
+    seed_ = seed;
+  }
+  // The seed last set, so a game can be replayed with it.
+  uint64_t CurrentSeed() const { return seed_; }
   // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
   int Range(int minInclusive, int maxExclusive);
   // Real in [minInclusive, maxInclusive].
@@ -21,9 +26,12 @@ class Random {
   static Random& Global();
   // Four bytes from the operating system's cryptographic source (the wheel's draw).
   static uint32_t CryptoU32();
+  // A fresh seed from the operating system, below 2^53 so that it survives any JSON reader.
+  static uint64_t EntropySeed();
 
  private:
   std::mt19937_64 engine_;
+  uint64_t seed_;
 };
 
 }  // namespace tp
