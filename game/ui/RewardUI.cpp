@@ -49,6 +49,36 @@ void RewardUI::Show(const UIArgs& objs) {
   dic = dictionary ? std::optional<RewardMap>(*dictionary) : std::nullopt;
   const bool* credited = UIArg<bool>(objs, 2);
   alreadyCredited = credited && *credited;
+  // Credited the moment it is given: whatever opens on top or closes this window, the window
+  // only shows what the record already holds.
+  tiles_.clear();
+  if (dic) {
+    for (const auto& [key, count] : *dic) tiles_.push_back({key, count, 0});
+  } else if (dicList) {
+    for (const auto& [key, counts] : *dicList)
+      for (int count : counts) tiles_.push_back({key, count, 0});
+  }
+  int coins = UserData::DB_Coin();
+  if (alreadyCredited)
+    for (const Tile& t : tiles_)
+      if (t.key == PropsType::Coins) coins -= t.count;
+  for (Tile& t : tiles_) {
+    if (t.key != PropsType::Coins) {
+      if (!alreadyCredited) UserData::DB_Props(t.key, t.count);
+      continue;
+    }
+    t.coinsBefore = coins;
+    coins += t.count;
+    if (!alreadyCredited) UserData::DB_Coin(coins);
+  }
+  // A reward shown again replaces the last one's tiles and coins on the screen.
+  for (auto* group : {&shownTiles_, &list})
+    for (tp::NodeRef& n : *group)
+      if (n.Alive()) n->Destroy();
+  shownTiles_.clear();
+  list.clear();
+  for (tp::SequenceHandle& f : coinFlights_) f.Stop();
+  coinFlights_.clear();
   MyUIBase::Show(objs);
 }
 
@@ -56,16 +86,8 @@ void RewardUI::ShowAnim() { StartOpenSequence(OpeningSequence()); }
 
 tp::Coroutine RewardUI::OpeningSequence() {
   co_await tp::EndOfFrame();
-  std::vector<Tile> tiles;
-  if (dic) {
-    for (const auto& [key, count] : *dic) tiles.push_back({key, count});
-  } else if (dicList) {
-    for (const auto& [key, counts] : *dicList)
-      for (int count : counts) tiles.push_back({key, count});
-  } else {
-    co_return;
-  }
-  co_await ItemSequence(std::move(tiles));
+  if (!dic && !dicList) co_return;
+  co_await ItemSequence(tiles_);
 }
 
 tp::Coroutine RewardUI::ItemSequence(std::vector<Tile> tiles) {
@@ -77,6 +99,7 @@ tp::Coroutine RewardUI::ItemSequence(std::vector<Tile> tiles) {
     if (!obj.Alive() || !posRect.Alive()) co_return;
     tp::Node* tile = obj->Instantiate(posRect.Get());
     tile->SetName("Tile");
+    shownTiles_.push_back(tile->Ref());
     tile->SetActive(true);
     const tp::Vec2 at = TilePosition(n, i + 1);
     tile->SetLocalPosition({at.x, at.y, 0});
@@ -85,14 +108,8 @@ tp::Coroutine RewardUI::ItemSequence(std::vector<Tile> tiles) {
     if (tp::Node* img = tile->Find("Img"))
       if (auto* image = img->GetComponent<tp::Image>()) image->sprite = GetPropsSprite(entry.key);
     StartSequence(TilePop(tile->Ref(), static_cast<float>(i) * 0.1f));
-    // Credited as the tile appears: closing early never loses a reward already shown.
-    if (entry.key != PropsType::Coins) {
-      if (!alreadyCredited) UserData::DB_Props(entry.key, entry.count);
-    } else {
-      // Coins the record holds already are counted up from what it held before them.
-      const int before = UserData::DB_Coin() - (alreadyCredited ? CoinsNotShown(tiles, i) : 0);
-      StartSequence(CoinFlight(before, entry.count, InWindowPlane(*tile)));
-      if (!alreadyCredited) UserData::DB_Coin(UserData::DB_Coin() + entry.count);
+    if (entry.key == PropsType::Coins) {
+      coinFlights_.push_back(StartSequence(CoinFlight(entry.coinsBefore, entry.count, InWindowPlane(*tile))));
       coinPause += 0.3;
     }
     ++i;
@@ -101,13 +118,6 @@ tp::Coroutine RewardUI::ItemSequence(std::vector<Tile> tiles) {
   CoinRefresh::Call(CoinRefresh::MapUI_ResetCoin);
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoinText);
   Close();
-}
-
-int RewardUI::CoinsNotShown(const std::vector<Tile>& tiles, int from) {
-  int coins = 0;
-  for (size_t k = static_cast<size_t>(from); k < tiles.size(); ++k)
-    if (tiles[k].key == PropsType::Coins) coins += tiles[k].count;
-  return coins;
 }
 
 tp::Coroutine RewardUI::TilePop(tp::NodeRef tile, float delay) {

@@ -1,5 +1,5 @@
-// The reward window: lays the rewarded items out as tiles, credits each one as its tile pops
-// up, and for coins showers coins into the window's own coin counter.
+// The reward window: credits the rewarded items when it is given them (unless the record holds
+// them already), lays them out as tiles, and for coins showers coins into its coin counter.
 // Arguments: 0 = RewardMap (or none when 1 is given), 1 (optional) = RewardListMap,
 // 2 (optional) = bool true when the record holds the reward already (the window only shows it).
 #pragma once
@@ -55,11 +55,13 @@ class RewardUI : public MyUIBase {
   struct Tile {
     PropsType key;
     int count;
+    int coinsBefore;  // coins: the record before this tile's coins, where the counter starts
   };
+  std::vector<Tile> tiles_;  // the reward being shown, already credited
+  std::vector<tp::NodeRef> shownTiles_;
+  std::vector<tp::SequenceHandle> coinFlights_;
   tp::Coroutine OpeningSequence();
   tp::Coroutine ItemSequence(std::vector<Tile> tiles);
-  // Coins of the tiles from `from` on, which the counter has not shown yet.
-  static int CoinsNotShown(const std::vector<Tile>& tiles, int from);
   tp::Coroutine TilePop(tp::NodeRef tile, float delay);
   tp::Coroutine CoinFlight(int start, int added, tp::Vec2 from);
   tp::Coroutine ClosingSequence();

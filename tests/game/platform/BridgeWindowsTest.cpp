@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/res/TemplateLoader.h"
+#include "game/data/UserData.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 #include "game/ui/WarnUI.h"
@@ -52,6 +53,24 @@ TEST_F(BridgeWindowsTest, VideoNotReadyOpensTheNoticeAndAPurchaseTheRewardWindow
   ASSERT_NE(reward, nullptr);
   ASSERT_TRUE(reward->dic.has_value());
   EXPECT_EQ(*reward->dic, (RewardMap{{PropsType::Wild, 3}, {PropsType::Volcano, 2}}));
+}
+
+TEST_F(BridgeWindowsTest, APurchaseMadeWhileTheLastOneIsShownLeavesBothCredited) {
+  // An item pack bought twice, the second time half a second after the first.
+  RewardMap expected;
+  for (const char* product : {"varnel.tripeaks.wild.1", "varnel.tripeaks.wild.1"}) {
+    host->Fire("VarnelPaySuccessCallBack", product);
+    engine->StepFrames(1);
+    auto* reward = MyUiManager::GetUI<RewardUI>();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_TRUE(reward->dic.has_value());
+    for (const auto& [key, count] : *reward->dic) expected[key] += count;
+    engine->Advance(0.5);
+  }
+  ASSERT_EQ(expected, (RewardMap{{PropsType::Wild, 6}, {PropsType::Volcano, 4}}));
+  engine->Advance(10);
+  for (const auto& [key, count] : expected)
+    EXPECT_EQ(key == PropsType::Coins ? UserData::DB_Coin() : UserData::DB_Props(key), count) << static_cast<int>(key);
 }
 
 }  // namespace

@@ -56,11 +56,12 @@ TEST_F(RewardWindowsTest, CoinsAndAWildShowTwoTilesCreditBothAndCloseAfterTheLas
   RewardUI* ui = MyUiManager::OpenUI<RewardUI>({RewardMap{{PropsType::Coins, 500}, {PropsType::Wild, 1}}});
   ASSERT_NE(ui, nullptr);
   // The opening waits for the end of its frame, then 0.2 s per tile.
+  EXPECT_EQ(UserData::DB_Coin(), 1500) << "credited when given";
+  EXPECT_EQ(UserData::DB_Props(PropsType::Wild), 1);
   Frames(6);
   EXPECT_EQ(Tiles(ui).size(), 0u);
   Frames(1);
   ASSERT_EQ(Tiles(ui).size(), 1u);
-  EXPECT_EQ(UserData::DB_Coin(), 1500) << "credited as its tile appears";
   Frames(6);
   auto tiles = Tiles(ui);
   ASSERT_EQ(tiles.size(), 2u);
@@ -108,8 +109,41 @@ TEST_F(RewardWindowsTest, DestroyingTheWindowMidShowEndsItsAnimationsAndKeepsWha
   ui->Des();
   Seconds(5);
   EXPECT_EQ(UserData::DB_Coin(), 3000);
-  EXPECT_EQ(UserData::DB_Props(PropsType::Wild), 0) << "tiles not yet shown are not credited";
+  EXPECT_EQ(UserData::DB_Props(PropsType::Wild), 1) << "tiles not yet shown were credited all the same";
+  EXPECT_EQ(UserData::DB_Props(PropsType::Bomb), 2);
   EXPECT_EQ(MyUiManager::action->GetLayer_Transform(MyUILayer::_nor)->ChildCount(), 0u);
+}
+
+TEST_F(RewardWindowsTest, ARewardShownOverAnotherLosesNeitherOfThem) {
+  struct Case {
+    const char* name;
+    RewardMap first, second;
+    double gap;  // seconds between the two
+  };
+  const RewardMap pack{{PropsType::Wild, 3},  {PropsType::Volcano, 2}, {PropsType::Coin2, 1}, {PropsType::Times, 1},
+                       {PropsType::Warn, 1},  {PropsType::Cobweb, 1},  {PropsType::Fish, 1},  {PropsType::Bomb, 1}};
+  const Case cases[] = {
+      {"an item pack, then a coin pack half a second later", pack, {{PropsType::Coins, 5000}}, 0.5},
+      {"a coin claim, then an item reward in the same frame", {{PropsType::Coins, 800}}, {{PropsType::Wild, 1}}, 0},
+      {"the same item twice, during the first one's coin shower", {{PropsType::Coins, 300}, {PropsType::Wild, 2}},
+       {{PropsType::Wild, 2}}, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_Coin(100);
+    MyUiManager::OpenUI<RewardUI>({c.first});
+    Seconds(c.gap);
+    MyUiManager::OpenUI<RewardUI>({c.second});
+    Seconds(8);
+    RewardMap expected{{PropsType::Coins, 100}};
+    for (const RewardMap* m : {&c.first, &c.second})
+      for (const auto& [key, count] : *m) expected[key] += count;
+    for (const auto& [key, count] : expected)
+      EXPECT_EQ(key == PropsType::Coins ? UserData::DB_Coin() : UserData::DB_Props(key), count) << static_cast<int>(key);
+    EXPECT_TRUE(MyUiManager::OpenWindows().empty()) << "the window still closes itself";
+  }
 }
 
 TEST_F(RewardWindowsTest, ShowerSizeFollowsTheCoinAmount) {
