@@ -5,8 +5,7 @@
 namespace game {
 
 bool GoldenPlays(CardSkillType kind) {
-  return kind == CardSkillType::None || kind == CardSkillType::AddCoin || kind == CardSkillType::Wild ||
-         static_cast<int>(kind) > static_cast<int>(CardSkillType::none_7);
+  return kind == CardSkillType::None || kind == CardSkillType::AddCoin;
 }
 
 bool GoldenTakes(CardSkillType kind) {

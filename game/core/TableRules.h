@@ -6,9 +6,10 @@
 
 namespace game {
 
-// Kinds a waiting golden card plays outright (the plain cards).
+// Kinds a waiting golden card plays outright: plain and bonus-coin cards, nothing else.
 bool GoldenPlays(CardSkillType kind);
-// Kinds a waiting golden card can be used on: the plain cards, plus cobwebs and bombs it breaks.
+// Kinds a waiting golden card can be used on, the ones its tutorial lists: those it plays, plus
+// cobwebs and bombs it breaks.
 bool GoldenTakes(CardSkillType kind);
 
 // A well-mixed 64-bit hash step (splitmix64).

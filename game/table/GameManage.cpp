@@ -46,8 +46,10 @@ bool HasRank(const Card* c) { return c->number >= 1 && c->number <= 13; }
 }  // namespace
 
 void GameManage::Play(std::string_view sound) {
+  // The effects switch holds on the table too.
+  if (!AudioManage::orMusicEffect()) return;
   if (soundHook) soundHook(sound);
-  AudioManage::Play2DME(sound);
+  AudioManage::PlayME(sound);
 }
 
 void GameManage::PlayRefusal() { Play(Sound::Refusal(tp::Random::Global().Range(1, 3))); }
@@ -236,9 +238,16 @@ void GameManage::RemoveFromTableau(Card* card) {
 void GameManage::FlyIng(Card* card) {
   const bool usedWild = wild, usedGolden = wildGolden;
   wild = wildGolden = false;
-  // The wild card under the played one leaves with it when the flight ends.
-  tp::ComponentRef<Card> wildCard(usedWild ? wildObj : nullptr);
-  if (usedWild) wildObj = nullptr;
+  // The wild card leaves the waste pile now, whatever ends the played card's flight (a throw at a
+  // cobweb or bomb replaces its completion); its picture stays under the card until it lands.
+  if (usedWild && wildObj) {
+    Erase(cards_BottomPos1, wildObj);
+    StartSequence([](tp::NodeRef wildNode) -> tp::Coroutine {
+      co_await tp::Wait(kPlayFlight);
+      if (wildNode.Alive()) wildNode->Destroy();
+    }(tp::NodeRef(wildObj->GetNode())));
+    wildObj = nullptr;
+  }
   if (usedWild || usedGolden) Play(Sound::kWildAny);
   const bool fish = card->IsFish();
   // A fish leaves the table for good: no fish list may keep it (eating would reach a dead card).
@@ -254,7 +263,7 @@ void GameManage::FlyIng(Card* card) {
   card->SetSortingOrder(1);
   tp::ComponentRef<Card> ref(card);
   tp::ComponentRef<GameManage> self(this);
-  card->FlyPos_Rot(bottom_Pos1->Position(), [ref, self, usedWild, usedGolden, wildCard] {
+  card->FlyPos_Rot(bottom_Pos1->Position(), [ref, self, usedWild, usedGolden] {
     if (!self || !ref) return;
     GameManage* gm = self.Get();
     Card* c = ref.Get();
@@ -262,10 +271,6 @@ void GameManage::FlyIng(Card* card) {
     for (Card* w : gm->cards_BottomPos1) {
       if (!w->inFly) w->SetSortingOrder(-1000 + i);
       ++i;
-    }
-    if (wildCard) {
-      Erase(gm->cards_BottomPos1, wildCard.Get());
-      if (!wildCard->isOutScene) wildCard->GetNode()->Destroy();
     }
     if (usedWild || usedGolden) {
       c->RemoveCardShowTypeObj();
@@ -276,7 +281,7 @@ void GameManage::FlyIng(Card* card) {
       gm->SetNewPos1Card();
     }
     gm->PropsUseWarn();
-  }, 0.45f);
+  }, kPlayFlight);
   RemoveFromTableau(card);
   ResetShowAllCard(0);
   Combo(true);
@@ -423,12 +428,8 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
     GuideGreenPointUI::instance->HandClick5();
   if (!GuideControl::isGuide && card->cardSkillType == CardSkillType::Golden && !UserData::DB_GoldenGuide()) {
     std::vector<Card*> playable;
-    for (Card* c : cards_ShowPos) {
-      const auto k = c->cardSkillType;
-      if (!IsIntersect(c) && (k == CardSkillType::None || k == CardSkillType::AddCoin || k == CardSkillType::Cobweb ||
-                              k == CardSkillType::Bomb))
-        playable.push_back(c);
-    }
+    for (Card* c : cards_ShowPos)
+      if (!IsIntersect(c) && GoldenTakes(c->cardSkillType)) playable.push_back(c);
     GuideControl::InitCardSkillGuide_Golden(playable);
   }
   _10LevelWarn();
@@ -483,6 +484,10 @@ void GameManage::OutGame(bool o) {
   GameUI::OutObj();
   outGame = true;
   GameUI::ReadyEndCard(false);
+  // The deal must not go on behind the result, nor walk the lists emptied here.
+  opening_.Stop();
+  // The stars count the cards the player left, not the emptied table.
+  const int cardsLeft = static_cast<int>(cards_ShowPos.size());
   for (Card* c : cards_ShowPos) c->OutScene();
   cards_ShowPos.clear();
   for (Card* c : cards_BottomPos1) c->OutScene_Down();
@@ -493,13 +498,14 @@ void GameManage::OutGame(bool o) {
   cards_BottomPos1.clear();
   currentCard = nullptr;
   HideButtons();
-  StartSequence(EndSequence(o));
+  StartSequence(EndSequence(o, cardsLeft));
 }
 
 void GameManage::SpeedLose() {
   if (endRunning_) return;
   outGame = true;
-  StartSequence(EndSequence(false));
+  opening_.Stop();
+  StartSequence(EndSequence(false, static_cast<int>(cards_ShowPos.size())));
 }
 
 // --- Start-up and sequences ----------------------------------------------------------------
@@ -555,7 +561,7 @@ void GameManage::Start() {
     if (c->cardSkillType == CardSkillType::Fish_Little) littleFish.push_back(c);
   }
   ArmBombs();
-  StartSequence(OpeningSequence());
+  opening_ = StartSequence(OpeningSequence());
 }
 
 tp::Coroutine GameManage::LoadFailed(std::string error) {
@@ -580,7 +586,10 @@ tp::Coroutine GameManage::OpeningSequence() {
   StripShallowBonusCoins();
   co_await tp::Wait(0.2);
   Play(Sound::kDeal);
-  for (Card* c : cards_ShowPos) {
+  // A snapshot: the list may change between the cards' starts.
+  std::vector<tp::ComponentRef<Card>> deal(cards_ShowPos.begin(), cards_ShowPos.end());
+  for (const auto& c : deal) {
+    if (!c) continue;
     if (isSpeedCard) {
       c->MoveLastPos_SpeedTest();
     } else {
@@ -630,9 +639,9 @@ tp::Coroutine GameManage::CentreTableau() {
   }
 }
 
-tp::Coroutine GameManage::EndSequence(bool isWin) {
+tp::Coroutine GameManage::EndSequence(bool isWin, int cardsLeft) {
   endRunning_ = true;
-  GameUI::ResetCount(static_cast<int>(cards_ShowPos.size()));
+  GameUI::ResetCount(cardsLeft);
   GameUI::Star();
   BuildCard::Figures f;
   if (isWin) {

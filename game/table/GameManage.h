@@ -170,7 +170,7 @@ class GameManage : public tp::Component {
  private:
   tp::Coroutine OpeningSequence();
   tp::Coroutine CentreTableau();
-  tp::Coroutine EndSequence(bool isWin);
+  tp::Coroutine EndSequence(bool isWin, int cardsLeft);
   tp::Coroutine LoadFailed(std::string error);
   tp::Coroutine WaitStockCardGuide();
   void PlaceAtButton(tp::Node*& anchor, const GameBt* bt, const char* name);
@@ -182,7 +182,8 @@ class GameManage : public tp::Component {
   void RemoveFromTableau(Card* card);
   void AfterTurnArrived(Card* card);
   bool endRunning_ = false;
-  tp::SequenceHandle hintTimer_, earlyHintTimer_;
+  tp::SequenceHandle hintTimer_, earlyHintTimer_, opening_;
+  static constexpr float kPlayFlight = 0.45f;  // a played card's flight to the waste pile
 };
 
 }  // namespace game

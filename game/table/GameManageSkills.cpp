@@ -287,7 +287,8 @@ void GameManage::BackBottomPos2Card() {
       bridge->AaddResourceEventWithFlowType(0, "金币", price, "回退", "Lv." + std::to_string(level));
     GameUI::ResetCoinText();
   }
-  if (buildCard) buildCard->AddBack();
+  // Only undos paid for raise the price of the next one.
+  if (price > 0 && buildCard) buildCard->AddBack();
   --backBtCount;
   SetBackShowHide();
 

@@ -192,7 +192,12 @@ void GameUI::InitUseProps() {
 void GameUI::UseTimeProps() {
   totalTimes += 30;
   times += 30;
-  if (instance) SetText(instance->timesText, TimeText(static_cast<int>(times)));
+  if (!instance) return;
+  SetText(instance->timesText, TimeText(static_cast<int>(times)));
+  // Time bought after the clock ran out must tick again, or it would count as time left forever.
+  const GameManage* gm = GameManage::instance;
+  if (GameManage::gameStar && gm && !gm->outGame && !instance->ticking_.IsRunning())
+    instance->ticking_ = instance->StartSequence(instance->Ticking());
 }
 
 std::vector<PropsType> GameUI::SkillOffers(const std::vector<Card*>& cards) {

@@ -13,7 +13,7 @@ void FrameOnlyUI::Awake() {
       tp::ComponentRef<FrameOnlyUI> self(this);
       b->AddListener([self] {
         if (!self.Alive()) return;
-        AudioManage::Play2DME("按钮");
+        AudioManage::PlayME("按钮");
         self->Close();
       });
     }

@@ -159,6 +159,50 @@ TEST_F(GoldenAndWild, AGoldenCardNothingCanTakeDoesNotHoldTheStock) {
   EXPECT_TRUE(HasWindow("WinUI"));
 }
 
+TEST_F(GoldenAndWild, AWaitingGoldenCardTakesOnlyPlainAndBonusCoinCards) {
+  struct Case {
+    const char* name;
+    K kind;
+    bool taken;
+  };
+  const Case cases[] = {{"plain", K::None, true},
+                        {"bonus coins", K::AddCoin, true},
+                        {"a wild-kind card", K::Wild, false},
+                        {"kind 63", static_cast<K>(63), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    // The two keeps the table from being won by the one tap.
+    Start({{-1, 0, {}, FaceValue::Queen, Suit::Club, c.kind}, {1, 0, {}, FaceValue::Two, Suit::Club}});
+    TurnSpecial(K::Golden);
+    ASSERT_TRUE(Gm().wildGolden);
+    Run("tap card 0");
+    Run("advance 0.6");
+    EXPECT_EQ(TableauSlots(), (c.taken ? std::vector<int>{1} : std::vector<int>{0, 1}));
+    EXPECT_EQ(Gm().wildGolden, !c.taken);
+  }
+}
+
+TEST_F(GoldenAndWild, WildCardLeavesTheWastePileWhenItsPlayedCardIsThrownInFlight) {
+  // The wild plays the two; while the two flies, the three's cobweb takes it.
+  Start({{-1, 0, {}, FaceValue::Two, Suit::Club},
+         {0, 0, {}, FaceValue::Three, Suit::Club, K::Cobweb},
+         {1, 0, {}, FaceValue::Ace, Suit::Club}});
+  Gm().UseWild();
+  Run("advance 0.6");
+  Run("tap card 0");
+  Run("advance 0.1");
+  ASSERT_TRUE(Gm().cards_BottomPos1.back()->inFly);
+  Run("tap card 1");
+  Run("advance 1");
+  for (const Card* w : Gm().cards_BottomPos1) EXPECT_NE(w->number, 0) << "a wild card stayed on the waste pile";
+  EXPECT_EQ(Gm().currentCard->number, 7);
+  Run("tap card 2");
+  Run("advance 0.6");
+  EXPECT_EQ(TableauSlots(), (std::vector<int>{1, 2})) << "an ace never plays on a seven";
+}
+
 TEST_F(GoldenAndWild, WildCardTakesAnyCardAndLeavesWithIt) {
   Start({{-1, 0, {}, FaceValue::Two, Suit::Club}, {1, 0, {}, FaceValue::Queen, Suit::Club, K::Fish_Big}});
   Gm().UseWild();

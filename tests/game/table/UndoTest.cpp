@@ -101,6 +101,31 @@ TEST_F(Undo, PriceLabelAndWhatEachUndoCosts) {
   }
 }
 
+TEST_F(Undo, FreeUndosLeaveThePriceOfTheNextPaidOneAlone) {
+  struct Case {
+    const char* name;
+    int passLevel, freeUndos;
+  };
+  for (const Case& c : {Case{"a free undo of the player's", 5, 1}, Case{"an undo of the first levels", 1, 0}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_PassLevel(c.passLevel);
+    UserData::DB_FreeGoBackCount(c.freeUndos);
+    Start(EightOnNine());
+    Run("tap card 1");
+    Run("advance 0.6");
+    ASSERT_EQ(Gm().backText, "Free");
+    Gm().BackBottomPos2Card();
+    Run("advance 0.6");
+    UserData::DB_PassLevel(5);
+    UserData::DB_FreeGoBackCount(0);
+    Run("tap card 1");
+    Run("advance 0.6");
+    EXPECT_EQ(Gm().backText, "500") << "the first paid undo keeps its price";
+  }
+}
+
 TEST_F(Undo, PaidUndosGetDearerAndSpecialStockCardsDisarmIt) {
   UserData::DB_FreeGoBackCount(0);
   Start(EightOnNine());
