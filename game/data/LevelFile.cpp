@@ -413,11 +413,27 @@ std::string KeyBytes(std::string_view s, const char* what) {
 
 MyGameData LevelFile::ParseXml(std::string_view xml, std::string_view fileName) {
   pugi::xml_document doc;
-  auto r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+  // As a fragment, text outside the root element stays in the tree, to be refused below.
+  auto r = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
   if (!r)
     throw LevelFileError(std::string(fileName) + ": malformed XML at offset " + std::to_string(r.offset) + ": " +
                          r.description());
   auto root = doc.document_element();
+  if (!root) throw LevelFileError(std::string(fileName) + ": malformed XML: no root element");
+  // One root element and nothing but markup around it: a file deciphered with a wrong key or
+  // vector often reads as well-formed XML behind a few bytes of garbage.
+  bool pastRoot = false;
+  for (auto c = doc.first_child(); c; c = c.next_sibling()) {
+    const std::string where = std::string(pastRoot ? "after" : "before") + " the root element /" + root.name();
+    if (c.type() == pugi::node_element) {
+      if (pastRoot) throw LevelFileError(std::string(fileName) + ": a second root element /" + c.name() + " " + where);
+      pastRoot = true;
+    } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+      const std::string_view text = c.value();
+      if (text.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        throw LevelFileError(std::string(fileName) + ": text " + where);
+    }
+  }
   if (!root || !Is(root, "MyGameData"))
     throw LevelFileError(std::string(fileName) + ": the root element is '" + root.name() + "', not MyGameData");
   if (auto ns = root.attribute("xmlns"); ns && *ns.value())

@@ -79,10 +79,14 @@ TEST_F(DataToolE2E, DecodeEncodeRoundTripAndTheLanguageFile) {
 TEST_F(DataToolE2E, BadInputExitsNonZeroWithOneLine) {
   std::ofstream(dir / "garbage") << "not a level";
   std::ofstream(dir / "bad.xml") << "<MyGameData><entryGameCoin>lots</entryGameCoin></MyGameData>";
+  std::ofstream(dir / "trailing.xml") << "<MyGameData><mySTable><flowers/></mySTable><myCardPost/><bottom2Data/>"
+                                         "</MyGameData>left over";
   const std::string cases[] = {
       "level show '" + (dir / "garbage").string() + "'",
       "level show '" + (dir / "missing").string() + "'",
       "level encode '" + (dir / "bad.xml").string() + "' '" + (dir / "out").string() + "'",
+      "level encode '" + (dir / "trailing.xml").string() + "' '" + (dir / "out").string() + "'",
+      "level show " + Fixture("a001") + " --iv 87654321",
       "nrbf read '" + (dir / "garbage").string() + "'",
       "level show " + Fixture("a001") + " --key short",
       "no-such-command",

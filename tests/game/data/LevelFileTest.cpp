@@ -237,6 +237,10 @@ TEST(LevelFile, BrokenXmlNamesTheFileAndWhatIsWrong) {
       {"", "lvl: malformed XML"},
       {"<Level/>", "the root element is 'Level', not MyGameData"},
       {"<MyGameData xmlns=\"urn:x\"/>", "namespace 'urn:x'"},
+      // What a wrong key or vector leaves: garbage around well-formed markup.
+      {"q]7!" + Level(""), "lvl: text before the root element /MyGameData"},
+      {Level("") + "x", "lvl: text after the root element /MyGameData"},
+      {Level("") + "<MyGameData/>", "lvl: a second root element /MyGameData after the root element /MyGameData"},
   };
   for (auto& c : cases) {
     try {
