@@ -99,4 +99,18 @@ TEST_F(DataToolE2E, BadInputExitsNonZeroWithOneLine) {
   EXPECT_FALSE(fs::exists(dir / "out")) << "a level that does not parse must not be enciphered";
 }
 
+TEST_F(DataToolE2E, AWriteThatFailsIsAnErrorAndLeavesTheOldFileWhole) {
+  // A file size limit stands in for a full disk: the write fails only when the buffer is flushed.
+  std::ofstream(dir / "text.txt") << std::string(3000, 'x');
+  std::ofstream(dir / "out.data") << "the old file";
+  const std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 1; exec '" + std::string(TP_TOOL_BIN) + "' nrbf write '" +
+                          (dir / "text.txt").string() + "' '" + (dir / "out.data").string() + "'\" > /dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the failed write was reported as success";
+  std::stringstream kept;
+  kept << std::ifstream(dir / "out.data").rdbuf();
+  EXPECT_EQ(kept.str(), "the old file");
+  EXPECT_FALSE(fs::exists(dir / "out.data.tmp"));
+}
+
 }  // namespace

@@ -64,13 +64,21 @@ void WriteFileIfChanged(const std::filesystem::path& path, const std::string& by
       if (ss.str() == bytes) return;
     }
   }
+  WriteFileReplacing(path, bytes);
+}
+
+void WriteFileReplacing(const std::filesystem::path& path, const std::string& bytes) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::filesystem::path tmp = path;
   tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error(path.string() + ": cannot write");
+  // Most write errors (a full disk) only show when the buffer is flushed at close.
+  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    throw std::runtime_error(path.string() + ": cannot write the file");
   }
   std::filesystem::rename(tmp, path);
 }

@@ -40,6 +40,9 @@ std::filesystem::path DefaultContentDir();
 
 // Writes a file only when its bytes differ, so a rerun of generate leaves unchanged files alone.
 void WriteFileIfChanged(const std::filesystem::path& path, const std::string& bytes);
+// Writes through a temporary file renamed into place: a failed write (a full disk) is an error
+// and never leaves a truncated file behind.
+void WriteFileReplacing(const std::filesystem::path& path, const std::string& bytes);
 
 // Registry access for main() and tests.
 int RunCommand(const std::string& name, const std::vector<std::string>& args);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/xml/XmlSchema.h"
+#include "tools/cli/Command.h"
 
 namespace tools::data {
 
@@ -22,12 +23,7 @@ inline std::string ReadWhole(const std::filesystem::path& p) {
   return ss.str();
 }
 
-inline void WriteWhole(const std::filesystem::path& p, const std::string& bytes) {
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-  if (!out) throw std::runtime_error(p.string() + ": cannot write the file");
-}
+inline void WriteWhole(const std::filesystem::path& p, const std::string& bytes) { tools::WriteFileReplacing(p, bytes); }
 
 inline void Usage(const std::vector<std::string>& args, size_t count, const char* usage) {
   if (args.size() != count) throw std::runtime_error(std::string("usage: ") + usage);

@@ -19,11 +19,15 @@ using nlohmann::ordered_json;
 template <class Rows, class Columns>
 ordered_json RowsJson(const Rows& rows, const Columns& columns) {
   ordered_json out = ordered_json::object();
+  // The keys are unique already: appending skips the ordered object's linear look-up per row,
+  // which made large tables quadratic.
+  auto& members = out.get_ref<ordered_json::object_t&>();
+  members.reserve(rows.size());
   for (auto& [key, row] : rows) {
     ordered_json cells = ordered_json::object();
     for (size_t i = 0; i < columns.size(); ++i) cells[columns[i]] = row[i];
-    if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>) out[std::to_string(key)] = cells;
-    else out[key] = cells;
+    if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>) members.emplace_back(std::to_string(key), std::move(cells));
+    else members.emplace_back(key, std::move(cells));
   }
   return out;
 }
