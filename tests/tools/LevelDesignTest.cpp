@@ -1,6 +1,8 @@
 // The level design rules: what the shipped rules put where, and what bad rules are refused with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <fstream>
 #include <map>
 #include <set>
@@ -8,6 +10,8 @@
 
 #include "tools/levels/LevelDesign.h"
 #include "tools/solver/Deal.h"
+#include "tools/solver/LevelRulesFromData.h"
+#include "tools/solver/Solver.h"
 
 namespace tools {
 namespace {
@@ -87,6 +91,35 @@ TEST(LevelDesign, EntryCostsLetANewPlayerProgress) {
     }
 }
 
+TEST(LevelDesign, TheFixedFirstDealsAreWonBySensiblePlayAndLevelOneSuitsItsWalkthrough) {
+  const json rules = ShippedRules();
+  LevelDesign design(rules, "levels.json");
+  std::vector<DesignedLevel> a = design.Plan("a");
+  Solver solver(16, 20000);
+  for (int n = 1; n <= 5; ++n) {
+    DesignedLevel& l = a[size_t(n - 1)];
+    if (!l.setPiece) continue;
+    SCOPED_TRACE(n);
+    design.Tune(l, solver);
+    const LevelRules r = RulesFromData(l.data, l.family, l.number);
+    // Every game deals the same table.
+    const Table t = MakeTable(r, DealSeed(r, 0));
+    const Table u = MakeTable(r, DealSeed(r, 7));
+    for (size_t i = 0; i < t.cards.size(); ++i) EXPECT_EQ(t.cards[i].rank, u.cards[i].rank) << i;
+    // Other random tie-breaks than the generator's own still win nearly always.
+    EXPECT_GE(SensibleWinRate(t, 1000, 12345), 0.95);
+    if (n != 1) continue;
+    // The walkthrough first points at a playable card, later at the stock.
+    const State s = Start(t);
+    bool opening = false;
+    for (uint64_t m = UncoveredMask(t, s); m; m &= m - 1)
+      opening |= Matches(t.cards[size_t(std::countr_zero(m))].rank, Top(s));
+    EXPECT_TRUE(opening);
+    const GreedyResult g = PlayGreedy(t, 0, true);
+    EXPECT_TRUE(std::any_of(g.moves.begin(), g.moves.end(), [](const Move& m) { return m.kind == Move::Kind::Stock; }));
+  }
+}
+
 // A small line of rules to break in one place at a time.
 json SmallRules() {
   return json::parse(R"({
@@ -142,7 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"x": 0, "y": 0, "z": 1, "up": [1], "type": "HazardShark"},
                      {"x": 0, "y": -0.3, "z": 0, "down": [0], "type": "HazardSharkBait"}]})");
                  },
-                 "cannot win"}),
+                 "cannot win"},
+        // A fixed first deal with too short a stock: a new player would lose it most of the time.
+        BadRules{"UnfairFirstDeal",
+                 [](json& r) {
+                   r["bounds"]["early"] = {{"line", "b"}, {"to", 0}};
+                   r["bounds"]["fair"] = {{"to", 5}, {"win", 0.95}, {"tries", 300}};
+                   r["lines"][0]["levels"] = {{"1", {{"setPiece", true}, {"layout", "p"}, {"stock", 3}}}};
+                 },
+                 "by a sensible player often enough"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

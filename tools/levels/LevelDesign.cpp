@@ -127,6 +127,11 @@ LevelDesign::LevelDesign(const json& rules, std::string source) : rules_(rules),
       bounds_.earlyTo = b["early"].value("to", 0);
       bounds_.earlyGreedyMin = b["early"].value("greedyMin", 0.85);
     }
+    if (b.contains("fair")) {
+      bounds_.fairTo = b["fair"].value("to", 0);
+      bounds_.fairWin = b["fair"].value("win", 0.95);
+      bounds_.fairTries = b["fair"].value("tries", 300);
+    }
     saw_ = rules_.value("sawtooth", std::vector<double>{0});
     if (saw_.empty()) saw_ = {0};
     auto range = rules_.value("stockRange", std::vector<int>{3, 45});
@@ -285,11 +290,31 @@ DesignedLevel LevelDesign::Design(const json& line, int number) const {
 
 LevelRules RulesOf(const DesignedLevel& level) { return RulesFromData(level.data, level.family, level.number); }
 
+bool LevelDesign::MustBeFair(const DesignedLevel& lvl) const {
+  return lvl.line == bounds_.earlyLine && lvl.number <= bounds_.fairTo;
+}
+
+double LevelDesign::SensibleRate(const DesignedLevel& lvl, const Table& t) const {
+  return SensibleWinRate(t, bounds_.fairTries, DealSeed(RulesOf(lvl), -1));
+}
+
+// Whether every tableau and stock card of the level has its face and suit in the file, so that
+// every game of it deals the same table.
+static bool DealIsFixed(const DesignedLevel& lvl) {
+  const auto& d = lvl.data;
+  for (const auto& c : d.myCardPost)
+    if (c.myCardFaceValue == game::FaceValue::Joker || c.cardColor == game::Suit::None) return false;
+  return int(d.bottom2Data.size()) >= InitialStockSize(RulesOf(lvl));
+}
+
 // A set piece keeps one dealt game for good: faces, suits and the stock, chosen so that the
-// greedy player wins it and the first card turned already has a match.
+// first card turned already has a match and a stock turn comes before the win (the level-1
+// walkthrough points at both), and so that the greedy player wins it; in the first levels a
+// sensible new player must win it nearly always.
 void LevelDesign::Freeze(DesignedLevel& lvl, int stock) const {
   lvl.data.bottom2CardCount = stock;
   LevelRules rules = RulesOf(lvl);
+  double bestRate = 0;
   for (int k = 0; k < 2000; ++k) {
     Table t = MakeTable(rules, DealSeed(rules, k), Dealing());
     State s = Start(t);
@@ -297,7 +322,15 @@ void LevelDesign::Freeze(DesignedLevel& lvl, int stock) const {
     for (uint64_t m = UncoveredMask(t, s); m; m &= m - 1)
       opening |= Matches(t.cards[size_t(std::countr_zero(m))].rank, Top(s));
     bool special = std::any_of(t.cards.begin(), t.cards.end(), [](const TableCard& c) { return c.kind != game::CardSkillType::None; });
-    if (!opening || special || !PlayGreedy(t, 0).won) continue;
+    if (!opening || special) continue;
+    const GreedyResult greedy = PlayGreedy(t, 0, true);
+    const bool turns = std::any_of(greedy.moves.begin(), greedy.moves.end(), [](const Move& m) { return m.kind == Move::Kind::Stock; });
+    if (!greedy.won || !turns) continue;
+    if (MustBeFair(lvl)) {
+      const double rate = SensibleRate(lvl, t);
+      bestRate = std::max(bestRate, rate);
+      if (rate < bounds_.fairWin) continue;
+    }
     for (size_t i = 0; i < t.cards.size(); ++i) {
       lvl.data.myCardPost[i].myCardFaceValue = game::FaceValue(t.cards[i].rank);
       lvl.data.myCardPost[i].cardColor = game::Suit(t.cards[i].suit + 1);
@@ -312,7 +345,10 @@ void LevelDesign::Freeze(DesignedLevel& lvl, int stock) const {
     }
     return;
   }
-  throw std::runtime_error(Where(lvl) + ": no deal of this set piece is won by the greedy player");
+  throw std::runtime_error(Where(lvl) + ": no deal of this set piece is won by the greedy player" +
+                           (MustBeFair(lvl) ? " and by a sensible player often enough (at best " +
+                                                  std::to_string(int(std::lround(bestRate * 100))) + "%)"
+                                            : ""));
 }
 
 // Takes one hazard off a level that is too hard even with the largest stock: a bomb first, then
@@ -363,6 +399,13 @@ void LevelDesign::Tune(DesignedLevel& lvl, Solver& solver) const {
       lvl.data.bottom2CardCount = lo;
       break;
     }
+  }
+  if (MustBeFair(lvl) && DealIsFixed(lvl)) {
+    const double rate = SensibleRate(lvl, MakeTable(RulesOf(lvl), DealSeed(RulesOf(lvl), 0), deal));
+    if (rate < bounds_.fairWin)
+      throw std::runtime_error(Where(lvl) + ": a sensible player wins its fixed deal only " +
+                               std::to_string(int(std::lround(rate * 100))) + "% of the time, below " +
+                               std::to_string(int(std::lround(bounds_.fairWin * 100))) + "%");
   }
   int stockTotal = InitialStockSize(RulesOf(lvl));
   lvl.data.timeStarR = std::max(45, RoundTo(20 + 2.2 * double(lvl.data.myCardPost.size()) + 1.0 * stockTotal, 5));

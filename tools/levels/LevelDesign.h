@@ -32,6 +32,11 @@ struct CurveBounds {
   std::string earlyLine = "a";
   int earlyTo = 0;
   double earlyGreedyMin = 0.85;
+  // Every fixed deal of the first levels of the early line must be won this often by a sensible
+  // new player (SensibleWinRate), over this many games.
+  int fairTo = 0;
+  double fairWin = 0.95;
+  int fairTries = 300;
 };
 
 class LevelDesign {
@@ -66,6 +71,8 @@ class LevelDesign {
   std::string Where(const DesignedLevel& l) const;
   DesignedLevel Design(const nlohmann::json& line, int number) const;
   void Freeze(DesignedLevel& level, int stock) const;
+  bool MustBeFair(const DesignedLevel& level) const;
+  double SensibleRate(const DesignedLevel& level, const Table& table) const;
 };
 
 // The record of a level as the solver sees it.

@@ -357,6 +357,31 @@ GreedyResult PlayGreedy(const Table& t, int maxPurchases, bool wantMoves) {
   return r;
 }
 
+double SensibleWinRate(const Table& t, int tries, uint64_t seed) {
+  if (tries <= 0) return 0;
+  int won = 0;
+  std::vector<Move> moves, taps;
+  uint64_t draw = seed;
+  for (int k = 0; k < tries; ++k) {
+    State s = Start(t);
+    while (!Won(s) && !s.lost) {
+      LegalMoves(t, s, moves, 0);
+      if (moves.empty()) break;
+      taps.clear();
+      for (const Move& m : moves)
+        if (m.kind == Move::Kind::Tap) taps.push_back(m);
+      Move pick = moves.back();  // the stock turn comes last
+      if (!taps.empty()) {
+        draw = SplitMix64(draw);
+        pick = taps[draw % taps.size()];
+      }
+      Apply(t, s, pick, 0);
+    }
+    won += Won(s);
+  }
+  return double(won) / tries;
+}
+
 uint64_t DealSeed(const LevelRules& rules, int deal) {
   return SplitMix64(SplitMix64(uint64_t(rules.family) << 32 | uint64_t(rules.number)) ^ uint64_t(deal) * 0x2545F4914F6CDD1Dull);
 }

@@ -82,6 +82,11 @@ class Solver {
 // slot); otherwise turns the stock; with the stock empty buys while the budget lasts.
 GreedyResult PlayGreedy(const Table& t, int maxPurchases, bool wantMoves = false);
 
+// A sensible new player on one table: plays a tableau card whenever the game accepts one, picking
+// at random among them (a new player sees no difference between them), else turns the stock; never
+// buys cards. The share of `tries` games won; the same seed gives the same share.
+double SensibleWinRate(const Table& t, int tries, uint64_t seed);
+
 struct LevelStats {
   int deals = 0;
   int perfectDeals = 0;
