@@ -4,6 +4,8 @@
 
 #include "engine/anim/Sequence.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
@@ -277,6 +279,42 @@ void Card::FlyPos_Rot(tp::Vec3 pos1, std::function<void()> animCall, float times
     flip->DOLocalRotate({0, 0, 0}, 0.1f);
     co_await card->DOLocalRotate({0, 0, 0}, 0.1f);
   }(rotationTr, GetNode()));
+}
+
+void Card::FlyPos_Cobweb(tp::Vec3 pos1, std::function<void()> animCall, float times) {
+  if (auto* tap = TapAreaOf()) tap->SetEnabled(false);
+  if (tweenerTr.IsActive()) tweenerTr.Pause();
+  GameManage::Play(Sound::kCardSpinFly);
+  // The spin of the throw, and its trail.
+  if (tweenerRot.IsActive()) tweenerRot.Pause();
+  tweenerRot = rotationTr->DOLocalRotate({0, 0, 360}, 0.2f, tp::RotateMode::LocalAxisAdd).SetLoops(-1, tp::LoopType::Incremental);
+  tp::Node* trailNode = GetNode()->AddChild("cardRotFlyPS");
+  auto* trail = trailNode->AddComponent<tp::ParticleBurst>();
+  trail->sprite = tp::Atlas::GetSprite("icons/star");
+  trail->count = 8;
+  trail->rate = 40;
+  trail->space = tp::ParticleSpace::World;
+  trail->lifetimeMin = 0.2f;
+  trail->lifetimeMax = 0.4f;
+  trail->speedMin = 0.1f;
+  trail->speedMax = 0.5f;
+  trail->gravity = {0, 0};
+  trail->startScale = 0.25f;
+  trail->endScale = 0.05f;
+  trail->sortingOrder = 400;
+  trail->Play();
+  pos1.z = 0;
+  const tp::Vec3 from = GetNode()->Position();
+  tp::Vec3 d{from.x - pos1.x, from.y - pos1.y, 0};
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  d = len > 0 ? d * (1 / len) : tp::Vec3{0, 1, 0};
+  tp::Node* node = GetNode();
+  tweenerTr = node->DOMove(pos1, times).SetEase(tp::Ease::InQuad).OnComplete([node, pos1, d, call = std::move(animCall)] {
+    if (call) call();
+    GameManage::Play(Sound::kCardSpinFly);
+    // Through the target and on out of sight.
+    node->DOMove(pos1 - d * 20, 2.5f).SetEase(tp::Ease::OutQuad).OnComplete([node] { node->Destroy(); });
+  });
 }
 
 void Card::OutScene() {

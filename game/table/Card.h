@@ -74,6 +74,9 @@ class Card : public tp::Component {
   void MoveLastPos_SpeedTest();
   void FlyPos(tp::Vec3 pos1, std::function<void()> animCall, float times);
   void FlyPos_Rot(tp::Vec3 pos1, std::function<void()> animCall, float times);
+  // A waste card thrown at a cobweb or bomb: it spins with a trail, reaches `pos1`, calls back,
+  // flies on through and is destroyed.
+  void FlyPos_Cobweb(tp::Vec3 pos1, std::function<void()> animCall, float times);
   void OutScene();
   void OutScene_Down();
   void ShakeRotation();

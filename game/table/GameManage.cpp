@@ -18,6 +18,7 @@
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
+#include "game/table/GameBt.h"
 #include "game/table/Card.h"
 #include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
@@ -344,9 +345,13 @@ void GameManage::ResetShowAllCard_() {
       GuideControl::InitOneOpenAddCoinCard(c->GetNode()->Position());
   }
   if (anyNew) USEaLLpROPS();
-  if (outGame) return;
-  if (levelType() == LevelType::Gamel && level == 3 && !UserData::DB_SongWild2_3() && !IsJudgeAdjacent() &&
-      gameStar) {
+  Level3Tip();
+}
+
+// On level 3, the first time nothing on the table can be played, the wild card is introduced.
+void GameManage::Level3Tip() {
+  if (outGame || !gameStar) return;
+  if (levelType() == LevelType::Gamel && level == 3 && !UserData::DB_SongWild2_3() && !IsJudgeAdjacent()) {
     UserData::DB_SongWild2_3(1);
     GuideControl::InitCardSkillGuide();
   }
@@ -415,7 +420,11 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
   cards_BottomPos1.push_back(card);
   card->GetNode()->DOScale(1.0f, 0.3f);
   currentCard = card;
-  if (cards_BottomPos2.empty()) GameUI::ReadyEndCard(true);
+  if (cards_BottomPos2.empty()) {
+    GameUI::ReadyEndCard(true);
+    // One card short of the win: the owned wild card would take it.
+    if (cards_ShowPos.size() == 1 && UserData::DB_Props(PropsType::Wild) > 0 && wildBt) wildBt->Warn();
+  }
   Combo(false);
   if (cards_ShowPos.size() == 1) {
     const Card* last = cards_ShowPos.front();
@@ -424,6 +433,7 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
         (k == CardSkillType::Black && last->abcd % 2 == 0) || (k == CardSkillType::Red && last->abcd % 2 == 1))
       Play(Sound::kWinNear);
   }
+  Level3Tip();
   if (GuideGreenPointUI::instance && !GuideGreenPointUI::instance->isHandClick5)
     GuideGreenPointUI::instance->HandClick5();
   if (!GuideControl::isGuide && card->cardSkillType == CardSkillType::Golden && !UserData::DB_GoldenGuide()) {
@@ -618,6 +628,8 @@ tp::Coroutine GameManage::OpeningSequence() {
     co_await tp::WaitUntil([] { return !GuideControl::isGuide; }, 0.2);
   GameUI::StartTimes(static_cast<float>(levelData->timeStarR), static_cast<int>(levelData->myCardPost.size()));
   gameStar = true;
+  // The refreshes of the deal ran before the game started; the tip looks once more now.
+  Level3Tip();
   if (levelType() == LevelType::Gamel && level == 1 && !UserData::DB_OnePlayLevel(1)) GuideControl::Level_1Guide();
 }
 

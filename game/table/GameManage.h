@@ -114,6 +114,7 @@ class GameManage : public tp::Component {
   void Combo(bool o);
   void ResetShowAllCard_();
   void ResetShowAllCard(float f);
+  void Level3Tip();
   void OpenBottomPos2Card(Card* card, bool o_, bool isWarn);
   void Licensing(int count, float time);
   void OutGame(bool o);

@@ -182,12 +182,8 @@ void GameManage::Cobweb(Card* card) {
   Play(Sound::kBreakWeb);
   card->RemoveCobwebTypeObj();
   tp::ComponentRef<GameManage> self(this);
-  tp::ComponentRef<Card> t(thrown);
-  thrown->FlyPos(card->GetNode()->Position(), [self, t] {
-    if (t) t->GetNode()->Destroy();
-    if (!self) return;
-    GameManage* gm = self.Get();
-    gm->ThrowLanded();
+  thrown->FlyPos_Cobweb(card->GetNode()->Position(), [self] {
+    if (self) self->ThrowLanded();
   }, 0.3f);
   ReShowCard(card);
   Combo(true);
@@ -202,9 +198,8 @@ void GameManage::Bomb(Card* card) {
   card->RemoveCobwebTypeObj();
   if (auto* tap = card->TapAreaOf()) tap->SetEnabled(false);
   tp::ComponentRef<GameManage> self(this);
-  tp::ComponentRef<Card> t(thrown), target(card);
-  thrown->FlyPos(card->GetNode()->Position(), [self, t, target] {
-    if (t) t->GetNode()->Destroy();
+  tp::ComponentRef<Card> target(card);
+  thrown->FlyPos_Cobweb(card->GetNode()->Position(), [self, target] {
     if (target && !target->isOutScene) target->OutScene();
     if (!self) return;
     GameManage* gm = self.Get();

@@ -56,7 +56,7 @@ TEST_F(BridgeWindowsTest, VideoNotReadyOpensTheNoticeAndAPurchaseTheRewardWindow
 }
 
 TEST_F(BridgeWindowsTest, APurchaseMadeWhileTheLastOneIsShownLeavesBothCredited) {
-  // An item pack bought twice, the second time half a second after the first.
+  // An item pack bought twice, the second time while the first one is still being shown.
   RewardMap expected;
   for (const char* product : {"varnel.tripeaks.wild.1", "varnel.tripeaks.wild.1"}) {
     host->Fire("VarnelPaySuccessCallBack", product);
@@ -65,7 +65,7 @@ TEST_F(BridgeWindowsTest, APurchaseMadeWhileTheLastOneIsShownLeavesBothCredited)
     ASSERT_NE(reward, nullptr);
     ASSERT_TRUE(reward->dic.has_value());
     for (const auto& [key, count] : *reward->dic) expected[key] += count;
-    engine->Advance(0.5);
+    engine->Advance(0.25);  // the first tile is out, the second not yet
   }
   ASSERT_EQ(expected, (RewardMap{{PropsType::Wild, 6}, {PropsType::Volcano, 4}}));
   engine->Advance(10);

@@ -69,6 +69,28 @@ TEST_F(Hazard, CobwebUsesUpTheTopWasteCard) {
   }
 }
 
+TEST_F(Hazard, TheThrownCardSpinsWithATrailAndFliesOnThroughItsTarget) {
+  for (K kind : {K::Cobweb, K::Bomb}) {
+    SCOPED_TRACE(kind == K::Cobweb ? "cobweb" : "bomb");
+    TearDown();
+    SetUp();
+    std::vector<std::string> sounds;
+    GameManage::soundHook = [&sounds](std::string_view s) { sounds.emplace_back(s); };
+    Start({{-1, 0, {}, FaceValue::Eight, Suit::Club, kind}, {1, 0, {}, FaceValue::Two, Suit::Club}});
+    tp::NodeRef thrown = Gm().cards_BottomPos1.back()->GetNode()->Ref();
+    sounds.clear();
+    Run("tap card 0");
+    ASSERT_TRUE(thrown.Alive());
+    EXPECT_NE(thrown->Find("cardRotFlyPS"), nullptr) << "the throw leaves a trail";
+    Run("advance 0.5");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(Sound::kCardSpinFly)), 2)
+        << "the spin sound as it leaves and as it passes the target";
+    EXPECT_TRUE(thrown.Alive()) << "it flies on through the target";
+    Run("advance 3");
+    EXPECT_FALSE(thrown.Alive());
+  }
+}
+
 TEST_F(Hazard, BombClearedByAMatchLeavesTheTable) {
   Start({{-1, 0, {}, FaceValue::Eight, Suit::Club, K::Bomb}, {1, 0, {}, FaceValue::Two, Suit::Club}});
   Run("tap card 0");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "SkillTableFixture.h"
+#include "game/table/GameBt.h"
 
 namespace game::testing {
 namespace {
@@ -201,6 +202,24 @@ TEST_F(GoldenAndWild, WildCardLeavesTheWastePileWhenItsPlayedCardIsThrownInFligh
   Run("tap card 2");
   Run("advance 0.6");
   EXPECT_EQ(TableauSlots(), (std::vector<int>{1, 2})) << "an ace never plays on a seven";
+}
+
+TEST_F(GoldenAndWild, TheWildButtonPulsesWhenTheStockRunsOutOneCardShortOfTheWin) {
+  for (int owned : {1, 0}) {
+    SCOPED_TRACE(owned ? "a wild card owned" : "none owned");
+    TearDown();
+    SetUp();
+    UserData::DB_Props(PropsType::Wild, owned);
+    Start({{0, 0, {}, FaceValue::Queen, Suit::Club}});
+    while (Gm().cards_BottomPos2.size() > 1) {
+      Run("tap stock");
+      Run("advance 0.4");
+    }
+    ASSERT_EQ(Gm().cards_ShowPos.size(), 1u);
+    Run("tap stock");
+    Run("advance 0.1");
+    EXPECT_EQ(Gm().wildBt->GetNode()->LocalScale().x > 1.02f, owned > 0);
+  }
 }
 
 TEST_F(GoldenAndWild, WildCardTakesAnyCardAndLeavesWithIt) {

@@ -104,6 +104,35 @@ TEST_F(GuideCalls, GoldenCardGuideIsOfferedUntilItWasShown) {
   }
 }
 
+TEST_F(GuideCalls, TheLevelThreeTipComesTheFirstTimeNothingCanBePlayed) {
+  struct Case {
+    const char* name;
+    FaceValue first;   // the first tableau card; the other is a two
+    bool turn;         // the stock is turned to a king first
+    int tips;
+  };
+  const Case cases[] = {
+      {"nothing fits the opening card: after the opening", FaceValue::Queen, false, 1},
+      {"the opening card fits the eight: no tip yet", FaceValue::Eight, false, 0},
+      {"a king turned over the eight and the two: after the turn", FaceValue::Eight, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_SongWild2_3(0);
+    Start({{-1, 0, {}, c.first, Suit::Club}, {1, 0, {}, FaceValue::Two, Suit::Club}}, FaceValue::Seven, 3);
+    if (c.turn) {
+      Card* next = Gm().cards_BottomPos2.front();
+      next->Init(CardStatus::BottomPos2, 13, 0, next->lastPos);
+      Run("tap stock");
+      Run("advance 0.5");
+    }
+    EXPECT_EQ(Count("InitCardSkillGuide"), c.tips);
+    EXPECT_EQ(UserData::DB_SongWild2_3(), c.tips > 0 ? 1 : 0);
+  }
+}
+
 TEST_F(GuideCalls, TheUndoTutorialsUndoIsFree) {
   UserData::DB_PassLevel(20);
   UserData::DB_FreeGoBackCount(0);
