@@ -4,7 +4,6 @@
 
 #include "engine/anim/Sequence.h"
 #include "engine/core/Random.h"
-#include "engine/gfx/Atlas.h"
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
@@ -288,20 +287,7 @@ void Card::FlyPos_Cobweb(tp::Vec3 pos1, std::function<void()> animCall, float ti
   // The spin of the throw, and its trail.
   if (tweenerRot.IsActive()) tweenerRot.Pause();
   tweenerRot = rotationTr->DOLocalRotate({0, 0, 360}, 0.2f, tp::RotateMode::LocalAxisAdd).SetLoops(-1, tp::LoopType::Incremental);
-  tp::Node* trailNode = GetNode()->AddChild("cardRotFlyPS");
-  auto* trail = trailNode->AddComponent<tp::ParticleBurst>();
-  trail->sprite = tp::Atlas::GetSprite("icons/star");
-  trail->count = 8;
-  trail->rate = 40;
-  trail->space = tp::ParticleSpace::World;
-  trail->lifetimeMin = 0.2f;
-  trail->lifetimeMax = 0.4f;
-  trail->speedMin = 0.1f;
-  trail->speedMax = 0.5f;
-  trail->gravity = {0, 0};
-  trail->startScale = 0.25f;
-  trail->endScale = 0.05f;
-  trail->sortingOrder = 400;
+  tp::ParticleBurst* trail = CardResources::AddStarTrail(*GetNode()->AddChild("cardRotFlyPS"));
   trail->Play();
   pos1.z = 0;
   const tp::Vec3 from = GetNode()->Position();

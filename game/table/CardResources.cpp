@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/gfx/Atlas.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 
@@ -65,6 +66,23 @@ tp::Sprite CardResources::GetPropsSprite(PropsType propsType) const { return Get
 
 tp::Sprite CardResources::GetRewardSprite(int index) const {
   return index >= 0 && index < static_cast<int>(reward_Sprite.size()) ? reward_Sprite[index] : tp::Sprite{};
+}
+
+tp::ParticleBurst* CardResources::AddStarTrail(tp::Node& at) {
+  auto* trail = at.AddComponent<tp::ParticleBurst>();
+  trail->sprite = tp::Atlas::GetSprite("icons/star");
+  trail->count = 6;
+  trail->rate = 45;
+  trail->space = tp::ParticleSpace::World;
+  trail->lifetimeMin = 0.3f;
+  trail->lifetimeMax = 0.5f;
+  trail->speedMin = 0.2f;
+  trail->speedMax = 0.8f;
+  trail->gravity = {0, 0};
+  trail->startScale = 0.3f;
+  trail->endScale = 0.05f;
+  trail->sortingOrder = 500;
+  return trail;
 }
 
 }  // namespace game

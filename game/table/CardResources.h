@@ -7,6 +7,11 @@
 #include "engine/scene/Component.h"
 #include "game/core/Types.h"
 
+namespace tp {
+class Node;
+class ParticleBurst;
+}  // namespace tp
+
 namespace game {
 
 class CardResources : public tp::Component {
@@ -32,6 +37,8 @@ class CardResources : public tp::Component {
   tp::Sprite GetPropsSprite(PropsType propsType) const;
   tp::Sprite GetRewardSprite(int index) const;
   static int FaceIndex(int number, int abcd) { return number + 13 * abcd - 1; }
+  // The star trail left in the world by a thrown card (`cardRotFlyPS`) and by the streak spark.
+  static tp::ParticleBurst* AddStarTrail(tp::Node& at);
 
   std::string TypeName() const override { return "CardResources"; }
 

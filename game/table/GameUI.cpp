@@ -27,6 +27,7 @@
 #include "game/table/BuildCard.h"
 #include "game/table/BuySkillUI.h"
 #include "game/table/Card.h"
+#include "game/table/CardResources.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameManage.h"
 #include "game/table/GreenPointUI.h"
@@ -658,19 +659,7 @@ void BuildGameHud(tp::Node& root, GameManage& gm) {
   // The spark that flies to a streak milestone lives in the world, over the cards.
   tp::Node* spark = root.AddChild("jieDianPar");
   spark->SetPosition({0, -7, 0});
-  auto* trail = spark->AddComponent<tp::ParticleBurst>();
-  trail->sprite = tp::Atlas::GetSprite("icons/star");
-  trail->count = 6;
-  trail->rate = 45;
-  trail->space = tp::ParticleSpace::World;
-  trail->lifetimeMin = 0.3f;
-  trail->lifetimeMax = 0.5f;
-  trail->speedMin = 0.2f;
-  trail->speedMax = 0.8f;
-  trail->gravity = {0, 0};
-  trail->startScale = 0.3f;
-  trail->endScale = 0.05f;
-  trail->sortingOrder = 500;
+  CardResources::AddStarTrail(*spark);
   ui->jieDianPar = spark;
   struct Spec {
     const char* path;
