@@ -118,22 +118,25 @@ TEST_F(RewardWindowsTest, ARewardShownOverAnotherLosesNeitherOfThem) {
   struct Case {
     const char* name;
     RewardMap first, second;
-    double gap;  // seconds between the two
+    double gap;          // seconds between the two
+    bool firstCredited;  // the first was credited by its giver (a video reward), the window only shows it
   };
   const RewardMap pack{{PropsType::Wild, 3},  {PropsType::Volcano, 2}, {PropsType::Coin2, 1}, {PropsType::Times, 1},
                        {PropsType::Warn, 1},  {PropsType::Cobweb, 1},  {PropsType::Fish, 1},  {PropsType::Bomb, 1}};
   const Case cases[] = {
-      {"an item pack, then a coin pack half a second later", pack, {{PropsType::Coins, 5000}}, 0.5},
-      {"a coin claim, then an item reward in the same frame", {{PropsType::Coins, 800}}, {{PropsType::Wild, 1}}, 0},
+      {"an item pack, then a coin pack half a second later", pack, {{PropsType::Coins, 5000}}, 0.5, false},
+      {"a coin claim, then an item reward in the same frame", {{PropsType::Coins, 800}}, {{PropsType::Wild, 1}}, 0, false},
       {"the same item twice, during the first one's coin shower", {{PropsType::Coins, 300}, {PropsType::Wild, 2}},
-       {{PropsType::Wild, 2}}, 1.0},
+       {{PropsType::Wild, 2}}, 1.0, false},
+      {"a video reward's coins, then a purchase on top", {{PropsType::Coins, 600}}, pack, 0.3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     UserData::DB_Coin(100);
-    MyUiManager::OpenUI<RewardUI>({c.first});
+    if (c.firstCredited) UserData::DB_Coin(100 + c.first.at(PropsType::Coins));
+    MyUiManager::OpenUI<RewardUI>({c.first, std::any(), c.firstCredited});
     Seconds(c.gap);
     MyUiManager::OpenUI<RewardUI>({c.second});
     Seconds(8);
