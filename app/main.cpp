@@ -29,6 +29,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SqliteStore.h"
@@ -36,14 +37,18 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tripeaks [--data DIR] [--save DIR] [--seed N] [--headless] [--drive] [--host NAME] [--developer]\n"
+    "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
+    "                [--developer]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
-    "  --save DIR   preference folder (default: the player's data folder)\n"
+    "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
+    "  --size WxH   window size in screen points (headless: the picture in pixels); default 1280x720\n"
     "  --seed N     seed of every random draw, so a game can be replayed\n"
     "  --headless   no window: draw into an off-screen surface, fixed 1/30 s frames\n"
     "  --drive      read automation commands from standard input, one JSON answer per line\n"
-    "  --host NAME  native host to use (\"sim\")\n"
-    "  --developer  fast deals and the card table's developer panel\n";
+    "  --host NAME  native host to use (\"sim\": a simulated one that answers adverts and purchases)\n"
+    "  --developer  fast deals and the card table's developer panel\n"
+    "keys: Space or Enter turns the stock, Z or Backspace undoes, Escape closes the top window,\n"
+    "      F11 toggles full screen\n";
 
 std::atomic<bool> gStop{false};
 extern "C" void OnSignal(int) { gStop = true; }
@@ -77,6 +82,17 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
         return false;
       }
       o.seed = n;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return false;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 320 || h < 240 || w > 8192 || h > 8192) {
+        std::fprintf(stderr, "tripeaks: --size needs WIDTHxHEIGHT between 320x240 and 8192x8192, not \"%s\"\n", v);
+        return false;
+      }
+      o.width = w;
+      o.height = h;
     } else if (a == "--host") {
       const char* v = value("--host");
       if (!v) return false;
@@ -127,10 +143,11 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
     if (!backend.Screenshot(file)) throw tp::DriverError("cannot write " + file.string());
     return Json{{"ok", true}, {"file", file.string()}};
   });
+  // X Y are pixels of the picture (a screenshot's), letterbox bars included.
   Driver::AddCommand("tap screen", [](Driver& d, const Driver::Request& r) {
     if (r.args.size() != 2) throw tp::DriverError("usage: tap screen X Y");
-    tp::Vec2 p{static_cast<float>(Driver::ParseNumber(r.args[0], "X")),
-               static_cast<float>(Driver::ParseNumber(r.args[1], "Y"))};
+    tp::Vec2 p = tp::Screen::ToViewport({static_cast<float>(Driver::ParseNumber(r.args[0], "X")),
+                                         static_cast<float>(Driver::ParseNumber(r.args[1], "Y"))});
     bool hit = static_cast<bool>(tp::Input::Raycast(p));
     tp::Input::InjectTap(p);
     d.GetEngine().StepFrames(1);  // the tap is handled at the start of the next frame
@@ -227,6 +244,8 @@ int main(int argc, char** argv) {
   try {
     tp::BackendOptions bo;
     bo.headless = options.headless;
+    bo.width = options.width;
+    bo.height = options.height;
     backend = std::make_unique<tp::SdlBackend>(bo);
   } catch (const std::exception& e) {
     if (!options.headless) {
@@ -242,6 +261,7 @@ int main(int argc, char** argv) {
   engine.SetHooks(hooks);
   tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
   RegisterPlatformCommands(*backend);
+  backend->RegisterDriverCommands();
   app::InstallGame();
   // A level that cannot be loaded ends the program with the error (the map it would go back to
   // does not exist yet); the notice has been shown by then.

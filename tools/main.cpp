@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "tools/cli/Command.h"
+#include "tools/solver/LevelFolder.h"
 
 namespace {
 int Generate(std::vector<std::string> args) {
@@ -31,12 +32,22 @@ tools::CommandRegistrar gGenerate("generate", "generate --out DIR [--content DIR
                                   [](const std::vector<std::string>& a) { return Generate(a); });
 }  // namespace
 
+void PrintUsage(FILE* to) {
+  std::fprintf(to, "usage: tripeaks-data COMMAND ...\n");
+  for (auto& u : tools::CommandUsages()) std::fprintf(to, "  %s\n", u.c_str());
+  std::fprintf(to, "--data defaults to the build's data folder (%s)\n", tools::DefaultDataDir().string().c_str());
+}
+
 int main(int argc, char** argv) {
   tp::Log::SetEcho(false);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: tripeaks-data COMMAND ...\n");
-    for (auto& u : tools::CommandUsages()) std::fprintf(stderr, "  %s\n", u.c_str());
+    PrintUsage(stderr);
     return 2;
+  }
+  const std::string first = argv[1];
+  if (first == "--help" || first == "-h" || first == "help") {
+    PrintUsage(stdout);
+    return 0;
   }
   std::vector<std::string> words(argv + 1, argv + argc);
   std::string cmd = words.front();

@@ -15,6 +15,7 @@ struct LaunchOptions {
   bool drive = false;
   std::string host;  // "--host NAME": which native host to use ("sim"); empty for none
   bool developer = false;  // the game's developer switches
+  int width = 1280, height = 720;  // "--size WxH": the window (headless: the picture) size
 
   static LaunchOptions& Current() {
     static LaunchOptions options;

@@ -21,7 +21,12 @@ void Remove(Camera* c) {
 // Every camera is listed from construction to destruction; Main() looks only at live ones.
 Camera::Camera() { Cameras().push_back(this); }
 Camera::Camera(const Camera& other)
-    : Component(other), orthographicSize(other.orthographicSize), backgroundColor(other.backgroundColor), depth(other.depth) {
+    : Component(other),
+      orthographicSize(other.orthographicSize),
+      backgroundColor(other.backgroundColor),
+      depth(other.depth),
+      backdrop(other.backdrop),
+      backdropTint(other.backdropTint) {
   Cameras().push_back(this);
 }
 Camera::~Camera() { Remove(this); }

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/gfx/Affine2.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace tp {
@@ -13,6 +14,10 @@ class Camera : public Component {
   float orthographicSize = 5;
   Color backgroundColor{0.05f, 0.25f, 0.15f, 1};
   int depth = 0;  // with several cameras, the lowest depth is the main one
+  // What fills the letterbox bars of a window outside 4:3..21:9: this picture scaled to cover
+  // the whole output, tinted (darker, so the bars read as bars); none shows the background colour.
+  Sprite backdrop;
+  Color backdropTint{0.55f, 0.55f, 0.55f, 1};
 
   // The enabled camera of the lowest depth (first enabled on a tie); none without one.
   static Camera* Main();

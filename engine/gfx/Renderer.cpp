@@ -97,7 +97,29 @@ void Renderer::Resize(int width, int height) {
   Register();
 }
 
+void Renderer::Fold(const void* data, size_t bytes) {
+  // FNV-1a: fast, and a frame's few thousand values spread well enough to tell frames apart.
+  const auto* b = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < bytes; ++i) signature_ = (signature_ ^ b[i]) * 1099511628211ull;
+}
+
+void Renderer::BeginSignature() {
+  signing_ = true;
+  signature_ = 14695981039346656037ull;
+  clips_.clear();
+}
+
+uint64_t Renderer::EndSignature() {
+  signing_ = false;
+  clips_.clear();
+  return signature_;
+}
+
 void Renderer::Clear(Color color) {
+  if (signing_) {
+    Fold(color);
+    return;
+  }
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Color c = ToSdl(color);
@@ -106,8 +128,18 @@ void Renderer::Clear(Color color) {
   quads_ = 0;
 }
 
-void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 corners[4], Color color) {
+void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 cornersIn[4], Color color) {
   if (color.a <= 0) return;
+  const Vec2 corners[4] = {cornersIn[0] + origin_, cornersIn[1] + origin_, cornersIn[2] + origin_, cornersIn[3] + origin_};
+  if (signing_) {
+    const int size[2] = {texture ? texture->Width() : 0, texture ? texture->Height() : 0};
+    Fold(texture);
+    Fold(size);
+    Fold(src);
+    Fold(corners);
+    Fold(color);
+    return;
+  }
   if (surface_ && (!texture || texture->Surface())) {
     // Off-screen: our rasteriser, after whatever SDL still has queued, so the order holds.
     SDL_RenderFlush(renderer_);
@@ -180,6 +212,13 @@ bool Renderer::DrawMeshAsQuads(Texture* texture, const std::vector<Vertex>& v) {
 
 void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
   if (vertices.empty()) return;
+  if (signing_) {
+    Fold(texture);
+    Fold(origin_);
+    Fold(vertices.data(), vertices.size() * sizeof(Vertex));
+    Fold(indices.data(), indices.size() * sizeof(int));
+    return;
+  }
   if (surface_ && indices.empty() && DrawMeshAsQuads(texture, vertices)) return;
   SDL_Texture* tex = nullptr;
   if (texture) {
@@ -188,13 +227,15 @@ void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, c
   }
   scratch_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i)
-    scratch_[i] = {{vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+    scratch_[i] = {{vertices[i].position.x + origin_.x, vertices[i].position.y + origin_.y}, ToSdl(vertices[i].color),
+                   {vertices[i].uv.x, vertices[i].uv.y}};
   SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), indices.empty() ? nullptr : indices.data(),
                      int(indices.size()));
   ++quads_;
 }
 
-void Renderer::PushClip(const Rect& r) {
+void Renderer::PushClip(const Rect& rIn) {
+  const Rect r{rIn.x + origin_.x, rIn.y + origin_.y, rIn.w, rIn.h};
   SDL_Rect c{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.x + r.w)) - int(std::floor(r.x)),
              int(std::ceil(r.y + r.h)) - int(std::floor(r.y))};
   if (!clips_.empty()) {
@@ -203,12 +244,20 @@ void Renderer::PushClip(const Rect& r) {
     c = out;
   }
   clips_.push_back(c);
+  if (signing_) {
+    Fold(c);
+    return;
+  }
   ApplyClip();
 }
 
 void Renderer::PopClip() {
   assert(!clips_.empty() && "PopClip without PushClip");
   clips_.pop_back();
+  if (signing_) {
+    Fold(clips_.size());
+    return;
+  }
   ApplyClip();
 }
 
@@ -242,14 +291,30 @@ SDL_Surface* Renderer::ReadPixels() {
 }
 
 bool Renderer::SavePng(const std::filesystem::path& path) {
-  if (surface_) SDL_RenderFlush(renderer_);
-  SDL_Surface* s = surface_ ? nullptr : ReadPixels();
-  SDL_Surface* src = surface_ ? surface_ : s;
-  if (!src) return false;
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  bool ok = IMG_SavePNG(src, path.string().c_str()) == 0;
-  if (!ok) Log::Error("cannot write " + path.string() + ": " + IMG_GetError());
+  SDL_Surface* s = nullptr;
+  SDL_Surface* view = nullptr;
+  if (surface_) {
+    // The PNG writer wants bytes in RGBA order: the picture is turned so where it lies and shown
+    // to the writer as such, instead of as a converted copy of the whole output.
+    SDL_RenderFlush(renderer_);
+    view = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, surface_->w, surface_->h, 32, surface_->pitch,
+                                              SDL_PIXELFORMAT_ABGR8888);
+    if (view) Texture::SwapRedBlue(surface_);
+  } else {
+    s = ReadPixels();
+  }
+  SDL_Surface* src = view ? view : s ? s : surface_;
+  bool ok = false;
+  if (src) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    ok = IMG_SavePNG(src, path.string().c_str()) == 0;
+    if (!ok) Log::Error("cannot write " + path.string() + ": " + IMG_GetError());
+  }
+  if (view) {
+    Texture::SwapRedBlue(surface_);
+    SDL_FreeSurface(view);
+  }
   if (s) SDL_FreeSurface(s);
   return ok;
 }

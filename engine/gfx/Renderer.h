@@ -57,6 +57,16 @@ class Renderer {
   void PushClip(const Rect& screenRect);
   void PopClip();
   void Present();
+  // Drawing coordinates (quads, meshes, clips) are relative to this output pixel: the corner of
+  // the letterboxed viewport. Clear covers the whole output whatever the origin.
+  void SetOrigin(Vec2 origin) { origin_ = origin; }
+  Vec2 Origin() const { return origin_; }
+
+  // Signature mode: until EndSignature, drawing calls are folded into a hash instead of drawn,
+  // so a window can tell whether a frame would differ from the last one without paying for its
+  // pixels. Textures count by identity and size.
+  void BeginSignature();
+  uint64_t EndSignature();
 
   // Headless: the picture drawn so far. Window: read back from the renderer.
   SDL_Surface* ReadPixels();  // caller frees
@@ -72,6 +82,11 @@ class Renderer {
   void ApplyClip();
   bool DrawMeshAsQuads(Texture* texture, const std::vector<Vertex>& vertices);
   void Register();
+  void Fold(const void* data, size_t bytes);
+  template <class T>
+  void Fold(const T& value) {
+    Fold(&value, sizeof value);
+  }
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -79,6 +94,9 @@ class Renderer {
   std::vector<SDL_Rect> clips_;
   std::vector<SDL_Vertex> scratch_;
   int quads_ = 0;
+  Vec2 origin_{0, 0};
+  bool signing_ = false;
+  uint64_t signature_ = 0;
 };
 
 }  // namespace tp

@@ -8,6 +8,7 @@
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Graphic.h"
 #include "engine/gfx/RectTransform.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
@@ -137,9 +138,18 @@ std::optional<Vec2> SceneRenderer::ScreenPointOf(const Node& node) {
   return cam->WorldToScreen(node.Position());
 }
 
-void SceneRenderer::Render(Renderer& renderer, const std::vector<Node*>& roots) {
-  Camera* cam = Camera::Main();
-  renderer.Clear(cam ? cam->backgroundColor : Color::Black());
+namespace {
+// The backdrop scaled to cover the whole output, centred, behind the letterboxed picture.
+void DrawBackdrop(Renderer& renderer, const Sprite& backdrop, Color tint, Vec2 output) {
+  if (backdrop.Empty() || backdrop.rect.w <= 0 || backdrop.rect.h <= 0) return;
+  const float s = std::max(output.x / backdrop.rect.w, output.y / backdrop.rect.h);
+  const float w = backdrop.rect.w * s, h = backdrop.rect.h * s;
+  const float x = (output.x - w) / 2, y = (output.y - h) / 2;
+  const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  renderer.DrawQuad(backdrop.texture.get(), backdrop.rect, corners, tint);
+}
+
+void DrawScene(Renderer& renderer, const std::vector<Node*>& roots, Camera* cam) {
   if (cam) {
     WorldDrawContext ctx{renderer, cam->WorldToScreenMap()};
     for (auto& e : Collect(roots)) {
@@ -150,6 +160,27 @@ void SceneRenderer::Render(Renderer& renderer, const std::vector<Node*>& roots) 
     }
   }
   for (Canvas* c : Canvas::TopLevel(roots)) c->Draw(renderer);
+}
+}  // namespace
+
+void SceneRenderer::Render(Renderer& renderer, const std::vector<Node*>& roots) {
+  Camera* cam = Camera::Main();
+  renderer.SetOrigin({0, 0});
+  renderer.Clear(cam ? cam->backgroundColor : Color::Black());
+  const Vec2 output = renderer.OutputSize();
+  const Rect view = Screen::ViewportOf(output);
+  const bool letterboxed = view.w < output.x || view.h < output.y;
+  if (letterboxed) {
+    if (cam) DrawBackdrop(renderer, cam->backdrop, cam->backdropTint, output);
+    // Nothing of the game spills into the bars: a card dealt from off-screen stays unseen there.
+    renderer.SetOrigin({view.x, view.y});
+    renderer.PushClip({0, 0, view.w, view.h});
+  }
+  DrawScene(renderer, roots, cam);
+  if (letterboxed) {
+    renderer.PopClip();
+    renderer.SetOrigin({0, 0});
+  }
 }
 
 void SceneRenderer::Render(Renderer& renderer) { Render(renderer, SceneManager::Global().Roots()); }

@@ -14,7 +14,20 @@ namespace tp {
 
 Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
   assert(surface && "Texture needs a surface");
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+    // What PNG files decode to: red and blue swap in place, so a big atlas never exists twice
+    // (a converted copy beside the decoded one would double the peak memory of loading it).
+    SwapRedBlue(surface);
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (view) {
+      pixelOwner_ = surface;
+      surface = view;
+    } else {
+      SDL_FreeSurface(surface);
+      surface = nullptr;
+    }
+  } else if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     surface = converted;
@@ -27,10 +40,21 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
   }
 }
 
+void Texture::SwapRedBlue(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 p = px[x];
+      px[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
+  }
+}
+
 Texture::~Texture() {
   // The renderer frees its textures itself when it goes first.
   if (gpu_ && RendererRegistry::IsAlive(gpuOwner_)) SDL_DestroyTexture(gpu_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (pixelOwner_) SDL_FreeSurface(pixelOwner_);
 }
 
 SDL_Texture* Texture::ForRenderer(SDL_Renderer* renderer, uint64_t rendererId) {

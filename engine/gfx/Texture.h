@@ -38,12 +38,16 @@ class Texture {
   const std::string& Name() const { return name_; }
   SDL_Surface* Surface() const { return surface_; }
 
+  // Turns 32-bit pixels between ARGB8888 and ABGR8888 where they lie (no copy of a big image).
+  static void SwapRedBlue(SDL_Surface* surface);
+
   // The GPU copy for this renderer; made on first use. rendererId tells renderers apart even
   // when SDL reuses an address.
   SDL_Texture* ForRenderer(SDL_Renderer* renderer, uint64_t rendererId);
 
  private:
   SDL_Surface* surface_ = nullptr;
+  SDL_Surface* pixelOwner_ = nullptr;  // the decoded image whose pixels surface_ shows, if any
   SDL_Texture* gpu_ = nullptr;
   uint64_t gpuOwner_ = 0;
   int width_ = 0, height_ = 0;

@@ -15,6 +15,7 @@
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
 #include "game/table/GreenPointUI.h"
+#include "game/table/TableKeys.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WinPointUI.h"
@@ -32,6 +33,8 @@ void BuildGameScene(tp::Node& root) {
   camNode->SetLocalPosition({0, 0, -100});
   auto* cam = camNode->AddComponent<tp::Camera>();
   cam->orthographicSize = kCameraSize;
+  // The letterbox bars of a window outside 4:3..21:9 show the table's cloth.
+  cam->backdrop = tp::Atlas::GetSprite("bg_table/bg_table");
   tp::Node* bottomMarker = camNode->AddChild("bottomPos");
   camNode->AddComponent<TableCameraFit>()->bottomPos = bottomMarker;
 
@@ -65,6 +68,7 @@ void BuildGameScene(tp::Node& root) {
   tp::Node* controller = root.AddChild("GameManage");
   controller->AddComponent<BuildCard>();
   auto* gm = controller->AddComponent<GameManage>();
+  controller->AddComponent<TableKeys>();
   gm->backGround = bg;
   gm->show_Pos = show;
   gm->bottom_Pos1 = waste;

@@ -1,6 +1,7 @@
 #include "game/ui/MyUIBase.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/gfx/Button.h"
 #include "engine/gfx/CanvasGroup.h"
 #include "engine/gfx/Image.h"
 #include "engine/scene/Node.h"
@@ -84,6 +85,16 @@ tp::Coroutine MyUIBase::ShowAnimSequence() {
 void MyUIBase::Hide() { GetNode()->SetActive(false); }
 
 void MyUIBase::Des() { MyUiManager::DesUI(this); }
+
+bool MyUIBase::BackKey() {
+  if (IsClosing()) return false;
+  for (tp::Button* b : GetNode()->GetComponentsInChildren<tp::Button>())
+    if (b->GetNode()->Name() == "Close" && b->IsInteractable()) {
+      b->Click();
+      return true;
+    }
+  return bg.Alive();
+}
 
 void MyUIBase::Close() {
   if (!GetNode()->ActiveSelf() || IsClosing()) return;

@@ -70,6 +70,11 @@ class MyUIBase : public tp::Component {
   // 11. Fade-in of the background.
   virtual void BgAnim();
 
+  // Escape (a phone's back button) while this is the top window: presses the window's "Close"
+  // button when it has one. True when the key was taken: a window with a dimmer waits for an
+  // answer and keeps the key even without a close button; a passing label lets it through.
+  virtual bool BackKey();
+
   // A closing animation that has been started and not yet finished or cancelled.
   bool IsClosing() const { return closeSeq_.IsRunning(); }
 

@@ -15,6 +15,7 @@
 #include "game/ui/ShopUI.h"
 #include "game/ui/WarnUI.h"
 #include "game/ui/WindowDriver.h"
+#include "game/ui/WindowKeys.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void MyUiManager::Awake() {
   BuildLayers();
   RegisterBuiltInWindows();
   RegisterDriverFields();
+  GetNode()->AddComponent<WindowKeys>();
 }
 
 void MyUiManager::OnDestroy() {

@@ -91,8 +91,9 @@ TEST(ArtAtlas, EngineLoadsEveryAtlasAndEverySpriteFitsItsImage) {
 
 TEST(ArtAtlas, EverySpriteTheGameNamesExists) {
   std::vector<std::pair<std::string, std::string>> wanted;
-  for (const char* prefix : {"face_", "coinface_", "face4_"})
+  for (const char* prefix : {"face_", "coinface_"})
     for (int i = 0; i < 52; ++i) wanted.push_back({"cards", prefix + std::to_string(i)});
+  for (int i = 0; i < 52; ++i) wanted.push_back({"cards4", "face4_" + std::to_string(i)});
   for (const char* n : {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big", "fish_little", "end", "box"})
     wanted.push_back({"cards", n});
   for (int i = 0; i <= static_cast<int>(game::PropsType::FreeZhuanPan); ++i) wanted.push_back({"icons", "reward_" + std::to_string(i)});
@@ -121,14 +122,16 @@ TEST(ArtAtlas, FacesComeInCardResourcesOrder) {
   const float red[3] = {0xE2 / 255.f, 0x36 / 255.f, 0x3E / 255.f}, green[3] = {0x14 / 255.f, 0x94 / 255.f, 0x5A / 255.f},
               blue[3] = {0x1C / 255.f, 0x6A / 255.f, 0xD0 / 255.f}, black[3] = {0x1F / 255.f, 0x2A / 255.f, 0x36 / 255.f};
   struct Case {
+    const char* atlas;
     const char* prefix;
     const float* inkOfSuit[4];
   };
-  for (const Case& c : {Case{"face_", {black, red, black, red}}, Case{"face4_", {black, red, green, blue}}, Case{"coinface_", {black, red, black, red}}}) {
+  for (const Case& c : {Case{"cards", "face_", {black, red, black, red}}, Case{"cards4", "face4_", {black, red, green, blue}},
+                        Case{"cards", "coinface_", {black, red, black, red}}}) {
     std::set<std::vector<unsigned char>> distinct;
     for (int i = 0; i < 52; ++i) {
       SCOPED_TRACE(std::string(c.prefix) + std::to_string(i));
-      Canvas face = Cut("cards", c.prefix + std::to_string(i));
+      Canvas face = Cut(c.atlas, c.prefix + std::to_string(i));
       const float* ink = c.inkOfSuit[i / 13];
       std::vector<const float*> inks{red, green, blue, black};
       auto counts = CountNear(face, inks);

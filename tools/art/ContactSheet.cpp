@@ -12,6 +12,7 @@
 #include "tools/art/ArtText.h"
 #include "tools/art/Canvas.h"
 #include "tools/cli/Command.h"
+#include "tools/solver/LevelFolder.h"
 
 namespace tools::art {
 namespace {
@@ -96,7 +97,7 @@ int Layout(Canvas* sheet, int y, const std::vector<Cell>& cells, int labelHeight
 }
 
 int Sheet(std::vector<std::string> args) {
-  std::string data = TakeOption(args, "--data", "data");
+  std::string data = TakeOption(args, "--data", DefaultDataDir().string());
   if (args.size() != 1) throw std::runtime_error("usage: sheet OUT.png [--data DIR]");
   auto atlases = ReadAtlases(data);
   struct Section {

@@ -1,6 +1,8 @@
 // tripeaks-data preview-template NAME OUT.png [--data DIR] [--size WxH] [--ortho SIZE]
 // Draws one window or map-page template off-screen, the way the game would show it, and writes
-// the picture as PNG. Text keys are shown as the keys themselves.
+// the picture as PNG. Text keys are shown as the keys themselves. NAME is a resource path
+// ("UI/WinUI", "Prefab/Map0/Map1") or a bare window name ("WinUI"); the data folder is the
+// build's unless --data says otherwise.
 #include <SDL.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
 #include "tools/cli/Command.h"
+#include "tools/solver/LevelFolder.h"
 
 namespace tools {
 namespace {
@@ -28,15 +31,18 @@ size_t CountNodes(const tp::Node& n) {
 }
 
 int PreviewTemplate(std::vector<std::string> args) {
-  std::string data = TakeOption(args, "--data", "");
+  std::string data = TakeOption(args, "--data", DefaultDataDir().string());
   std::string size = TakeOption(args, "--size", "1280x720");
   float ortho = std::stof(TakeOption(args, "--ortho", "5"));
   if (args.size() != 2) throw std::runtime_error("usage: preview-template NAME OUT.png [--data DIR] [--size WxH] [--ortho SIZE]");
   int w = 0, h = 0;
   if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192)
     throw std::runtime_error("--size must be WIDTHxHEIGHT");
-  if (!data.empty()) tp::DataFolder::SetRoot(data);
-  const std::string& name = args[0];
+  tp::DataFolder::SetRoot(data);
+  std::string name = args[0];
+  std::error_code ec;
+  if (name.find('/') == std::string::npos && !std::filesystem::exists(tp::DataFolder::Resource(name, ".json"), ec))
+    name = "UI/" + name;
   const std::filesystem::path out = args[1];
 
   const tp::TemplateInfo* info = tp::TemplateLoader::Load(name);

@@ -3,16 +3,33 @@
 #include <SDL_image.h>
 
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/SceneRenderer.h"
+#include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 
 namespace tp {
 namespace {
 SdlBackend* gInstance = nullptr;
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_z: return Key::Z;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;  // a phone's back button arrives as AC_BACK
+    case SDLK_F11: return Key::F11;
+    default: return std::nullopt;
+  }
 }
+}  // namespace
 
 SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
   assert(!gInstance && "only one SdlBackend at a time");
@@ -34,10 +51,16 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
   }
   if (!renderer_) throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());
   lastFrameTicks_ = SDL_GetPerformanceCounter();
+  keyHandler_ = Keys::AddHandler([this](Key key) {
+    if (key != Key::F11) return false;
+    ToggleFullscreen();
+    return true;
+  });
   gInstance = this;
 }
 
 SdlBackend::~SdlBackend() {
+  Keys::RemoveHandler(keyHandler_);
   renderer_.reset();
   if (window_) SDL_DestroyWindow(window_);
   gInstance = nullptr;
@@ -51,6 +74,20 @@ Vec2 SdlBackend::PixelScale() const {
   SDL_GetWindowSize(window_, &w, &h);
   Vec2 out = renderer_->OutputSize();
   return {w > 0 ? out.x / float(w) : 1.0f, h > 0 ? out.y / float(h) : 1.0f};
+}
+
+void SdlBackend::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  if (window_ && SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("cannot change to full screen: ") + SDL_GetError());
+    fullscreen_ = !fullscreen_;
+  }
+  mustRedraw_ = true;
+}
+
+Vec2 SdlBackend::ToViewport(Vec2 windowPoint) const {
+  const Vec2 scale = PixelScale();
+  return Screen::ToViewport({windowPoint.x * scale.x, windowPoint.y * scale.y});
 }
 
 int SdlBackend::FingerSlot(SDL_FingerID finger) {
@@ -67,35 +104,42 @@ int SdlBackend::FingerSlot(SDL_FingerID finger) {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
-  Vec2 scale = PixelScale();
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      // Uncovered, resized, restored: what is on screen may be gone.
+      mustRedraw_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (auto key = KeyOf(e.key.keysym.sym)) Keys::Inject(*key);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (e.type == SDL_MOUSEBUTTONDOWN)
-        Input::InjectPress({e.button.x * scale.x, e.button.y * scale.y});
+        Input::InjectPress(ToViewport({float(e.button.x), float(e.button.y)}));
       else
-        Input::InjectRelease({e.button.x * scale.x, e.button.y * scale.y});
+        Input::InjectRelease(ToViewport({float(e.button.x), float(e.button.y)}));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      Input::InjectMove({e.motion.x * scale.x, e.motion.y * scale.y});
+      Input::InjectMove(ToViewport({float(e.motion.x), float(e.motion.y)}));
       break;
     case SDL_MOUSEWHEEL: {
       int mx = 0, my = 0;
       SDL_GetMouseState(&mx, &my);
       float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      Input::InjectScroll({mx * scale.x, my * scale.y}, {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+      Input::InjectScroll(ToViewport({float(mx), float(my)}), {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
       break;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
       Vec2 out = renderer_->OutputSize();
-      Vec2 p{e.tfinger.x * out.x, e.tfinger.y * out.y};
+      const Vec2 p = Screen::ToViewport({e.tfinger.x * out.x, e.tfinger.y * out.y});
       int slot = FingerSlot(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) {
         Input::InjectPress(p, slot);
@@ -120,12 +164,27 @@ FrameHooks SdlBackend::MakeHooks() {
     Input::SetDragThreshold(Input::DragThresholdFor(renderer_->OutputSize()));
     PumpEvents();
     Input::Process();
+    Keys::Process();
   };
-  hooks.render = [this] {
-    SceneRenderer::Render(*renderer_);
-    renderer_->Present();
-  };
+  hooks.render = [this] { RenderIfChanged(); };
   return hooks;
+}
+
+void SdlBackend::RenderIfChanged() {
+  // Folding the frame's drawing calls into a signature costs a walk of the scene; drawing the
+  // pixels of a frame that is already on screen would cost most of a core on a software renderer.
+  renderer_->BeginSignature();
+  SceneRenderer::Render(*renderer_);
+  const uint64_t signature = renderer_->EndSignature();
+  if (!mustRedraw_ && signature == lastSignature_) {
+    ++framesKept_;
+    return;
+  }
+  lastSignature_ = signature;
+  mustRedraw_ = false;
+  SceneRenderer::Render(*renderer_);
+  renderer_->Present();
+  ++framesDrawn_;
 }
 
 bool SdlBackend::Screenshot(const std::filesystem::path& path) {

@@ -1,5 +1,7 @@
 // The platform layer on SDL2: the window (or, headless, an off-screen surface) with its renderer,
-// and the event pump that turns mouse and touch events into pointer events for Input.
+// and the event pump that turns mouse and touch events into pointer events for Input (in
+// viewport pixels, see Screen) and key presses into Keys. A window draws a frame only when it
+// would differ from the one on screen (or the window was uncovered or resized).
 #pragma once
 #include <SDL.h>
 
@@ -52,13 +54,31 @@ class SdlBackend {
   // Turns one SDL event into pointer events; public so tests can feed synthetic SDL events.
   void HandleEvent(const SDL_Event& e);
 
+  // F11: the window fills the screen, or goes back. Headless only the flag changes.
+  void ToggleFullscreen();
+  bool IsFullscreen() const { return fullscreen_; }
+  // Frames drawn and frames left as they were (nothing changed), since the start.
+  uint64_t FramesDrawn() const { return framesDrawn_; }
+  uint64_t FramesKept() const { return framesKept_; }
+
+  // The driver's "key NAME" command (a key press through the same path as a real one) and its
+  // "window" state field (full screen, output and viewport).
+  void RegisterDriverCommands();
+
  private:
   int FingerSlot(SDL_FingerID finger);
+  Vec2 ToViewport(Vec2 windowPoint) const;
+  void RenderIfChanged();
   BackendOptions options_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::map<SDL_FingerID, int> fingers_;
   bool quit_ = false;
+  bool fullscreen_ = false;
+  bool mustRedraw_ = true;  // the picture on screen is stale whatever the scene says
+  uint64_t lastSignature_ = 0;
+  uint64_t framesDrawn_ = 0, framesKept_ = 0;
+  int keyHandler_ = 0;
   uint64_t lastFrameTicks_ = 0;
 };
 

@@ -1,6 +1,7 @@
-// The card table and its HUD on screens from 4:3 to 21:9: every panel and button lies on the
-// screen, the top panels stay apart, and no card of the tableau, the stock or the waste pile
-// hides under a panel or a button. Pictures of each shape go to test-output/table/ for people.
+// The card table and its HUD on screens from 4:3 to 21:9, and letterboxed in a portrait and a
+// very wide window: every panel and button lies in the picture, the top panels stay apart, and no
+// card of the tableau, the stock or the waste pile hides under a panel or a button. Pictures of
+// each shape go to test-output/table/ for people.
 #include <filesystem>
 
 #include "SkillTableFixture.h"
@@ -94,8 +95,9 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
     const char* name;
     tp::Vec2 size;
   };
-  const Shape shapes[] = {{"4x3", {1024, 768}},   {"16x10", {1280, 800}}, {"16x9", {1280, 720}},
-                          {"19.5x9", {1560, 720}}, {"21x9", {1680, 720}}};
+  const Shape shapes[] = {{"4x3", {1024, 768}},   {"16x10", {1280, 800}},     {"16x9", {1280, 720}},
+                          {"19.5x9", {1560, 720}}, {"21x9", {1680, 720}},      {"960x720", {960, 720}},
+                          {"540x1170", {540, 1170}}, {"2560x1080", {2560, 1080}}};
   // Wide and tall tableaus of the main line.
   const int levels[] = {1, 40, 120, 200};
   for (const Shape& shape : shapes) {
@@ -110,8 +112,10 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
       Run("advance 3");
       const std::vector<Box> hud = HudBoxes(), cards = CardBoxes();
       ASSERT_FALSE(cards.empty());
-      for (const Box& b : hud) EXPECT_TRUE(Inside(b.r, shape.size)) << b.name << " " << Str(b.r);
-      for (const Box& c : cards) EXPECT_TRUE(Inside(c.r, shape.size)) << c.name << " " << Str(c.r);
+      // Boxes are in the letterboxed viewport's pixels.
+      const tp::Vec2 view = tp::Screen::Size();
+      for (const Box& b : hud) EXPECT_TRUE(Inside(b.r, view)) << b.name << " " << Str(b.r);
+      for (const Box& c : cards) EXPECT_TRUE(Inside(c.r, view)) << c.name << " " << Str(c.r);
       for (size_t i = 0; i < hud.size(); ++i)
         for (size_t j = i + 1; j < hud.size(); ++j)
           EXPECT_FALSE(Overlap(hud[i].r, hud[j].r)) << hud[i].name << " " << Str(hud[i].r) << " and " << hud[j].name
@@ -128,7 +132,7 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
         tp::Node* hudNode = tp::SceneManager::Global().SceneRoot().Find("HUD");
         tp::Rect panel;
         ASSERT_TRUE(hudNode->GetComponent<tp::Canvas>()->ScreenRect(*hudNode->Find("GameUI/readyEndObj"), panel));
-        EXPECT_TRUE(Inside(panel, shape.size)) << Str(panel);
+        EXPECT_TRUE(Inside(panel, view)) << Str(panel);
         for (const Box& b : HudBoxes()) {
           if (b.name.find("Buttons") != std::string::npos || b.name.find("SkillItem") != std::string::npos) {
             EXPECT_FALSE(Overlap(panel, b.r)) << "panel " << Str(panel) << " over " << b.name << " " << Str(b.r);

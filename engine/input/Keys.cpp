@@ -1,0 +1,71 @@
+#include "engine/input/Keys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace tp {
+namespace {
+struct Entry {
+  int id;
+  int priority;
+  Keys::Handler fn;
+};
+struct KeyState {
+  std::vector<Key> queue;
+  std::vector<Entry> handlers;  // in the order they are asked
+  int nextId = 1;
+};
+KeyState& State() {
+  static KeyState state;
+  return state;
+}
+constexpr std::pair<Key, std::string_view> kNames[] = {{Key::Space, "space"},         {Key::Enter, "enter"},
+                                                       {Key::Z, "z"},                 {Key::Backspace, "backspace"},
+                                                       {Key::Escape, "escape"},       {Key::F11, "f11"}};
+}  // namespace
+
+std::optional<Key> Keys::FromName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto [key, n] : kNames)
+    if (n == lower) return key;
+  return std::nullopt;
+}
+
+std::string_view Keys::Name(Key key) {
+  for (auto [k, n] : kNames)
+    if (k == key) return n;
+  return "?";
+}
+
+void Keys::Inject(Key key) { State().queue.push_back(key); }
+
+void Keys::Process() {
+  auto& st = State();
+  std::vector<Key> keys;
+  keys.swap(st.queue);
+  for (Key key : keys) {
+    // A snapshot: a handler may add or remove handlers (a window it opens or closes).
+    const auto handlers = st.handlers;
+    for (const Entry& h : handlers) {
+      const bool live = std::any_of(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.id == h.id; });
+      if (live && h.fn && h.fn(key)) break;
+    }
+  }
+}
+
+int Keys::AddHandler(Handler handler, int priority) {
+  auto& st = State();
+  // Before every handler of the same or a lower priority: newest first among equals.
+  auto at = std::find_if(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.priority <= priority; });
+  st.handlers.insert(at, Entry{st.nextId, priority, std::move(handler)});
+  return st.nextId++;
+}
+
+void Keys::RemoveHandler(int id) { std::erase_if(State().handlers, [id](const Entry& e) { return e.id == id; }); }
+
+void Keys::Reset() { State() = KeyState{}; }
+
+}  // namespace tp

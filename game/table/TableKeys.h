@@ -1,0 +1,21 @@
+// The card table's keys on the desktop: Space or Enter turns the stock, Z or Backspace undoes,
+// Escape with no window open asks to leave. A key is the tap it stands for, made only where the
+// player could tap: a window over the stock or the undo button keeps the key from it.
+#pragma once
+#include "engine/input/KeyListener.h"
+
+namespace game {
+
+// Escape on the table with no window open. The exit prompt fills this in; until then the
+// request is only logged.
+void AskToLeaveTable();
+
+class TableKeys : public tp::KeyListener {
+ public:
+  std::string TypeName() const override { return "TableKeys"; }
+
+ protected:
+  bool OnKey(tp::Key key) override;
+};
+
+}  // namespace game
