@@ -108,7 +108,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::TryOpen() {
     Log::Warning(std::string("audio: no sound output (") + SDL_GetError() + "); using the silent device");
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // One channel: every clip of the game is mono, and a stereo mixer would keep each decoded clip
+  // (a minute of music is 5 MB a channel) twice over.
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
     Log::Warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); using the silent device");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

@@ -32,31 +32,62 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
   assert(window && "Renderer::ForWindow needs a window");
   std::unique_ptr<Renderer> r(new Renderer());
   Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  r->renderer_ = SDL_CreateRenderer(window, -1, flags);
-  if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!r->renderer_) {
+  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, flags);
+  if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl) {
     Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    r->window_ = sdl;
+    r->FitWindow();
+    if (!r->renderer_) {
+      Log::Error(std::string("cannot draw the window off-screen: ") + SDL_GetError());
+      return nullptr;
+    }
+    return r;
+  }
+  r->renderer_ = sdl;
   r->Register();
   return r;
 }
 
 std::unique_ptr<Renderer> Renderer::Headless(int width, int height) {
   std::unique_ptr<Renderer> r(new Renderer());
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!r->surface_) {
-    Log::Error(std::string("cannot create an off-screen surface: ") + SDL_GetError());
-    return nullptr;
-  }
-  r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-  if (!r->renderer_) {
-    Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
-    SDL_FreeSurface(r->surface_);
-    return nullptr;
-  }
-  r->Register();
+  r->MakeSurface(width, height);
+  if (!r->renderer_) return nullptr;
   return r;
+}
+
+void Renderer::MakeSurface(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    Log::Error(std::string("cannot create an off-screen surface: ") + SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    return;
+  }
+  Register();
+}
+
+// A software window's surface follows the window's size (its pixels: a resize, full screen).
+void Renderer::FitWindow() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  if (surface_ && surface_->w == w && surface_->h == h) return;
+  if (stream_) SDL_DestroyTexture(stream_);
+  stream_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (surface_)
+    Resize(w, h);
+  else
+    MakeSurface(w, h);
 }
 
 Renderer::~Renderer() {
@@ -65,6 +96,8 @@ Renderer::~Renderer() {
   RendererRegistry::Unregister(id_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (stream_) SDL_DestroyTexture(stream_);
+  if (window_) SDL_DestroyRenderer(window_);
 }
 
 Renderer* Renderer::Current() {
@@ -74,7 +107,9 @@ Renderer* Renderer::Current() {
 
 Vec2 Renderer::OutputSize() const {
   int w = 0, h = 0;
-  if (surface_) {
+  if (window_) {
+    SDL_GetRendererOutputSize(window_, &w, &h);
+  } else if (surface_) {
     w = surface_->w;
     h = surface_->h;
   } else {
@@ -120,6 +155,7 @@ void Renderer::Clear(Color color) {
     Fold(color);
     return;
   }
+  if (window_) FitWindow();
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Color c = ToSdl(color);
@@ -273,7 +309,17 @@ void Renderer::ApplyClip() {
   }
 }
 
-void Renderer::Present() { SDL_RenderPresent(renderer_); }
+void Renderer::Present() {
+  if (!window_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  if (!stream_) return;
+  SDL_UpdateTexture(stream_, nullptr, surface_->pixels, surface_->pitch);
+  SDL_RenderCopy(window_, stream_, nullptr, nullptr);
+  SDL_RenderPresent(window_);
+}
 
 SDL_Surface* Renderer::ReadPixels() {
   Vec2 size = OutputSize();

@@ -27,7 +27,10 @@ struct Vertex {
 
 class Renderer {
  public:
-  // A renderer for a window: accelerated with vsync when available, else software.
+  // A renderer for a window: accelerated with vsync when available, else software. Where SDL
+  // can only draw in software, the frame is drawn as headless (our quad rasteriser into a
+  // surface of the window's size) and shown through one streaming texture: SDL's software
+  // geometry costs many times more, and keeps a copy of every atlas besides.
   static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true);
   // An off-screen renderer of the given size (no display needed).
   static std::unique_ptr<Renderer> Headless(int width, int height);
@@ -38,7 +41,7 @@ class Renderer {
   // The renderer drawing the current frame: the most recently created one that is still alive.
   static Renderer* Current();
 
-  bool IsHeadless() const { return surface_ != nullptr; }
+  bool IsHeadless() const { return surface_ != nullptr && !window_; }
   // Output size in pixels (window pixels on a high-DPI screen).
   Vec2 OutputSize() const;
   // Headless only: a new output size (the old picture is dropped).
@@ -88,8 +91,14 @@ class Renderer {
     Fold(&value, sizeof value);
   }
 
+  void MakeSurface(int width, int height);
+  void FitWindow();
+
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  // A software window: what shows the surface.
+  SDL_Renderer* window_ = nullptr;
+  SDL_Texture* stream_ = nullptr;
   uint64_t id_ = 0;
   std::vector<SDL_Rect> clips_;
   std::vector<SDL_Vertex> scratch_;

@@ -34,6 +34,10 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
   assert(!gInstance && "only one SdlBackend at a time");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  // A window drawn in software shows its frames through the system's own framebuffer; SDL's
+  // default would stand an OpenGL context behind it (on a machine without a graphics processor,
+  // a software OpenGL costing some 90 MB and a fifth of a core of its own).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Touch arrives as finger events; the synthetic mouse copies would double every tap.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

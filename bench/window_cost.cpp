@@ -1,0 +1,111 @@
+// What the game costs the machine, measured on the real binary: peak memory of a headless level
+// with a screenshot, and, in a real window (run under a display, e.g. Xvfb with
+// SDL_RENDER_DRIVER=software), the share of a core the table takes during the opening deal and at
+// rest, and the window's peak memory. The window benchmarks are skipped without a display.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshSave(const char* name) {
+  fs::path save = fs::temp_directory_path() / name;
+  fs::remove_all(save);
+  return save;
+}
+
+// Seconds of CPU the process has used so far.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string f;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> f; ++i) {
+    if (i == 14) utime = std::stol(f);
+    if (i == 15) {
+      stime = std::stol(f);
+      break;
+    }
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+double PeakMiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void BM_HeadlessLevelWithScreenshotPeakMemory(benchmark::State& state) {
+  const fs::path save = FreshSave("tp-bench-memory");
+  const fs::path shot = fs::temp_directory_path() / "tp-bench-memory.png";
+  const std::string cmd = "printf 'advance 3\\nscreenshot " + shot.string() + "\\nquit\\n' | '" + std::string(TP_GAME_BIN) +
+                          "' --headless --drive --data '" + std::string(TP_DATA_DIR) + "' --save '" + save.string() +
+                          "' > /dev/null 2>&1";
+  for (auto _ : state) {
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError("the game failed");
+      break;
+    }
+  }
+  // The largest child waited for: the game (the shell and printf are far smaller).
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+  fs::remove_all(save);
+  fs::remove(shot);
+}
+BENCHMARK(BM_HeadlessLevelWithScreenshotPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_WindowDealAndRest(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (run under Xvfb)");
+    return;
+  }
+  const fs::path save = FreshSave("tp-bench-window");
+  for (auto _ : state) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      execl(TP_GAME_BIN, TP_GAME_BIN, "--data", TP_DATA_DIR, "--save", save.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    using namespace std::chrono_literals;
+    // The first start deals the first level; after three seconds the table is at rest with only
+    // the timer ticking.
+    std::this_thread::sleep_for(300ms);
+    const double c0 = CpuSeconds(pid);
+    std::this_thread::sleep_for(3s);
+    const double c1 = CpuSeconds(pid);
+    std::this_thread::sleep_for(2s);
+    const double c2 = CpuSeconds(pid);
+    std::this_thread::sleep_for(10s);
+    const double c3 = CpuSeconds(pid);
+    state.counters["deal_core_pct"] = (c1 - c0) / 3.0 * 100;
+    state.counters["rest_core_pct"] = (c3 - c2) / 10.0 * 100;
+    state.counters["peak_MiB"] = PeakMiB(pid);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  fs::remove_all(save);
+}
+BENCHMARK(BM_WindowDealAndRest)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
