@@ -7,6 +7,7 @@
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
 
 namespace tp {
@@ -48,7 +49,7 @@ void RegisterTouchCommand(SdlBackend& backend) {
       fingers->erase(id);
     else
       (*fingers)[id] = {e.tfinger.x, e.tfinger.y};
-    const bool hit = type == SDL_FINGERDOWN && static_cast<bool>(Input::Raycast(p));
+    const bool hit = type == SDL_FINGERDOWN && static_cast<bool>(Input::Raycast(Screen::ToViewport(p)));
     backend.HandleEvent(e);
     d.GetEngine().StepFrames(1);  // handled at the start of the next frame, as a real finger is
     Driver::Json answer{{"ok", true}, {"frame", d.GetEngine().FrameCount()}};

@@ -46,6 +46,7 @@ int AddCoinUI::ShowCoins(const UIArgs& objs) {
   AudioManage::Play3DME("金币弹出得到金币");
   int coins = 0;
   std::string label;
+  rise_ = FloatHeight();
   if (!objs.empty()) {
     if (const int* a = UIArg<int>(objs, 0)) coins = *a;
     label = std::to_string(coins) + " !!";
@@ -54,7 +55,11 @@ int AddCoinUI::ShowCoins(const UIArgs& objs) {
       tp::Node* plane = holder ? holder->Parent() : nullptr;
       tp::Canvas* canvas = GetNode()->GetComponentInParent<tp::Canvas>();
       if (holder && plane && canvas) {
-        const tp::Vec2 at = canvas->WorldToNodePlane({world->x, world->y, 0}, *plane);
+        tp::Vec2 at = canvas->WorldToNodePlane({world->x, world->y, 0}, *plane);
+        // Labels over the top rows would pile over the title and the streak meter.
+        const float ceiling = canvas->Size().y / 2 - kTopBand - plane->LocalPosition().y;
+        at.y = std::min(at.y, ceiling);
+        rise_ = std::clamp(ceiling - at.y, 0.0f, FloatHeight());
         holder->SetLocalPosition({at.x, at.y, holder->LocalPosition().z});
       }
     }
@@ -96,7 +101,7 @@ tp::Coroutine AddCoinUI::OpeningSequence() {
 void AddCoinUI::HideAnim() { StartClose(ClosingSequence()); }
 
 tp::Coroutine AddCoinUI::ClosingSequence() {
-  if (pos.Alive()) pos->DOLocalMoveY(FloatHeight(), FloatDuration()).SetEase(tp::Ease::InQuad);
+  if (pos.Alive()) pos->DOLocalMoveY(rise_, FloatDuration()).SetEase(tp::Ease::InQuad);
   co_await tp::Wait(1.0);
   if (tp::CanvasGroup* g = group.Get()) {
     g->SetAlpha(1);

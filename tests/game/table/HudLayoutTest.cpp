@@ -13,6 +13,8 @@
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
 #include "game/table/SkillItem.h"
+#include "game/ui/AddCoinUI.h"
+#include "game/ui/MyUiManager.h"
 
 namespace game::testing {
 namespace {
@@ -141,6 +143,22 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
         for (const Box& c : CardBoxes()) {
           if (c.name.rfind("waste", 0) == 0) {
             EXPECT_FALSE(Overlap(panel, c.r)) << "panel " << Str(panel) << " over " << c.name << " " << Str(c.r);
+          }
+        }
+      }
+      // A coin label over a card of the top row, at the height of its whole rise, stays clear
+      // of the level title and the streak meter.
+      if (level == levels[0]) {
+        const std::vector<Box> before = HudBoxes();
+        AddCoinUI* label = MyUiManager::OpenUI<AddCoinUI>({5, tp::Vec3{0, 4.6f, 0}});
+        ASSERT_NE(label, nullptr);
+        Run("advance 1.6");
+        tp::Rect r;
+        tp::Canvas* uiCanvas = MyUiManager::Instance().GetCanvas();
+        ASSERT_TRUE(label->text.Alive() && uiCanvas->ScreenRect(*label->text->GetNode(), r));
+        for (const Box& b : before) {
+          if (b.name == "GameUI/levelText" || b.name == "GameUI/Meter") {
+            EXPECT_FALSE(Overlap(r, b.r)) << "coin label " << Str(r) << " over " << b.name << " " << Str(b.r);
           }
         }
       }
