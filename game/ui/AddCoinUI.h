@@ -27,6 +27,11 @@ class AddCoinUI : public MyUIBase {
   void ShowAnim() override;
   void HideAnim() override;
 
+  // How far below the canvas top (reference units) a label's centre may rise: the table's HUD
+  // shows the level title and the streak meter in the top 210, the label reaches 60 above its
+  // centre. A label over a card of the top row rises only up to there.
+  static constexpr float kTopBand = 290;
+
   // Particles of the burst for `coins` in a level costing `cost`.
   static int BurstCount(int coins, int cost);
 
@@ -38,10 +43,6 @@ class AddCoinUI : public MyUIBase {
   int ShowCoins(const UIArgs& objs);
   virtual float FloatHeight() const { return 300; }
   virtual float FloatDuration() const { return 1.5f; }
-  // How far below the canvas top (reference units) a label's centre may rise: the table's HUD
-  // shows the level title and the streak meter in the top 210, the label reaches 60 above its
-  // centre. A label over a card of the top row rises only up to there.
-  static constexpr float kTopBand = 290;
 
  private:
   float rise_ = 0;  // this showing's rise: FloatHeight, less near the top band

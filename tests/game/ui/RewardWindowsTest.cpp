@@ -1,6 +1,8 @@
 // The reward window (tile layout, coin shower, crediting, closing) and the floating coin labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/gfx/Text.h"
 #include "game/data/UserData.h"
@@ -162,16 +164,20 @@ TEST_F(RewardWindowsTest, AddCoinUICreditsItsCoinsAndFloatsTheLabel) {
     UIArgs args;
     int credited;
     const char* label;
+    float rise;
   };
+  // Without a camera a world position is the screen's centre: from there a label rises only up
+  // to below the table's title and streak meter (the canvas is 1080 tall).
+  const float capped = 540 - AddCoinUI::kTopBand;
   int before = 0;
-  for (const Case& c : {Case{{}, 0, ""}, Case{{100}, 100, "100 !!"}, Case{{7, tp::Vec3{1, 2, 3}}, 7, "7 !!"}}) {
+  for (const Case& c : {Case{{}, 0, "", 300}, Case{{100}, 100, "100 !!", 300}, Case{{7, tp::Vec3{1, 2, 3}}, 7, "7 !!", capped}}) {
     SCOPED_TRACE(c.label);
     AddCoinUI* ui = MyUiManager::OpenUI<AddCoinUI>(c.args);
     EXPECT_EQ(UserData::DB_Coin(), before + c.credited) << "credited at once";
     before = UserData::DB_Coin();
     EXPECT_EQ(ui->text->GetText(), c.label);
     Seconds(1.6);
-    EXPECT_NEAR(ui->pos->LocalPosition().y, 300, 1e-3);
+    EXPECT_NEAR(ui->pos->LocalPosition().y, c.rise, 1e-3);
     Seconds(1.0);
     EXPECT_TRUE(MyUiManager::OpenWindows().empty()) << "gone after its float and fade";
     EXPECT_EQ(UserData::DB_Coin(), before);
@@ -192,10 +198,11 @@ TEST_F(RewardWindowsTest, AddCoinTextUIShowsItsCaptionAndFloatsLower) {
   EXPECT_EQ(ui->text->GetText(), "250 !!");
   EXPECT_EQ(ui->textData->GetText(), "L0:GOOD GAME!");
   EXPECT_GT(ui->par->ParticleCount(), 0u);
-  // Ease-in over 2 s towards 270, from the frame after the opening; the window goes right after.
+  // Ease-in over 2 s towards 270 (at the centre, less: up to below the title and the meter),
+  // from the frame after the opening; the window goes right after.
   Seconds(1.9);
   const double t = (1.9 - 1.0 / 30) / 2;
-  EXPECT_NEAR(ui->pos->LocalPosition().y, 270 * t * t, 1);
+  EXPECT_NEAR(ui->pos->LocalPosition().y, std::min(270.0f, 540 - AddCoinUI::kTopBand) * t * t, 1);
   AddCoinTextUI* plain = MyUiManager::OpenUI<AddCoinTextUI>({5});
   EXPECT_NE(plain, ui) << "floating labels stack";
   EXPECT_EQ(plain->textData->GetText(), "");
