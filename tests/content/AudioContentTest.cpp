@@ -137,10 +137,11 @@ TEST(AudioContent, MusicLoopsForAMinuteWithoutASeam) {
     EXPECT_GE(x.size(), 60u * 44100);
     std::vector<float> steps(x.size() - 1);
     for (size_t i = 0; i + 1 < x.size(); ++i) steps[i] = std::fabs(x[i + 1] - x[i]);
-    auto nth = steps.begin() + static_cast<long>(steps.size() * 999 / 1000);
-    std::nth_element(steps.begin(), nth, steps.end());
-    const float typical = *nth;
-    EXPECT_LE(std::fabs(x.front() - x.back()), typical) << "the loop point jumps";
+    // A loop point on an attack is heard as a click even though the waveform is continuous:
+    // the join must be calmer than half of the loop's own steps.
+    auto median = steps.begin() + static_cast<long>(steps.size() / 2);
+    std::nth_element(steps.begin(), median, steps.end());
+    EXPECT_LE(std::fabs(x.front() - x.back()), *median) << "the loop point jumps";
     // Neither end fades away, which would hide a seam as a dip instead.
     const double whole = Rms(x, 0, x.size());
     const size_t edge = 44100 / 10;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -48,6 +49,35 @@ struct Step {
   std::vector<int> midi;  // Notes: the pitches (drum hits use 60)
   double velocity = 1;
 };
+
+// The loop is rendered circularly, so every sample joins its neighbour; but a downbeat sits on
+// sample 0, and a player's loop point there lands on an attack and is heard as a click. Starting
+// the file a few milliseconds earlier or later, at the calmest join near the downbeat, keeps the
+// music the same and puts the loop point where nothing happens.
+Buffer StartAtSmoothPoint(Buffer x) {
+  const size_t n = x.size(), span = std::min<size_t>(n / 2, kSampleRate * 30 / 1000);
+  if (span < 3) return x;
+  auto joinCost = [&](size_t s) {
+    const float a = x[(s + n - 2) % n], b = x[(s + n - 1) % n], c = x[s];
+    return std::fabs(c - b) + std::fabs(c - 2 * b + a);
+  };
+  // A join no rougher than a few of the loop's ordinary steps stays where the music starts.
+  std::vector<float> steps(n - 1);
+  for (size_t i = 0; i + 1 < n; ++i) steps[i] = std::fabs(x[i + 1] - x[i]);
+  auto median = steps.begin() + static_cast<long>(steps.size() / 2);
+  std::nth_element(steps.begin(), median, steps.end());
+  if (joinCost(0) <= 4 * *median) return x;
+  size_t best = 0;
+  float bestCost = std::numeric_limits<float>::max();
+  for (size_t k = 0; k < 2 * span; ++k) {
+    const size_t s = k < span ? n - span + k : k - span + 1;
+    const float cost = joinCost(s);
+    if (cost < bestCost) bestCost = cost, best = s;
+  }
+  std::rotate(x.begin(), x.begin() + static_cast<long>(best), x.end());
+  return x;
+}
+
 }  // namespace
 
 Chord ParseChord(const std::string& symbol) {
@@ -350,7 +380,7 @@ Buffer RenderMusic(const MusicRecipe& music, int threads) {
   highPass.Set(Biquad::Type::HighPass, 30, 0.707);
   ProcessCircular(out, [&](float x) { return highPass.Process(x); });
   Normalise(out, music.rmsDb, music.peakDb);
-  return out;
+  return StartAtSmoothPoint(std::move(out));
 }
 
 }  // namespace tools::audio
