@@ -46,6 +46,7 @@ constexpr std::array<const char*, 11> kFishAnims = {"fish_1.1", "fish_1.2", "fis
                                                     "fish_1.5", "fish_2.1", "fish_2.2", "fish_2.3",
                                                     "fish_2.4", "fish_2.5", "splash_1.1"};
 constexpr float kDotSpacing = 0.46f;  // dash + gap of the authored line
+constexpr float kBalloonLift = 1.3f;  // the balloon floats over its node, not on its number
 
 std::string PageResource(int page) { return "Prefab/Map0/Map" + std::to_string(page); }
 
@@ -308,12 +309,12 @@ void Map::InitMapBt() {
     if (tp::Node* balloon = qiqiu.Get()) {
       if (old) {
         const tp::Vec3 from = old->GetNode()->Position();
-        balloon->SetPosition({from.x, from.y, -2});
-        StartSequence(FlyBalloon(from, at));
+        balloon->SetPosition({from.x, from.y + kBalloonLift, -2});
+        StartSequence(FlyBalloon({from.x, from.y + kBalloonLift, -2}, {at.x, at.y + kBalloonLift, -2}));
         UserData::DB_MapLastQiQiuBtNumber(pass);
         AudioManage::PlayME(Sound::kWildSkill);
       } else {
-        balloon->SetPosition({at.x, at.y, -2});
+        balloon->SetPosition({at.x, at.y + kBalloonLift, -2});
       }
     }
     if (MapCameraMove* cam = MapCameraMove::instance.Get()) {

@@ -71,9 +71,11 @@ TEST_F(MapTest, TheSecondPageCountsOnFromTheFirstAndTheBalloonFliesFromTheLastNo
   EXPECT_EQ(state["nodes"][0]["level"], 4);
   EXPECT_EQ(States(), (std::vector<std::string>{"passed", "current", "locked"}));
   const tp::Vec3 at = Map::instance->FindBt(5)->GetNode()->Position();
-  EXPECT_NEAR(state["balloon"]["y"].get<float>(), Map::instance->FindBt(4)->GetNode()->Position().y, 0.5);
+  const float lift = state["balloon"]["y"].get<float>() - Map::instance->FindBt(4)->GetNode()->Position().y;
+  EXPECT_GT(lift, 0) << "starts over the node reached before";
+  EXPECT_LT(lift, 2);
   Seconds(2);
-  EXPECT_NEAR(MapState()["balloon"]["y"].get<float>(), at.y, 1e-3);
+  EXPECT_NEAR(MapState()["balloon"]["y"].get<float>(), at.y + lift, 1e-3);
   EXPECT_EQ(UserData::DB_MapLastQiQiuBtNumber(), 5);
 }
 
