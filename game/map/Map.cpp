@@ -29,9 +29,11 @@
 #include "game/effects/AnimSkeleton.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/map/MapCameraMove.h"
+#include "game/map/MapUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
+#include "game/ui/Transition.h"
 
 namespace game {
 
@@ -324,6 +326,50 @@ void Map::InitMapBt() {
     }
     break;
   }
+  PlaceChest();
+}
+
+void Map::PlaceChest() {
+  const int base = UserData::GetPassLevelMap();
+  if (!isInitTCPos && MapUI::TcReward() < base) isInitTCPos = true;
+  MapBt* at = nullptr;
+  if (isInitTCPos) {
+    isInitTCPos = false;
+    const int target = base + tp::Random::Global().Range(3, 6);
+    at = FindBt(target);
+    if (at) {
+      MapUI::TcReward(target);
+    } else {
+      if (MapUI::TcReward() == 0) MapUI::TcReward(target);
+      return;
+    }
+  } else {
+    at = FindBt(MapUI::TcReward());
+    if (!at) return;
+  }
+  tp::Node* chest = GetNode()->AddChild("Reward_TC");
+  reward_TC = chest;
+  const tp::Vec3 p = at->GetNode()->Position();
+  chest->SetPosition({p.x, p.y, p.z - 1});
+  chest->SetLocalScale({1.6f, 1.6f, 1});
+  auto* anim = AnimSkeleton::AddToNode(chest, SkeletonAnimName::varnel_dower_chest);
+  anim->SetAnimation(0, at->number == base ? "collect" : "cooldown", true);
+  anim->sortingOrder = 15;
+  auto* tap = chest->AddComponent<tp::TapArea>(tp::Rect{-0.5f, -0.4f, 1.0f, 0.9f});
+  tap->onClick = [] {
+    if (Map* m = Map::instance.Get()) m->ClickChest();
+  };
+}
+
+void Map::ClickChest() {
+  if (MapUI::TcReward() != UserData::DB_PassLevel()) {
+    Refuse();
+    return;
+  }
+  AudioManage::PlayME(Sound::kButton);
+  UserData::DB_ChooseLevel(UserData::DB_PassLevel());
+  // Moved below the current level only when the lottery really opens, so the chest is not lost.
+  if (Transition::LoadLevel("LotteryScene", 0.5f)) MapUI::TcReward(MapUI::TcReward() - 1);
 }
 
 tp::Coroutine Map::FlyBalloon(tp::Vec3 from, tp::Vec3 to) {
@@ -563,6 +609,8 @@ nlohmann::json MapState() {
                        {"screen", ScreenOf(*bt->GetNode())}});
     }
   j["nodes"] = nodes;
+  const MapBt* chestBt = map->reward_TC.Get() ? map->FindBt(MapUI::TcReward()) : nullptr;
+  j["chest"] = chestBt ? nlohmann::json(chestBt->number) : nlohmann::json();
   if (tp::Node* balloon = map->qiqiu.Get()) {
     const tp::Vec3 p = balloon->Position();
     j["balloon"] = {{"x", p.x}, {"y", p.y}};

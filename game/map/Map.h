@@ -46,18 +46,23 @@ class Map : public tp::Component {
  public:
   static inline tp::ComponentRef<Map> instance;
   static inline int mapLineDir = -1;
+  // The chest is placed anew: at every application start and once the player has passed it.
+  static inline bool isInitTCPos = true;
 
   std::vector<tp::ComponentRef<MapBt>> mapBts;
   int startBtNumber = 0;
   int page = 1;
   tp::NodeRef qiqiu;
   tp::NodeRef pageRoot;
+  tp::NodeRef reward_TC;
 
   void LoadMap();
   void InitMapBt();
   // A release over node `bt`: refused (sound only) or flies there and opens the dialog.
   void ClickBt(MapBt& bt);
   MapBt* FindBt(int level) const;
+  // A tap on the chest: the lottery once its level is the current one.
+  void ClickChest();
 
   void Awake() override;
   void Start() override;
@@ -67,6 +72,7 @@ class Map : public tp::Component {
 
  private:
   void InitPage(tp::Node& root);
+  void PlaceChest();
   tp::Coroutine FlyBalloon(tp::Vec3 from, tp::Vec3 to);
 };
 

@@ -57,6 +57,9 @@ TEST_F(MapE2E, FromLevel37TheDragGlidesAndPlayStartsTheLevel) {
   }
   ASSERT_TRUE(Node(map, 37));
   EXPECT_FALSE((*Node(map, 37))["screen"].is_null()) << "the map opens on the current node";
+  ASSERT_TRUE(map["chest"].is_number()) << "levels 40-42 are on this page";
+  EXPECT_GE(map["chest"].get<int>(), 40);
+  EXPECT_LE(map["chest"].get<int>(), 42);
   const float balloonX = map["balloon"]["x"], startY = map["camera"]["y"];
   EXPECT_NEAR(balloonX, 0, 9.6);
 
