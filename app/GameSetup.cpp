@@ -13,6 +13,7 @@
 #include "game/effects/AnimSkeleton.h"
 #include "game/features/DailyFeatures.h"
 #include "game/lang/DataLangauge.h"
+#include "game/map/Map.h"
 #include "game/platform/InstallPlatform.h"
 #include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
@@ -37,6 +38,7 @@ void InstallGame() {
   game::InstallPlatform(tp::LaunchOptions::Current());
   game::RegisterTableScenes();
   game::RegisterDailyFeatures();
+  game::RegisterMapScene();
   // Developer runs deal fast, and the card table shows its developer panel.
   game::GameManage::isSpeedCard = tp::LaunchOptions::Current().developer;
 }

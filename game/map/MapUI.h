@@ -1,8 +1,9 @@
-// What the card table reads of the level map and its HUD. The map comes later; until then these
-// are its values at the start of a run: no free-coin gift ready, no event running, no chest.
+// What the card table reads of the map's HUD. The HUD comes later; until then: the free-coins
+// window's ready dots, no event running, the chest's level.
 #pragma once
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
+#include "game/features/freecoins/FreeCoins.h"
 
 namespace game {
 
@@ -14,8 +15,8 @@ class MapUI {
 
   static int TcReward() { return Slot(); }
   static void TcReward(int level) { Slot() = level; }
-  static bool IsFreeCoin() { return false; }
-  static bool IsFreeADSCoin() { return false; }
+  static bool IsFreeCoin() { return FreeCoins::IsFreeCoin(); }
+  static bool IsFreeADSCoin() { return FreeCoins::IsFreeADSCoin(); }
   // Whether the event in entry `entry` of the map's event list is running.
   static bool IsEventRunning(int entry) { return (void)entry, false; }
 

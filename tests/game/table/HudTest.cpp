@@ -325,12 +325,15 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     const char* name;
     int passLevel, coins;
     bool toMap;
+    bool giftReady = false;  // the free-coins gift (or its video) waits on the map
   };
   // The entry cost of the test level is 1000.
   const Case cases[] = {
       {"enough coins: the level starts again", 20, 5000, false},
       {"too few coins once the shop is open: the map", 20, 999, true},
       {"too few coins before the shop opens: the level starts again", 14, 999, false},
+      {"a waiting gift and under five games' coins: the map", 14, 4999, true, true},
+      {"a waiting gift with five games' coins: the level starts again", 14, 5000, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,6 +345,9 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     Start(TwoQueens());
     UserData::DB_PassLevel(c.passLevel);
     UserData::DB_Coin(c.coins);
+    // A timer just restarted is not ready; one that never ran is.
+    UserData::DB_FreeCoinLastTime(c.giftReady ? 0 : UserData::GetCurrentSecond());
+    UserData::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
     GameUI::Replay(false);
     engine->StepFrames(2);
     EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.toMap ? "MainScene" : "GameScene");
