@@ -1,7 +1,9 @@
 #include "game/features/DailyFeatures.h"
 
 #include "game/features/RecordBatch.h"
+#include "game/features/events/Events.h"
 #include "game/features/freecoins/FreeCoins.h"
+#include "game/features/lottery/LotteryManage.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/features/wheel/ZhuanPan.h"
 
@@ -12,6 +14,8 @@ void RegisterDailyFeatures() {
   RegisterSignIn();
   RegisterWheelScene();
   RegisterFreeCoins();
+  RegisterLotteryScene();
+  RegisterEvents();
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include "game/features/FeatureRewards.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "engine/gfx/Canvas.h"
+#include "engine/scene/Node.h"
 
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
@@ -46,6 +51,14 @@ std::string MinutesSeconds(long long seconds) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02lld:%02lld", seconds / 60, seconds % 60);
   return buf;
+}
+
+void FitToCanvas(tp::Node& node) {
+  const tp::Canvas* canvas = node.GetComponentInParent<tp::Canvas>();
+  if (!canvas) return;
+  const tp::Vec2 size = canvas->Size();
+  const float k = std::min(size.x / canvas->referenceResolution.x, size.y / canvas->referenceResolution.y);
+  if (std::abs(node.LocalScale().x - k) > 1e-4f) node.SetLocalScale({k, k, 1});
 }
 
 }  // namespace game

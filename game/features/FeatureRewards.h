@@ -1,10 +1,15 @@
 // What the daily features share when they pay: the analytics line of a gain, the reward window
-// over a reward the record already holds, and the table cells that list several parts.
+// over a reward the record already holds, and the table cells that list several parts; and the
+// letterbox of their full-screen scenes.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "game/core/Types.h"
+
+namespace tp {
+class Node;
+}
 
 namespace game {
 
@@ -16,6 +21,8 @@ void ReportSpend(PropsType type, int amount, const std::string& itemType, const 
 void ShowCreditedReward(PropsType type, int amount);
 // `text` split at `separator`, empty parts dropped.
 std::vector<std::string> SplitNonEmpty(const std::string& text, char separator);
+// Scales a 1920x1080 scene canvas node so the whole of it fits the screen: letterboxed, never clipped.
+void FitToCanvas(tp::Node& node);
 // "mm:ss" of a number of seconds (minutes may pass 59); negative counts as 0.
 std::string MinutesSeconds(long long seconds);
 

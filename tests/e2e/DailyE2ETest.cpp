@@ -8,24 +8,7 @@
 namespace e2e {
 namespace {
 
-class DailyE2E : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::path(TP_BINARY_DIR) / "test-output" / "e2e" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  std::vector<json> Run(const std::vector<std::string>& commands, const std::string& options = "") {
-    std::string errors;
-    auto answers = RunGame(dir, TP_DATA_DIR, commands, errors, options);
-    EXPECT_EQ(answers.size(), commands.size()) << errors;
-    for (size_t i = 0; i < answers.size(); ++i)
-      EXPECT_FALSE(answers[i].contains("error")) << commands[i] << " -> " << answers[i].dump();
-    return answers;
-  }
-  fs::path dir;
-};
+class DailyE2E : public FolderE2E {};
 
 // The path of the open window's button whose path ends with `tail`, from a `state` answer.
 std::string Button(const json& state, const std::string& tail) {

@@ -79,4 +79,25 @@ inline std::vector<json> RunGame(const fs::path& dir, const fs::path& data, cons
   return answers;
 }
 
+// A test with its own output folder (test-output/e2e/<test name>, emptied first) whose Run
+// expects one answer per command and no error among them.
+class FolderE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(TP_BINARY_DIR) / "test-output" / "e2e" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  std::vector<json> Run(const std::vector<std::string>& commands, const std::string& options = "") {
+    std::string errors;
+    auto answers = RunGame(dir, TP_DATA_DIR, commands, errors, options);
+    EXPECT_EQ(answers.size(), commands.size()) << errors;
+    for (size_t i = 0; i < answers.size(); ++i)
+      EXPECT_FALSE(answers[i].contains("error")) << commands[i] << " -> " << answers[i].dump();
+    return answers;
+  }
+  fs::path dir;
+};
+
 }  // namespace e2e

@@ -6,7 +6,6 @@
 
 #include "engine/core/Random.h"
 #include "engine/gfx/Button.h"
-#include "engine/gfx/Canvas.h"
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
@@ -142,12 +141,7 @@ void ZhuanPan::Start() {
 
 void ZhuanPan::Update(float dt) {
   (void)dt;
-  // The 16:9 layout is letterboxed into whatever shape the screen has, never clipped.
-  const tp::Canvas* canvas = GetNode()->GetComponentInParent<tp::Canvas>();
-  if (!canvas) return;
-  const tp::Vec2 size = canvas->Size();
-  const float k = std::min(size.x / canvas->referenceResolution.x, size.y / canvas->referenceResolution.y);
-  if (std::abs(GetNode()->LocalScale().x - k) > 1e-4f) GetNode()->SetLocalScale({k, k, 1});
+  FitToCanvas(*GetNode());
 }
 
 void ZhuanPan::OnDestroy() {

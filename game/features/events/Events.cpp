@@ -1,0 +1,126 @@
+// Sections: running time and the rotation; joining and claiming; the gifts; progress hooks.
+#include "game/features/events/Events.h"
+
+#include "game/data/UserData.h"
+#include "game/features/FeatureRewards.h"
+#include "game/features/RecordBatch.h"
+#include "game/features/events/ActiveUI.h"
+#include "game/map/MapUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/RewardUI.h"
+
+namespace game {
+
+namespace {
+
+std::string EndKey(int num) { return "Active" + std::to_string(num) + "EndTime"; }
+
+}  // namespace
+
+// ---- Running time and the rotation ------------------------------------------------------------
+
+int64_t Events::Duration(int num) { return num == 3 ? 14400 : 86400; }
+
+int64_t Events::SecondsLeft(int num) {
+  if (num < 3 || num > 5) return -1;
+  const int64_t left = UserData::DB_WinActiveEndTime(num) - UserData::GetCurrentSecond();
+  // An end further off than the event's length was set under a later clock: it no longer counts.
+  return left > 0 && left <= Duration(num) ? left : -1;
+}
+
+bool Events::IsRunning(int num) { return SecondsLeft(num) > 0; }
+
+int Events::WinActive() {
+  if (UserData::DB_PassLevel() < kOpenLevel) return -1;
+  const int s = UserData::DB_WinActiveIndex();
+  if (s >= 1 && s <= 3 && IsRunning(winActiveNumber[s])) return s;
+  if (!UserData::DB_ReceiveWinActive()) return UserData::DB_PickUpWinActive() || s < 1 || s > 3 ? -1 : s;
+  const int next = s >= 1 && s < 3 ? s + 1 : 1;
+  // The step lands whole: a kill in the middle cannot move the rotation twice in one day.
+  RecordBatch batch;
+  batch.Int("ReceiveWinActive" + UserData::GetNowTime_Day(), 0).Int("WinActiveNumber", next).Int("PickUpWinActive", 0);
+  for (int n = 3; n <= 5; ++n) batch.Time(EndKey(n), 0);
+  batch.Commit();
+  return next;
+}
+
+int Events::OfferedEvent() {
+  const int s = WinActive();
+  return s < 1 ? 0 : winActiveNumber[s];
+}
+
+// ---- Joining and claiming ---------------------------------------------------------------------
+
+bool Events::Join(int num) {
+  if (OfferedEvent() != num || IsRunning(num)) return false;
+  for (int n = 3; n <= 5; ++n)
+    if (IsRunning(n)) return false;
+  RecordBatch batch;
+  batch.Int("PickUpWinActive", 1).Time(EndKey(num), UserData::GetCurrentSecond() + Duration(num));
+  if (num == 4) batch.Int("WinActive4TargetCount", 0);
+  batch.Commit();
+  return true;
+}
+
+bool Events::ClaimGoal(int num) {
+  if (!IsRunning(num)) return false;
+  const bool wild = num == 4;
+  const int count = wild ? UserData::DB_WinActive4TargetCount() : UserData::DB_WinActive5TargetCount();
+  if (count < (wild ? kWildGoal : kCoinGoal)) return false;
+  const PropsType type = wild ? PropsType::Wild : PropsType::Coins;
+  const int amount = wild ? kWildReward : kCoinGoal;
+  RecordBatch()
+      .Int(wild ? "WinActive4TargetCount" : "WinActive5TargetCount", 0)
+      .Time(EndKey(num), 0)
+      .Credit(type, amount)
+      .Commit();
+  ReportGain(type, amount, "活动", std::to_string(num));
+  ShowCreditedReward(type, amount);
+  return true;
+}
+
+// ---- The gifts --------------------------------------------------------------------------------
+
+bool Events::OfferGift(int cost) {
+  if (MapUI::IsFreeCoin() || MapUI::IsFreeADSCoin() || UserData::DB_Coin() >= cost) return false;
+  if (!UserData::DB_Active1()) {
+    MyUiManager::OpenUI<Active1UI>();
+    UserData::DB_Active1(true);
+    return true;
+  }
+  if (!UserData::DB_Active2()) {
+    MyUiManager::OpenUI<Active2UI>();
+    UserData::DB_Active2(true);
+    return true;
+  }
+  return false;
+}
+
+bool Events::ClaimGift(int num) {
+  // The claim mark travels with the reward, so a second tap or a restart pays nothing more.
+  const std::string mark = num == 1 ? "Active1Claimed" : "Active2Claimed" + UserData::GetNowTime_Day();
+  if (tp::PreferenceStore::Current().GetInt(mark, 0) != 0) return false;
+  RecordBatch batch;
+  batch.Int(mark, 1);
+  if (num == 1) batch.Credit(PropsType::Coins, 20000);
+  batch.Credit(PropsType::FreePlay, num == 1 ? 5 : 2);
+  batch.Commit();
+  if (num == 1) ReportGain(PropsType::Coins, 20000, "活动", "1");
+  ReportGain(PropsType::FreePlay, num == 1 ? 5 : 2, "活动", std::to_string(num));
+  RewardMap shown{{PropsType::FreePlay, num == 1 ? 5 : 2}};
+  if (num == 1) shown[PropsType::Coins] = 20000;
+  MyUiManager::OpenUI<RewardUI>(UIArgs{shown, std::any(), true});
+  return true;
+}
+
+// ---- Progress hooks ---------------------------------------------------------------------------
+
+void Events::OnWildUsed() {
+  if (IsRunning(4)) UserData::DB_WinActive4TargetCount(UserData::DB_WinActive4TargetCount() + 1);
+}
+
+void Events::OnGamePayout(int totalBonus) {
+  if (IsRunning(5) && totalBonus > 0) UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + totalBonus);
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// "LotteryScene": ten face-down cards reveal, in the order they are turned, the entries of one
+// prize sequence drawn at the start, until a card shows the end mark. The rest are then turned
+// to show what was missed, the lost cards fly off, and the kept prizes are shown one by one
+// before the way back to the map.
+//
+// A kept prize is credited the moment its card turns (doubled while event 3 runs), so quitting
+// or a kill during the reveal or the payout never pays a prize twice or loses one; the payout
+// only shows what the record already holds.
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "engine/anim/Tween.h"
+#include "engine/gfx/Text.h"
+#include "engine/scene/Component.h"
+#include "game/features/lottery/LotteryRewards.h"
+
+namespace game {
+
+struct LotteryCard {
+  tp::NodeRef node;
+  bool faceUp = false;
+  std::optional<LotteryReward> reward;  // the revealed entry
+  PropsType propsType = PropsType::Coins;
+  int count = 1;
+  bool is_2REWARD = false;
+};
+
+class LotteryManage : public tp::Component {
+ public:
+  static constexpr int kCards = 10;
+  static inline bool isLotteryEnd = false;
+  static inline tp::ComponentRef<LotteryManage> instance;
+
+  std::vector<LotteryCard> lotteryCards;
+  std::vector<tp::Vec3> lotteryCards_Pos;
+  bool isx2Reward = false;
+  LotterySequence selectedRewardSequence;
+  int currentRewardIdx = 0;
+  bool isGameOver = false;
+  std::vector<int> endLotteryCards;  // kept, in the order turned
+  std::vector<int> outLotteryCards;  // lost
+  tp::ComponentRef<tp::Text> coinText;
+
+  bool IsGameOver() const { return isGameOver; }
+  // The map HUD's lottery button: into the lottery through the transition.
+  static bool Open();
+  void CardClick(int index);
+  // The scene's buttons: back to the map, and the settings window.
+  void Back();
+  void ClickSystemUserUI();
+
+  std::string TypeName() const override { return "LotteryManage"; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  void RevealTreasureCardReward(int index);
+  void SetSprite(LotteryCard& card);
+  void Reward(LotteryCard& card);
+  tp::Coroutine Deal();
+  tp::Coroutine EndSequence();
+  bool paying_ = false;
+  int shownCoins_ = 0;
+  tp::Tween coinCount_;
+};
+
+void RegisterLotteryScene();
+
+}  // namespace game

@@ -1,0 +1,53 @@
+// "LotteryScene": a camera, the window manager, and the table from the template
+// "UI/LotteryScene" run by LotteryManage; the driver's "lottery" field.
+#include "engine/app/Driver.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Canvas.h"
+#include "engine/res/TemplateLoader.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/features/lottery/LotteryManage.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/WindowDriver.h"
+
+namespace game {
+
+namespace {
+
+void BuildLotteryScene(tp::Node& root) {
+  MyUiManager::AddToScene(root);
+  tp::Node* camNode = root.AddChild("Main Camera");
+  camNode->SetLocalPosition({0, 0, -100});
+  auto* cam = camNode->AddComponent<tp::Camera>();
+  cam->orthographicSize = 5.4f;
+  cam->backgroundColor = tp::Color::Rgba8(18, 70, 48);
+  tp::Node* canvasNode = root.AddChild("Canvas");
+  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
+  tp::Node* table = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/LotteryScene"));
+  table->AddComponent<LotteryManage>();
+}
+
+nlohmann::json PrizeJson(const LotteryCard& card) {
+  if (!card.faceUp || !card.reward) return nullptr;
+  if (card.reward->rewardType == static_cast<int>(LotteryRewardType::End)) return "end";
+  return {{"type", Name(card.propsType)}, {"count", card.count}};
+}
+
+nlohmann::json LotteryState() {
+  LotteryManage* m = LotteryManage::instance.Get();
+  if (!m) return nullptr;
+  nlohmann::json cards = nlohmann::json::array(), kept = nlohmann::json::array();
+  for (const LotteryCard& c : m->lotteryCards)
+    cards.push_back({{"path", c.node.Alive() ? DriverPath(*c.node.Get()) : ""}, {"turned", c.faceUp}, {"prize", PrizeJson(c)}});
+  for (int i : m->endLotteryCards) kept.push_back(PrizeJson(m->lotteryCards[i]));
+  return {{"cards", cards}, {"kept", kept}, {"over", m->isGameOver}, {"doubled", m->isx2Reward}};
+}
+
+}  // namespace
+
+void RegisterLotteryScene() {
+  tp::SceneManager::Global().RegisterScene("LotteryScene", BuildLotteryScene);
+  tp::Driver::AddStateField("lottery", LotteryState);
+}
+
+}  // namespace game

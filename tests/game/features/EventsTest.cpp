@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "game/data/UserData.h"
+#include "game/features/events/ActiveUI.h"
+#include "game/features/events/Events.h"
+#include "game/ui/MyUiManager.h"
+#include "tests/game/features/FeatureTestSupport.h"
+
+namespace game::featuretest {
+namespace {
+
+class EventsTest : public FeatureTest {
+ protected:
+  // The first start of day `day`: what the loading scene's day rollover does.
+  static void StartDay(int day, int seconds = 10 * 3600) {
+    SetLocal(day, seconds);
+    UserData::DB_ReceiveWinActive(true, true);
+  }
+};
+
+TEST_F(EventsTest, TheRotationOffersFiveThreeFourOnePerStartedDayFromLevelTwenty) {
+  UserData::DB_PassLevel(19);
+  StartDay(0);
+  EXPECT_EQ(Events::WinActive(), -1);
+  UserData::DB_PassLevel(20);
+  std::vector<int> offered;
+  for (int day = 0; day < 5; ++day) {
+    if (day != 0) StartDay(day);
+    offered.push_back(Events::OfferedEvent());
+    offered.push_back(Events::OfferedEvent());  // a second look the same day moves nothing
+  }
+  EXPECT_EQ(offered, (std::vector<int>{5, 5, 3, 3, 4, 4, 5, 5, 3, 3}));
+  SetLocal(6, 3600);  // a day without a start: no step
+  EXPECT_EQ(Events::OfferedEvent(), 3);
+}
+
+TEST_F(EventsTest, AJoinedEventEndsAfterItsTimeAndHidesTheOfferUntilTheNextDay) {
+  UserData::DB_PassLevel(20);
+  StartDay(0);
+  ASSERT_EQ(Events::OfferedEvent(), 5);
+  StartDay(1);
+  ASSERT_EQ(Events::OfferedEvent(), 3);
+  EXPECT_TRUE(Events::Join(3));
+  EXPECT_FALSE(Events::Join(3)) << "running already";
+  EXPECT_EQ(Events::SecondsLeft(3), 14400);
+  SetLocal(1, 10 * 3600 + 14399);
+  EXPECT_TRUE(Events::IsRunning(3));
+  SetLocal(1, 10 * 3600 + 14400);
+  EXPECT_FALSE(Events::IsRunning(3));
+  EXPECT_EQ(Events::WinActive(), -1);
+  EXPECT_FALSE(Events::Join(3)) << "once a day";
+}
+
+TEST_F(EventsTest, TheClockMovedBackOrForwardNeverStretchesAnEventNorRunsTwo) {
+  UserData::DB_PassLevel(20);
+  StartDay(0);
+  ASSERT_TRUE(Events::Join(5));
+  SetLocal(-1, 10 * 3600);  // a day back: the end lies further off than the event's length
+  EXPECT_FALSE(Events::IsRunning(5));
+  EXPECT_FALSE(Events::Join(5));
+  SetLocal(0, 11 * 3600);
+  EXPECT_EQ(Events::SecondsLeft(5), 86400 - 3600);
+  // A stale end left by an earlier day must not let a second event run beside the joined one.
+  UserData::DB_WinActiveIndex(2);
+  UserData::DB_PickUpWinActive(false);
+  EXPECT_FALSE(Events::Join(3));
+  StartDay(3);  // far ahead: the step clears every end time
+  EXPECT_EQ(Events::OfferedEvent(), 4);
+  for (int n = 3; n <= 5; ++n) EXPECT_FALSE(Events::IsRunning(n)) << n;
+}
+
+TEST_F(EventsTest, AGoalPaysItsRewardOnceAndEndsTheEvent) {
+  UserData::DB_PassLevel(20);
+  for (int day = 0; day < 3; ++day) {
+    StartDay(day);
+    Events::OfferedEvent();
+  }
+  ASSERT_EQ(Events::OfferedEvent(), 4);
+  ASSERT_TRUE(Events::Join(4));
+  Events::OnWildUsed();
+  EXPECT_FALSE(Events::ClaimGoal(4)) << "goal open";
+  Events::OnWildUsed();
+  Events::OnWildUsed();
+  EXPECT_EQ(UserData::DB_WinActive4TargetCount(), 3);
+  const int wild = UserData::DB_Props(PropsType::Wild);
+  EXPECT_TRUE(Events::ClaimGoal(4));
+  EXPECT_FALSE(Events::ClaimGoal(4));
+  EXPECT_EQ(UserData::DB_Props(PropsType::Wild), wild + 4);
+  EXPECT_FALSE(Events::IsRunning(4));
+  Events::OnWildUsed();
+  EXPECT_EQ(UserData::DB_WinActive4TargetCount(), 0) << "counts only while it runs";
+}
+
+TEST_F(EventsTest, TheGiftsAreOfferedWhenShortAndPaidOnceWhateverIsTapped) {
+  UserData::DB_Coin(100);
+  EXPECT_FALSE(Events::OfferGift(100)) << "affordable";
+  EXPECT_TRUE(Events::OfferGift(500));
+  EXPECT_NE(MyUiManager::GetUI<Active1UI>(), nullptr);
+  EXPECT_TRUE(Events::ClaimGift(1));
+  EXPECT_FALSE(Events::ClaimGift(1));
+  EXPECT_EQ(UserData::DB_Coin(), 20100);
+  EXPECT_EQ(UserData::DB_Props(PropsType::FreePlay), 5);
+  UserData::DB_Coin(100);
+  EXPECT_TRUE(Events::OfferGift(500));
+  EXPECT_NE(MyUiManager::GetUI<Active2UI>(), nullptr);
+  EXPECT_FALSE(Events::OfferGift(500)) << "once a day";
+  EXPECT_TRUE(Events::ClaimGift(2));
+  EXPECT_FALSE(Events::ClaimGift(2));
+  EXPECT_EQ(UserData::DB_Props(PropsType::FreePlay), 7);
+}
+
+}  // namespace
+}  // namespace game::featuretest
