@@ -1,8 +1,9 @@
 // What the card table reads of the map's HUD. The HUD comes later; until then: the free-coins
-// window's ready dots, no event running, the chest's level.
+// window's ready dots, the events' running state, the chest's level.
 #pragma once
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
+#include "game/features/events/Events.h"
 #include "game/features/freecoins/FreeCoins.h"
 
 namespace game {
@@ -18,7 +19,9 @@ class MapUI {
   static bool IsFreeCoin() { return FreeCoins::IsFreeCoin(); }
   static bool IsFreeADSCoin() { return FreeCoins::IsFreeADSCoin(); }
   // Whether the event in entry `entry` of the map's event list is running.
-  static bool IsEventRunning(int entry) { return (void)entry, false; }
+  static bool IsEventRunning(int entry) {
+    return entry >= 0 && entry < 4 && Events::IsRunning(Events::winActiveNumber[entry]);
+  }
 
  private:
   static int& Slot() {

@@ -1,4 +1,4 @@
-// Sections: running time and the rotation; joining and claiming; the gifts; progress hooks.
+// Sections: running time and the rotation; joining and claiming; the gifts.
 #include "game/features/events/Events.h"
 
 #include "game/data/UserData.h"
@@ -111,16 +111,6 @@ bool Events::ClaimGift(int num) {
   if (num == 1) shown[PropsType::Coins] = 20000;
   MyUiManager::OpenUI<RewardUI>(UIArgs{shown, std::any(), true});
   return true;
-}
-
-// ---- Progress hooks ---------------------------------------------------------------------------
-
-void Events::OnWildUsed() {
-  if (IsRunning(4)) UserData::DB_WinActive4TargetCount(UserData::DB_WinActive4TargetCount() + 1);
-}
-
-void Events::OnGamePayout(int totalBonus) {
-  if (IsRunning(5) && totalBonus > 0) UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + totalBonus);
 }
 
 }  // namespace game

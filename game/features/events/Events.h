@@ -42,10 +42,6 @@ class Events {
   // Claims the goal reward of event 4 or 5: ends it and credits its reward in one write; false
   // while the goal is open or the event does not run.
   static bool ClaimGoal(int num);
-
-  // Progress hooks: a wild card used on the table, coins paid by a finished game.
-  static void OnWildUsed();
-  static void OnGamePayout(int totalBonus);
 };
 
 // Registers the event windows and the driver's "events" state field.

@@ -3,6 +3,7 @@
 #include "game/data/UserData.h"
 #include "game/features/events/ActiveUI.h"
 #include "game/features/events/Events.h"
+#include "game/map/MapUI.h"
 #include "game/ui/MyUiManager.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
@@ -76,19 +77,21 @@ TEST_F(EventsTest, AGoalPaysItsRewardOnceAndEndsTheEvent) {
     Events::OfferedEvent();
   }
   ASSERT_EQ(Events::OfferedEvent(), 4);
+  UserData::DB_WinActive4TargetCount(5);
   ASSERT_TRUE(Events::Join(4));
-  Events::OnWildUsed();
+  EXPECT_EQ(UserData::DB_WinActive4TargetCount(), 0) << "joining starts the count afresh";
+  // The table counts its wild cards while the map's entry 3 (event 4) runs.
+  EXPECT_TRUE(MapUI::IsEventRunning(3));
+  EXPECT_FALSE(MapUI::IsEventRunning(1));
+  UserData::DB_WinActive4TargetCount(1);
   EXPECT_FALSE(Events::ClaimGoal(4)) << "goal open";
-  Events::OnWildUsed();
-  Events::OnWildUsed();
-  EXPECT_EQ(UserData::DB_WinActive4TargetCount(), 3);
+  UserData::DB_WinActive4TargetCount(3);
   const int wild = UserData::DB_Props(PropsType::Wild);
   EXPECT_TRUE(Events::ClaimGoal(4));
   EXPECT_FALSE(Events::ClaimGoal(4));
   EXPECT_EQ(UserData::DB_Props(PropsType::Wild), wild + 4);
   EXPECT_FALSE(Events::IsRunning(4));
-  Events::OnWildUsed();
-  EXPECT_EQ(UserData::DB_WinActive4TargetCount(), 0) << "counts only while it runs";
+  EXPECT_EQ(UserData::DB_WinActive4TargetCount(), 0);
 }
 
 TEST_F(EventsTest, TheGiftsAreOfferedWhenShortAndPaidOnceWhateverIsTapped) {
