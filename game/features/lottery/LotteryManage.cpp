@@ -47,9 +47,6 @@ void LotteryManage::Awake() {
     lotteryCards_Pos.push_back(card ? card->LocalPosition() : tp::Vec3{});
     OnButton(card, [this, i] { CardClick(i); });
   }
-  if (tp::Node* c = n->Find("Top/Coins/coinText")) coinText = c->GetComponent<tp::Text>();
-  OnButton(n->Find("Top/Back"), [this] { Back(); });
-  OnButton(n->Find("Top/Settings"), [this] { ClickSystemUserUI(); });
 }
 
 void LotteryManage::Start() {
@@ -57,8 +54,6 @@ void LotteryManage::Start() {
   AudioManage::PlayM(Sound::kMusicLottery, true);
   isx2Reward = Events::IsRunning(3);
   isLotteryEnd = true;
-  shownCoins_ = UserData::DB_Coin();
-  if (tp::Text* t = coinText.Get()) t->SetText(std::to_string(shownCoins_));
   if (tp::Node* mark = GetNode()->Find("Top/X2")) mark->SetActive(isx2Reward);
   tp::Random& random = tp::Random::Global();
   try {
@@ -212,12 +207,7 @@ tp::Coroutine LotteryManage::EndSequence() {
     AudioManage::Play3DME(Sound::kReward);
     if (card.propsType == PropsType::Coins) {
       AudioManage::Play3DME(Sound::kCoinArrive);
-      const int from = shownCoins_;
-      shownCoins_ += amount;
-      coinCount_.Kill();
-      coinCount_ = tp::DOCount(from, shownCoins_, 0.25f, [this](int v) {
-                     if (tp::Text* t = coinText.Get()) t->SetText(std::to_string(v));
-                   }).SetLink(GetNode());
+      if (LotteryUI* hud = LotteryUI::instance.Get()) hud->AddCoin(amount);
     }
     co_await tp::Wait(1.0);
   }
@@ -242,13 +232,52 @@ bool LotteryManage::Open() {
   return Transition::LoadLevel("LotteryScene", 0.5f);
 }
 
-void LotteryManage::Back() {
+void LotteryUI::Awake() {
+  instance = this;
+  tp::Node* n = GetNode();
+  if (tp::Node* c = n->Find("Coins/coinText")) coinText = c->GetComponent<tp::Text>();
+  OnButton(n->Find("Back"), [this] { Back(); });
+  OnButton(n->Find("Settings"), [this] { ClickSystemUserUI(); });
+}
+
+void LotteryUI::Start() { ResetCoin(); }
+
+void LotteryUI::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void LotteryUI::ResetCoin() {
+  coinCount_.Kill();
+  // Prizes already turned are the player's but are counted up only as they are shown.
+  shownCoins_ = UserData::DB_Coin();
+  if (LotteryManage* m = LotteryManage::instance.Get())
+    for (int i : m->endLotteryCards)
+      if (m->lotteryCards[i].propsType == PropsType::Coins && m->lotteryCards[i].count > 0)
+        shownCoins_ -= m->lotteryCards[i].count * (m->isx2Reward ? 2 : 1);
+  if (tp::Text* t = coinText.Get()) t->SetText(std::to_string(shownCoins_));
+}
+
+void LotteryUI::AddCoin(int amount) {
+  const int from = shownCoins_;
+  shownCoins_ += amount;
+  coinCount_.Kill();
+  coinCount_ = tp::DOCount(from, shownCoins_, 0.25f, [this](int v) {
+                 if (tp::Text* t = coinText.Get()) t->SetText(std::to_string(v));
+               }).SetLink(GetNode());
+}
+
+void LotteryUI::Back() {
   AudioManage::Play2DME(Sound::kButton);
   // Kept prizes are the player's already; leaving early only skips the show.
   Transition::LoadLevel("MainScene", 0.5f);
 }
 
-void LotteryManage::ClickSystemUserUI() {
+void LotteryUI::noBack() {
+  AudioManage::Play2DME(Sound::kButton);
+  Transition::LoadLevel("LotteryScene", 0.5f);
+}
+
+void LotteryUI::ClickSystemUserUI() {
   AudioManage::Play2DME(Sound::kButton);
   MyUiManager::OpenUI<SystemUserUI>();
 }

@@ -40,15 +40,11 @@ class LotteryManage : public tp::Component {
   bool isGameOver = false;
   std::vector<int> endLotteryCards;  // kept, in the order turned
   std::vector<int> outLotteryCards;  // lost
-  tp::ComponentRef<tp::Text> coinText;
 
   bool IsGameOver() const { return isGameOver; }
   // The map HUD's lottery button: into the lottery through the transition.
   static bool Open();
   void CardClick(int index);
-  // The scene's buttons: back to the map, and the settings window.
-  void Back();
-  void ClickSystemUserUI();
 
   std::string TypeName() const override { return "LotteryManage"; }
 
@@ -65,6 +61,30 @@ class LotteryManage : public tp::Component {
   tp::Coroutine Deal();
   tp::Coroutine EndSequence();
   bool paying_ = false;
+};
+
+// The scene's small HUD: the coin counter, the way back to the map, another round, settings.
+class LotteryUI : public tp::Component {
+ public:
+  static inline tp::ComponentRef<LotteryUI> instance;
+  tp::ComponentRef<tp::Text> coinText;
+
+  void Back();
+  void noBack();
+  void ClickSystemUserUI();
+  // Shows the record's coins at once.
+  void ResetCoin();
+  // Counts the coin text up by `amount` over 0.25 s.
+  void AddCoin(int amount);
+
+  std::string TypeName() const override { return "LotteryUI"; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
   int shownCoins_ = 0;
   tp::Tween coinCount_;
 };

@@ -25,6 +25,7 @@ void BuildLotteryScene(tp::Node& root) {
   canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
   tp::Node* table = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/LotteryScene"));
   table->AddComponent<LotteryManage>();
+  if (tp::Node* hud = table->Find("Top")) hud->AddComponent<LotteryUI>();
 }
 
 nlohmann::json PrizeJson(const LotteryCard& card) {
