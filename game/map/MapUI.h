@@ -18,6 +18,9 @@ class MapUI {
   static void TcReward(int level) { Slot() = level; }
   static bool IsFreeCoin() { return FreeCoins::IsFreeCoin(); }
   static bool IsFreeADSCoin() { return FreeCoins::IsFreeADSCoin(); }
+  // The event rotation: its event numbers per position, and the position on offer (-1: none).
+  static constexpr const int (&winActiveNumber)[4] = Events::winActiveNumber;
+  static int WinActive() { return Events::WinActive(); }
   // Whether the event in entry `entry` of the map's event list is running.
   static bool IsEventRunning(int entry) {
     return entry >= 0 && entry < 4 && Events::IsRunning(Events::winActiveNumber[entry]);
