@@ -37,6 +37,7 @@ TEST_F(LotteryE2E, ASeededLotteryPaysTheTurnsBeforeTheEndOnceDoubledWhileEventTh
     ASSERT_TRUE(a[first - 1]["lottery"].is_object()) << a[first - 1].dump();
     EXPECT_EQ(a[first - 1]["lottery"]["doubled"], doubled);
     EXPECT_EQ(a[first - 1]["lottery"]["cards"][3]["path"], CardPath(3));
+    EXPECT_NE(a[first - 1]["lottery"]["buttons"].dump().find("Canvas/LotteryScene/Top/Back"), std::string::npos);
     EXPECT_TRUE(a[first - 1]["lottery"]["cards"][3]["prize"].is_null()) << "a prize shows only once turned";
     const int start = a[first - 1]["coins"];
     int expected = 0;

@@ -1,6 +1,7 @@
 // "LotteryScene": a camera, the window manager, and the table from the template
 // "UI/LotteryScene" run by LotteryManage; the driver's "lottery" field.
 #include "engine/app/Driver.h"
+#include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/res/TemplateLoader.h"
@@ -41,7 +42,11 @@ nlohmann::json LotteryState() {
   for (const LotteryCard& c : m->lotteryCards)
     cards.push_back({{"path", c.node.Alive() ? DriverPath(*c.node.Get()) : ""}, {"turned", c.faceUp}, {"prize", PrizeJson(c)}});
   for (int i : m->endLotteryCards) kept.push_back(PrizeJson(m->lotteryCards[i]));
-  return {{"cards", cards}, {"kept", kept}, {"over", m->isGameOver}, {"doubled", m->isx2Reward}};
+  // The scene's buttons that can be pressed now, with the paths `tap ui` takes.
+  nlohmann::json buttons = nlohmann::json::array();
+  for (tp::Button* b : m->GetNode()->GetComponentsInChildren<tp::Button>())
+    if (b->IsInteractable() && b->GetNode()->ActiveInHierarchy()) buttons.push_back(DriverPath(*b->GetNode()));
+  return {{"cards", cards}, {"kept", kept}, {"over", m->isGameOver}, {"doubled", m->isx2Reward}, {"buttons", buttons}};
 }
 
 }  // namespace
