@@ -84,24 +84,29 @@ TEST_F(LotteryE2E, AJoinedFourHourEventEndsAfterFourHours) {
 }
 
 // The map's first start of each day moves the timed event on offer: 5, 3, 4, 5, 3 over five
-// days from level 20, none below it.
+// days from level 20, none below it. The day's pending step is set here as the first start of
+// a day sets it.
 TEST_F(LotteryE2E, TheEventOnOfferFollowsTheRotationOverFiveDays) {
   std::string errors;
   const auto probe = RunGame(dir, TP_DATA_DIR, {"scene MainScene"}, errors);
   if (probe.empty() || probe[0].contains("error")) GTEST_SKIP() << "this build has no map scene";
   fs::remove_all(dir / "save");
-  std::vector<std::string> commands{"clock 2026-03-01T09:00:00+01:00", "prefs set PassLevel int 19", "scene MainScene",
-                                    "advance 1", "state", "prefs set PassLevel int 20"};
+  auto dayStart = [](int day) {
+    const std::string d = std::to_string(day);
+    return std::vector<std::string>{"clock 2026-03-0" + d + "T09:00:00+01:00", "prefs set ReceiveWinActive2026030" + d + " int 1",
+                                    "scene MainScene", "advance 1", "state"};
+  };
+  std::vector<std::string> commands{"prefs set PassLevel int 19"};
+  for (const std::string& c : dayStart(1)) commands.push_back(c);
+  commands.push_back("prefs set PassLevel int 20");
   for (int day = 2; day <= 6; ++day)
-    for (const std::string& c : {"clock 2026-03-0" + std::to_string(day) + "T09:00:00+01:00", std::string("scene MainScene"),
-                                 std::string("advance 1"), std::string("state")})
-      commands.push_back(c);
+    for (const std::string& c : dayStart(day)) commands.push_back(c);
   const auto a = Run(commands);
   ASSERT_EQ(a.size(), commands.size());
-  EXPECT_TRUE(a[4]["events"]["offered"].is_null()) << a[4]["events"].dump();
+  EXPECT_TRUE(a[5]["events"]["offered"].is_null()) << a[5]["events"].dump();
   std::vector<int> offered;
   for (int k = 0; k < 5; ++k) {
-    const json& events = a[6 + 4 * k + 3]["events"];
+    const json& events = a[7 + 5 * k + 4]["events"];
     offered.push_back(events["offered"].is_number() ? events["offered"].get<int>() : 0);
   }
   EXPECT_EQ(offered, (std::vector<int>{5, 3, 4, 5, 3}));

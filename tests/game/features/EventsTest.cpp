@@ -95,6 +95,9 @@ TEST_F(EventsTest, AGoalPaysItsRewardOnceAndEndsTheEvent) {
 }
 
 TEST_F(EventsTest, TheGiftsAreOfferedWhenShortAndPaidOnceWhateverIsTapped) {
+  // Neither free-coin gift ready: both were just taken.
+  UserData::SetLastTime();
+  UserData::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
   UserData::DB_Coin(100);
   EXPECT_FALSE(Events::OfferGift(100)) << "affordable";
   EXPECT_TRUE(Events::OfferGift(500));
