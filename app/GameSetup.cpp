@@ -10,6 +10,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
+#include "game/editor/EditorLevel.h"
 #include "game/effects/AnimSkeleton.h"
 #include "game/features/DailyFeatures.h"
 #include "game/lang/DataLangauge.h"
@@ -39,6 +40,9 @@ void InstallGame() {
   game::RegisterTableScenes();
   game::RegisterDailyFeatures();
   game::RegisterMapScene();
+  game::RegisterEditorScene();
+  // The editor opens the level it is told to, and remembers it as its own choice.
+  if (auto level = tp::LaunchOptions::Current().editorLevel) game::UserData::DB_DefEditorLoadLevel(*level);
   // Developer runs deal fast, and the card table shows its developer panel.
   game::GameManage::isSpeedCard = tp::LaunchOptions::Current().developer;
 }

@@ -39,6 +39,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
     "                [--developer]\n"
+    "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
     "  --size WxH   window size in screen points (headless: the picture in pixels); default 1280x720\n"
@@ -47,6 +48,8 @@ constexpr const char* kUsage =
     "  --drive      read automation commands from standard input, one JSON answer per line\n"
     "  --host NAME  native host to use (\"sim\": a simulated one that answers adverts and purchases)\n"
     "  --developer  fast deals and the card table's developer panel\n"
+    "  --editor     the level editor (its files: resources/Level/N.txt in the data folder)\n"
+    "  --level N    the level the editor opens\n"
     "keys: Space or Enter turns the stock, Z or Backspace undoes, Escape closes the top window,\n"
     "      F11 toggles full screen\n";
 
@@ -103,6 +106,18 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
       o.drive = true;
     } else if (a == "--developer") {
       o.developer = true;
+    } else if (a == "--editor") {
+      o.editor = true;
+    } else if (a == "--level") {
+      const char* v = value("--level");
+      if (!v) return false;
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (!*v || *end || n < 1 || n > 100000) {
+        std::fprintf(stderr, "tripeaks: --level needs a level number, not \"%s\"\n", v);
+        return false;
+      }
+      o.editorLevel = static_cast<int>(n);
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -110,6 +125,10 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
       std::fprintf(stderr, "tripeaks: unknown option %s\n%s", a.c_str(), kUsage);
       return false;
     }
+  }
+  if (o.editorLevel && !o.editor) {
+    std::fprintf(stderr, "tripeaks: --level goes with --editor\n%s", kUsage);
+    return false;
   }
   return true;
 }
@@ -187,6 +206,10 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
 // The first scene: the game registers its scenes before this runs.
 void StartFirstScene() {
   auto& scenes = tp::SceneManager::Global();
+  if (tp::LaunchOptions::Current().editor) {
+    scenes.LoadScene("EditorScene");
+    return;
+  }
   // The card table stands in for the loading scene until that scene exists.
   for (const char* name : {"LoadingScene", "GameScene"}) {
     if (scenes.HasScene(name)) {

@@ -16,6 +16,8 @@ struct LaunchOptions {
   std::string host;  // "--host NAME": which native host to use ("sim"); empty for none
   bool developer = false;  // the game's developer switches
   int width = 1280, height = 720;  // "--size WxH": the window (headless: the picture) size
+  bool editor = false;     // "--editor": the level editor instead of the game
+  std::optional<int> editorLevel;  // "--level N" with --editor
 
   static LaunchOptions& Current() {
     static LaunchOptions options;

@@ -14,6 +14,9 @@ void Input::InjectRelease(Vec2 p, int id) { State().queue.push_back({PointerPhas
 void Input::InjectMove(Vec2 p, int id) { State().queue.push_back({PointerPhase::Move, p, {}, id, p}); }
 void Input::InjectScroll(Vec2 p, Vec2 steps) { State().queue.push_back({PointerPhase::Scroll, p, steps, 0, p}); }
 
+void Input::InjectKey(std::string name) { State().keyQueue.push_back(std::move(name)); }
+void Input::InjectText(std::string text) { State().textQueue += text; }
+
 void Input::InjectTap(Vec2 p) {
   InjectPress(p);
   InjectRelease(p);
@@ -43,6 +46,10 @@ void Input::Process() {
   auto& st = State();
   st.dragDelta = {};
   st.pressedThisFrame = st.releasedThisFrame = false;
+  st.keys.clear();
+  st.keys.swap(st.keyQueue);
+  st.text.clear();
+  st.text.swap(st.textQueue);
   // Targets may inject more events while handling (a test helper, the driver); those wait.
   std::vector<PointerEvent> events;
   events.swap(st.queue);

@@ -17,6 +17,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/input/IPointerTarget.h"
@@ -44,6 +45,13 @@ class Input {
   static void InjectTap(Vec2 screenPos);
   // Mouse wheel steps (y > 0: away from the user) at a point: scrolls the scroll view under it.
   static void InjectScroll(Vec2 screenPos, Vec2 steps);
+
+  // Keyboard: a key by name ("0".."9", "`", "Left", "Right", "Up", "Down", "Backspace", "Return",
+  // "Escape", "Tab", "Delete") and typed text (UTF-8). Both become this frame's at the next Process.
+  static void InjectKey(std::string name);
+  static void InjectText(std::string text);
+  static const std::vector<std::string>& KeysThisFrame() { return State().keys; }
+  static const std::string& TextThisFrame() { return State().text; }
 
   // Handles the queued events in order. Called once per frame, before updates.
   static void Process();
@@ -86,6 +94,8 @@ class Input {
   };
   struct InputState {
     std::vector<PointerEvent> queue;
+    std::vector<std::string> keyQueue, keys;
+    std::string textQueue, text;
     std::map<int, Press> presses;
     Raycaster ui, world;
     Vec2 position, pressPosition;

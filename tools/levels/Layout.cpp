@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "game/core/Types.h"
+#include "game/data/CardOverlap.h"
 
 namespace tools {
 namespace {
@@ -175,38 +176,8 @@ void Custom(Layout& l, const json& s) {
   }
 }
 
-std::array<std::array<float, 2>, 4> Corners(const LayoutCard& c) {
-  float a = c.angle * kPi / 180, cs = std::cos(a), sn = std::sin(a);
-  std::array<std::array<float, 2>, 4> out;
-  int i = 0;
-  for (float sx : {-1.0f, 1.0f})
-    for (float sy : {-1.0f, 1.0f}) {
-      float px = sx * kCardW / 2, py = sy * kCardH / 2;
-      out[size_t(i++)] = {c.x + px * cs - py * sn, c.y + px * sn + py * cs};
-    }
-  return out;
-}
-
-// Separating axes of two rectangles; they overlap when every axis shows more than a sliver.
 bool Overlap(const LayoutCard& a, const LayoutCard& b) {
-  if (std::abs(a.x - b.x) > kCardH || std::abs(a.y - b.y) > kCardH) return false;
-  auto ca = Corners(a), cb = Corners(b);
-  for (const LayoutCard* c : {&a, &b}) {
-    float ang = c->angle * kPi / 180;
-    for (auto axis : {std::array<float, 2>{std::cos(ang), std::sin(ang)}, std::array<float, 2>{-std::sin(ang), std::cos(ang)}}) {
-      auto range = [&](const auto& pts) {
-        float lo = 1e9f, hi = -1e9f;
-        for (auto& p : pts) {
-          float v = p[0] * axis[0] + p[1] * axis[1];
-          lo = std::min(lo, v), hi = std::max(hi, v);
-        }
-        return std::array<float, 2>{lo, hi};
-      };
-      auto ra = range(ca), rb = range(cb);
-      if (std::min(ra[1], rb[1]) - std::max(ra[0], rb[0]) < 0.04f) return false;
-    }
-  }
-  return true;
+  return game::CardsOverlap({a.x, a.y, a.angle}, {b.x, b.y, b.angle});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/CardOverlap.h"
+
 namespace tools {
 
 // One card of a layout, in the level file's units: x to the right, y up, z the depth layer
@@ -24,9 +26,8 @@ struct Layout {
   std::vector<LayoutCard> cards;
 };
 
-// A card's size in layout units, a little under what the table draws, so cards that only touch
-// do not count as lying on each other.
-inline constexpr float kCardW = 0.47f, kCardH = 0.65f;
+// A card's size in layout units (the size the cover rule uses).
+inline constexpr float kCardW = game::kCoverCardW, kCardH = game::kCoverCardH;
 
 // Builds a layout from its description: {"family": "peaks", "peaks": 3, "height": 4, ...}, or
 // {"family": "custom", "cards": [{"x":..,"y":..,"z":..,"angle":..,"down":[..],"up":[..]}]} whose

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/LevelFile.h"
 #include "tools/cli/Command.h"
 #include "tools/solver/LevelFolder.h"
 #include "tools/solver/LevelRulesFromData.h"
@@ -14,6 +15,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr const char* kUsage = "solve --line a --level 1 --deals 200 [--data DIR | --file LEVELFILE] [--purchases N] [--moves]";
+
 int Solve(std::vector<std::string> args) {
   std::string line = TakeOption(args, "--line", "a");
   int number = std::stoi(TakeOption(args, "--level", "1"));
@@ -21,9 +24,11 @@ int Solve(std::vector<std::string> args) {
   int purchases = std::stoi(TakeOption(args, "--purchases", "3"));
   std::filesystem::path data = TakeOption(args, "--data", DefaultDataDir().string());
   bool moves = TakeFlag(args, "--moves");
-  if (!args.empty() || deals < 1)
-    throw std::runtime_error("usage: solve --line a --level 1 --deals 200 [--data DIR] [--purchases N] [--moves]");
-  FolderLevel level = LoadLevel(data, line, number);
+  // A level file of its own (a converted editor layout) plays as level --level of line --line.
+  std::string file = TakeOption(args, "--file", "");
+  if (!args.empty() || deals < 1) throw std::runtime_error(std::string("usage: ") + kUsage);
+  FolderLevel level = file.empty() ? LoadLevel(data, line, number)
+                                   : FolderLevel{line, LineByLetter(line).family, number, game::LevelFile::Load(file)};
   LevelRules rules = RulesFromData(level.data, level.family, number);
   Solver solver;
   EvaluateOptions o;
@@ -57,7 +62,7 @@ int Solve(std::vector<std::string> args) {
   return 0;
 }
 
-CommandRegistrar gSolve("solve", "solve --line a --level 1 --deals 200 [--data DIR] [--purchases N] [--moves]",
+CommandRegistrar gSolve("solve", kUsage,
                         [](const std::vector<std::string>& a) { return Solve(a); });
 
 }  // namespace

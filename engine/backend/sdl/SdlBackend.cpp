@@ -107,6 +107,28 @@ int SdlBackend::FingerSlot(SDL_FingerID finger) {
   return slot;
 }
 
+namespace {
+// The keys the game listens to, by the names Input uses; null for the others.
+const char* KeyName(SDL_Keycode k) {
+  static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  if (k >= SDLK_0 && k <= SDLK_9) return kDigits[k - SDLK_0];
+  switch (k) {
+    case SDLK_BACKQUOTE: return "`";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Return";
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_TAB: return "Tab";
+    case SDLK_DELETE: return "Delete";
+    default: return nullptr;
+  }
+}
+}  // namespace
+
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -117,6 +139,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       mustRedraw_ = true;
       break;
     case SDL_KEYDOWN:
+      // Raw key names for text fields and editing keys, held keys repeating.
+      if (const char* name = KeyName(e.key.keysym.sym)) Input::InjectKey(name);
       if (e.key.repeat) break;
       if (auto key = KeyOf(e.key.keysym.sym)) Keys::Inject(*key);
       break;
@@ -139,6 +163,9 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       Input::InjectScroll(ToViewport({float(mx), float(my)}), {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
       break;
     }
+    case SDL_TEXTINPUT:
+      Input::InjectText(e.text.text);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
