@@ -633,14 +633,14 @@ void EditorLevel::Build(tp::Node& canvas) {
   Fill(*bg, tp::Color::Rgba8(16, 26, 32));
 
   levelTitle_ = Label(canvas, "Title", "", {-260, 510}, {1340, 48}, 30);
-  tp::Node* boardPanel = Rect(canvas, "Board", {-260, 85}, {1340, 780});
+  tp::Node* boardPanel = Rect(canvas, "Board", {-260, 85}, {1340, 770});
   Fill(*boardPanel, kBoardColor);
   tp::Node* axisX = Rect(*boardPanel, "AxisX", {0, 0}, {1340, 2});
   Fill(*axisX, tp::Color(1, 1, 1, 0.15f));
-  tp::Node* axisY = Rect(*boardPanel, "AxisY", {0, 0}, {2, 780});
+  tp::Node* axisY = Rect(*boardPanel, "AxisY", {0, 0}, {2, 770});
   Fill(*axisY, tp::Color(1, 1, 1, 0.15f));
   Label(*boardPanel, "Hint", "Drag cards; keys 0-9 set the layer of the selected card, arrows nudge it.",
-        {0, -370}, {1320, 30}, 20, tp::TextAlign::Center, tp::Color(1, 1, 1, 0.6f));
+        {0, -365}, {1320, 30}, 20, tp::TextAlign::Center, tp::Color(1, 1, 1, 0.6f));
   board_ = Rect(*boardPanel, "Cards", {0, 0}, {0, 0});
   board_->SetLocalScale({kBoardScale, kBoardScale, 1});
 
