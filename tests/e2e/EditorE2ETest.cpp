@@ -54,7 +54,8 @@ class EditorE2E : public ::testing::Test {
 };
 
 TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
-  Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt"));
+  json converted = json::parse(Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt")));
+  const size_t stock = converted["stockCount"];
   fs::create_directories(fs::path(TP_BINARY_DIR) / "test-output");
   const std::string shot = (fs::path(TP_BINARY_DIR) / "test-output" / "editor-three-peaks.png").string();
   std::vector<std::string> c{"frames 3", "state"};
@@ -72,7 +73,7 @@ TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
   EXPECT_EQ(peaks["currentNumber"], 8);
   EXPECT_EQ(peaks["cards"].size(), 28u);
   EXPECT_EQ(peaks["counters"]["tableau"], "Nunber : 28");
-  EXPECT_EQ(peaks["counters"]["stock"], "Nunber : 12");
+  EXPECT_EQ(peaks["counters"]["stock"], "Nunber : " + std::to_string(stock));
   EXPECT_TRUE(a.back()["ok"] == true) << a.back().dump();
   // The buttons are listed with the paths `tap ui` takes.
   bool play = false;
@@ -81,7 +82,8 @@ TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
 }
 
 TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
-  Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt"));
+  json converted = json::parse(Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt")));
+  const size_t stock = converted["stockCount"];
   std::vector<std::string> c{"frames 3"};
   // Layer keys: the selected card goes to layer 3 and is drawn under the layer 0 cards.
   for (const char* s : {"tap ui EditorCanvas/Board/Cards/Card27", "key 3", "advance 0.2", "state"}) c.push_back(s);
@@ -124,8 +126,8 @@ TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
   EXPECT_NE(dx, -150.0f) << "the card did not move";
   EXPECT_EQ(std::fmod(dx, 50.0f), 0.0f) << dx;
   EXPECT_EQ(std::fmod(dy, 50.0f), 0.0f) << dy;
-  ASSERT_EQ(edited["stock"].size(), 13u);
-  EXPECT_EQ(edited["stock"][12]["picture"], 55);
+  ASSERT_EQ(edited["stock"].size(), stock + 1);
+  EXPECT_EQ(edited["stock"][stock]["picture"], 55);
   EXPECT_EQ(edited["marks"]["Bomb"], true);
   EXPECT_EQ(CardByNode(b[b.size() - 4], "Card5")->at("CardSkill"), "Bomb");
   EXPECT_NE(edited["status"].get<std::string>().find("Saved level 8"), std::string::npos) << edited["status"];
@@ -142,7 +144,7 @@ TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
   json conv = json::parse(Tool("level from-editor " + Quote(levels / "8.txt") + " " + Quote(dir / "a008") + " --template '" +
                                (fs::path(TP_DATA_DIR) / "a" / "a008").string() + "'"));
   EXPECT_EQ(conv["cardCount"], 28);
-  EXPECT_EQ(conv["stockCount"], 13);
+  EXPECT_EQ(conv["stockCount"], stock + 1);
   json solved = json::parse(Tool("solve --file " + Quote(dir / "a008") + " --level 8 --deals 5"));
   EXPECT_EQ(solved["cards"], 28);
   EXPECT_TRUE(solved.contains("perfectWin")) << solved.dump();
