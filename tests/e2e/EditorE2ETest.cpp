@@ -40,9 +40,9 @@ class EditorE2E : public ::testing::Test {
   }
   static std::vector<std::string> TypeInto(const std::string& field, const std::string& text, int erase = 4) {
     std::vector<std::string> c{"tap ui EditorCanvas/Panel/" + field + "Field"};
-    for (int i = 0; i < erase; ++i) c.push_back("key Backspace");
-    c.push_back("type " + text);
-    c.push_back("key Return");
+    for (int i = 0; i < erase; ++i) c.push_back("editor key Backspace");
+    c.push_back("editor type " + text);
+    c.push_back("editor key Return");
     return c;
   }
   const json* CardByNode(const json& state, const std::string& name) {
@@ -86,7 +86,7 @@ TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
   const size_t stock = converted["stockCount"];
   std::vector<std::string> c{"frames 3"};
   // Layer keys: the selected card goes to layer 3 and is drawn under the layer 0 cards.
-  for (const char* s : {"tap ui EditorCanvas/Board/Cards/Card27", "key 3", "advance 0.2", "state"}) c.push_back(s);
+  for (const char* s : {"tap ui EditorCanvas/Board/Cards/Card27", "editor key 3", "advance 0.2", "state"}) c.push_back(s);
   size_t layered = c.size() - 1;
   // The snap of 50 and a drag of the first card.
   for (const auto& t : TypeInto("Gap", "50")) c.push_back(t);
