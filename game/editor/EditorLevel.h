@@ -151,8 +151,8 @@ class EditorLevel : public tp::Component {
   bool commitPending_ = false;
 };
 
-// Registers "EditorScene", the `editor` field of the driver's state and the keyboard and drag
-// commands (`editor key NAME`, `editor type TEXT`, `drag X1 Y1 X2 Y2 SECONDS`).
+// Registers "EditorScene", the `editor` field of the driver's state and the keyboard commands
+// (`editor key NAME`, `editor type TEXT`); cards are dragged with the driver's `drag`.
 void RegisterEditorScene();
 
 }  // namespace game
