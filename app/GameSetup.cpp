@@ -17,6 +17,7 @@
 #include "game/platform/InstallPlatform.h"
 #include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
+#include "game/ui/SceneFlow.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ void InstallGame() {
   // The bridge exists before the first scene, whichever scene that is.
   game::InstallPlatform(tp::LaunchOptions::Current());
   game::RegisterTableScenes();
+  game::RegisterSceneFlow();
   game::RegisterDailyFeatures();
   game::RegisterMapScene();
   // Developer runs deal fast, and the card table shows its developer panel.

@@ -187,7 +187,7 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
 // The first scene: the game registers its scenes before this runs.
 void StartFirstScene() {
   auto& scenes = tp::SceneManager::Global();
-  // The card table stands in for the loading scene until that scene exists.
+  // The loading scene; a build without it (a test set-up) starts on the card table.
   for (const char* name : {"LoadingScene", "GameScene"}) {
     if (scenes.HasScene(name)) {
       scenes.LoadScene(name);
@@ -263,13 +263,7 @@ int main(int argc, char** argv) {
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
   app::InstallGame();
-  // A level that cannot be loaded ends the program with the error (the map it would go back to
-  // does not exist yet); the notice has been shown by then.
   int exitCode = 0;
-  game::GameManage::onLevelLoadFailed = [&engine, &exitCode](const std::string&) {
-    exitCode = 1;  // the error itself is in the log, which goes to standard error
-    engine.RequestQuit();
-  };
   StartFirstScene();
   // The player hears of a damaged save before playing on with the fresh one.
   if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});
