@@ -12,6 +12,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/SqliteStore.h"
 #include "game/data/LevelManage.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
@@ -319,6 +320,45 @@ TEST_F(SceneFlowTest, OutOfRangeProgressIsClampedBeforeTheMapOrTheWinScreenReads
   UserData::DB_ChooseLevelGame(UserData::MaxLevel_A);
   MyUiManager::OpenUI<WinUI>();
   EXPECT_EQ(UserData::DB_PassLevel(), UserData::MaxLevel_A);
+}
+
+// The process killed in the middle of the win count-up: whatever a second reader of the save
+// file sees then is what the next start has, and the next start pays nothing again.
+TEST_F(SceneFlowTest, AKillDuringTheWinCountUpKeepsTheWinAndItsCoinsAndPaysNothingTwice) {
+  const fs::path folder = fs::path(TP_BINARY_DIR) / "test-output" / "ui" / ("kill-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  tp::PreferenceStore::Install(std::make_unique<tp::SqliteStore>(folder));
+  UserData::DB_OneInGame(1);
+  UserData::DB_ChooseLevelGame(3);
+  UserData::DB_PassLevelGame(3);
+  UserData::DB_Coin(1000);
+  UserData::dic[PropsType::Coin2] = true;
+  Result(100, 200, 300, {{0, true}, {1, true}});
+  MyUiManager::OpenUI<WinUI>();
+  Seconds(1.2);  // the second of four count-ups
+
+  // What a kill leaves: the files on disk as they are now, the journal included.
+  const fs::path left = folder / "after-kill";
+  fs::create_directories(left);
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file() && e.path().extension() != ".sqlite-shm") fs::copy_file(e.path(), left / e.path().filename());
+  auto afterKill = std::make_unique<tp::SqliteStore>(left);
+  ASSERT_TRUE(afterKill->DamagedCopy().empty());
+  EXPECT_EQ(afterKill->GetInt("PassLevel", 0), 4) << "the level is won the moment the screen shows";
+  EXPECT_EQ(afterKill->GetString("LevelStar3"), "1,1,0");
+  EXPECT_EQ(afterKill->GetInt("Coin", 0), 1600) << "the power-up's coins are in with it";
+
+  // The next start runs on what the kill left.
+  MyUiManager::ResetForTests();
+  tp::PreferenceStore::Install(std::move(afterKill));
+  MyUiManager::Instance();
+  Load("LoadingScene");
+  Seconds(2.5);
+  EXPECT_EQ(Scene(), "MainScene");
+  EXPECT_EQ(UserData::DB_Coin(), 1600);
+  EXPECT_EQ(UserData::DB_PassLevel(), 4);
+  tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
+  fs::remove_all(folder);
 }
 
 TEST(WinUIText, GetStrGroupsDigitsByThree) {
