@@ -103,4 +103,17 @@ TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTh
   EXPECT_EQ(again[2]["progress"]["chooseLevel"], 2);
 }
 
+// A new table started straight after a game ended finds no result window over it.
+TEST_F(SceneFlowE2E, ATableStartedAfterAGameEndedIsNotCoveredByTheOldResultWindow) {
+  const std::vector<std::string> commands = {"scene GameScene", "advance 4",       "table giveup", "advance 3", "state",
+                                             "scene GameScene", "advance 4",       "state",        "tap stock", "state",
+                                             "quit"};
+  std::string errors;
+  const std::vector<json> a = RunGame(dir, TP_DATA_DIR, commands, errors);
+  ASSERT_EQ(a.size(), commands.size()) << errors;
+  EXPECT_NE(Window(a[4], "LoseUI"), nullptr) << a[4]["windows"].dump();
+  EXPECT_TRUE(a[7]["windows"].empty()) << a[7]["windows"].dump();
+  EXPECT_EQ(a[9]["table"]["stock"].size() + 1, a[7]["table"]["stock"].size()) << "the new table takes taps";
+}
+
 }  // namespace
