@@ -15,7 +15,6 @@
 #include <string>
 
 #include "app/GameSetup.h"
-#include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WarnUI.h"
 #include "engine/app/Driver.h"
@@ -263,7 +262,6 @@ int main(int argc, char** argv) {
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
   app::InstallGame();
-  int exitCode = 0;
   StartFirstScene();
   // The player hears of a damaged save before playing on with the fresh one.
   if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});
@@ -301,5 +299,5 @@ int main(int argc, char** argv) {
   enginePtr.reset();
   backend.reset();
   SDL_Quit();
-  return exitCode;
+  return 0;
 }
