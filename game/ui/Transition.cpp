@@ -57,6 +57,20 @@ tp::Node* Transition::AnimationNode() {
   return self ? self->Find("Anim") : nullptr;
 }
 
+void Transition::Update(float dt) {
+  (void)dt;
+  if (placed_) Fit();
+}
+
+void Transition::Fit() {
+  tp::Node* anim = anim_.Get();
+  const tp::Canvas* canvas = canvasObject.Alive() ? canvasObject->GetComponent<tp::Canvas>() : nullptr;
+  if (!anim || !canvas) return;
+  const tp::Vec2 size = canvas->Size();
+  const float s = std::max(size.x / kFigureWidth, size.y / kFigureHeight);
+  anim->SetLocalScale({s, s, 1});
+}
+
 tp::Coroutine Transition::Run(std::string level, InLoad inLoad, bool isLoad) {
   tp::Node* canvasNode = canvasObject.Get();
   // The blocker: transparent, as large as the canvas, below the figure.
@@ -76,10 +90,9 @@ tp::Coroutine Transition::Run(std::string level, InLoad inLoad, bool isLoad) {
   }
   co_await tp::Wait(0.05);
 
-  const tp::Vec2 size = canvasNode->GetComponent<tp::Canvas>()->Size();
-  const float s = std::max(size.x / kFigureWidth, size.y / kFigureHeight);
   anim->SetLocalPosition({0, 0, 0});
-  anim->SetLocalScale({s, s, 1});
+  placed_ = true;
+  Fit();
   co_await tp::Wait(1.0);
 
   if (isLoad) {

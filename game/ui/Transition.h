@@ -35,7 +35,13 @@ class Transition : public tp::Component {
 
   std::string TypeName() const override { return "Transition"; }
 
+ protected:
+  // The window may change shape while covered: the figure is fitted every frame.
+  void Update(float dt) override;
+
  private:
+  void Fit();
+  bool placed_ = false;
   tp::Coroutine Run(std::string level, InLoad inLoad, bool isLoad);
   tp::NodeRef anim_;
 };

@@ -1,11 +1,12 @@
 // The scene flow drawn headless with the shipped art, written as PNG for people to look at
 // (build folder: test-output/scene/): the loading scene, the transition half-way, the win screen
-// with three stars, the video multiplier and the lose screen, at 16:9 and one at 4:3.
+// with three stars, the video multiplier and the lose screen, at 16:9, with 4:3 and 21:9 checks.
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SceneRenderer.h"
+#include "engine/gfx/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
@@ -63,6 +64,10 @@ TEST_F(SceneScreenshotTest, LoadingSceneAndTheTransitionHalfWay) {
   ASSERT_TRUE(Transition::LoadLevel("MainScene", 0.5f));
   Seconds(0.55);
   Shoot("transition_half_way");
+  tp::Screen::SetOverride({1680, 720});  // the window turns 21:9 while covered: the cover still closes over it
+  Seconds(0.35);
+  Shoot("transition_covered_21x9", 1680, 720);
+  tp::Screen::SetOverride({0, 0});
 }
 
 TEST_F(SceneScreenshotTest, WinScreenWithThreeStarsThenTheMultiplier) {
