@@ -14,6 +14,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
+#include "game/features/TaskControl.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
@@ -107,6 +108,7 @@ void WinUI::Show(const UIArgs& objs) {
     UserData::DB_PHBRedStarCountPlay(true, UserData::DB_PHBRedStarCountPlay() + newStars);
   }
   if (chooseLevel == 1 || chooseLevel == 2) UserData::DB_OnePlayLevel(chooseLevel, true, true);
+  if (TaskControl* tasks = Tasks()) tasks->Task_WinStar(newStars);
 
   _coin2 = 1;
   const auto coin2 = UserData::dic.find(PropsType::Coin2);
@@ -184,6 +186,7 @@ void WinUI::ShowNext() {
     winAdsObj->SetActive(!extraPaid_ && b && b->checkVideoad());
   }
   if (nextObjs.Alive()) nextObjs->SetActive(true);
+  if (TaskControl* tasks = Tasks()) tasks->WinCurrentCoinUnderNextCoin();
 }
 
 // --- The buttons -----------------------------------------------------------------------------
