@@ -11,6 +11,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
+#include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
 #include "game/ui/LoadIng.h"
@@ -46,6 +47,8 @@ void MainSceneUI::Start() {
   LoadIng::ClampStoredProgress();
   LoadIng::OneEntryGameTest();
   LoadIng::MsgTest();
+  // Straight from the loading screen, the day's sign-in is offered once.
+  const bool fromLoading = LoadIng::isLoading;
   LoadIng::isLoading = false;
   // The win screen's "next" lands here on the next level, which is the frontier.
   WinUI::isWinNext = false;
@@ -56,6 +59,7 @@ void MainSceneUI::Start() {
   if (tp::Node* t = GetNode()->Find("rect/levelText"))
     if (auto* text = t->GetComponent<tp::Text>())
       text->SetText(MyUiManager::Translate("LEVEL") + " " + std::to_string(SDKVarnel::DisplayLevel(CurrentLevel(), line)));
+  if (fromLoading) OfferSignInOnArrival();
 }
 
 void MainSceneUI::Play() {
