@@ -5,7 +5,6 @@
 #include "engine/app/Driver.h"
 #include "engine/core/Log.h"
 #include "game/data/UserData.h"
-#include "game/map/MainScene.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
 #include "game/ui/LoadIng.h"
@@ -49,7 +48,6 @@ nlohmann::json ProgressState() {
 
 void RegisterSceneFlow() {
   RegisterLoadingScene();
-  RegisterMainScene();
   MyUiManager::RegisterWindow<WinPointUI>(WinPointUI::kWindowName);
   MyUiManager::RegisterWindow<WinUI>(WinUI::kWindowName);
   MyUiManager::RegisterWindow<LoseUI>(LoseUI::kWindowName);
@@ -59,7 +57,7 @@ void RegisterSceneFlow() {
   // A level that cannot be loaded has shown its notice; the player goes back to the map.
   GameManage::onLevelLoadFailed = [](const std::string& error) {
     tp::Log::Warning("GameScene: back to the map after a failed level load (" + error + ")");
-    Transition::LoadLevel(MainSceneUI::kSceneName, 0.5f);
+    Transition::LoadLevel("MainScene", 0.5f);
   };
   tp::Driver::AddStateField("progress", [] { return ProgressState(); });
 }

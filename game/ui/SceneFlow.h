@@ -1,4 +1,4 @@
-// The scene flow of the game: the loading scene, the map scene, the result windows, the videos
+// The scene flow of the game: the loading scene, the result windows, the videos
 // they pay for, and the driver's "progress" field. Call once at start-up, before the first scene.
 #pragma once
 #include <nlohmann/json.hpp>

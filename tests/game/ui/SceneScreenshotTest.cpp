@@ -28,6 +28,7 @@ class SceneScreenshotTest : public UiTest {
     if (!HasArt()) GTEST_SKIP() << "the generated art is not built";
     MyUiManager::SetTranslator(nullptr);  // the real language table
     RegisterSceneFlow();
+    tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node& root) { MyUiManager::AddToScene(root); });
     tp::SceneManager::Global().RegisterScene("TableBehind", [](tp::Node& root) {
       MyUiManager::AddToScene(root);
       auto* cam = root.AddChild("Camera")->AddComponent<tp::Camera>();
@@ -87,13 +88,6 @@ TEST_F(SceneScreenshotTest, LoseScreen) {
   MyUiManager::OpenUI<LoseUI>();
   Seconds(2.2);
   Shoot("lose");
-}
-
-TEST_F(SceneScreenshotTest, MapSceneStart) {
-  UserData::DB_OneInGame(1);
-  Load("MainScene");
-  Seconds(0.5);
-  Shoot("map_start");
 }
 
 }  // namespace
