@@ -59,8 +59,10 @@ TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTh
     commands.push_back(move == "stock" ? "advance 0.4" : "advance 0.6");
   }
   const size_t won = commands.size() + 1;
+  // "Next" opens the next level's dialog over the table; its play button starts the level.
   commands.insert(commands.end(), {"advance 8", "state", "tap ui " + kWinUI + "rect/nextObjs/NextBtn", "advance 0.5",
-                                   "state", "advance 5", "state", "table giveup", "advance 3", "state", "quit"});
+                                   "tap ui MyUiManager/UICanvas/_nor/PlayUI/rect/Play", "advance 0.5", "state",
+                                   "advance 5", "state", "table giveup", "advance 3", "state", "quit"});
   std::string errors;
   const std::vector<json> a = RunGame(dir, data, commands, errors);
   ASSERT_EQ(a.size(), commands.size()) << errors;
@@ -85,14 +87,14 @@ TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTh
   EXPECT_EQ(win["progress"]["passLevel"], 2);
   EXPECT_GE(win["progress"]["stars"]["1"].get<int>(), 1) << win["progress"].dump();
 
-  const json& covering = a[won + 3];
+  const json& covering = a[won + 5];
   EXPECT_EQ(covering["table"]["level"], 1) << "the old table is still there under the cover";
   EXPECT_EQ(Window(covering, "WinUI"), nullptr) << "the win screen is gone";
-  const json& next = a[won + 5];
+  const json& next = a[won + 7];
   EXPECT_EQ(next["scene"], "GameScene");
   EXPECT_EQ(next["table"]["level"], 2);
   EXPECT_TRUE(next["windows"].empty()) << next["windows"].dump();
-  const json& lost = a[won + 8];
+  const json& lost = a[won + 10];
   EXPECT_NE(Window(lost, "LoseUI"), nullptr) << lost["windows"].dump();
   EXPECT_EQ(lost["progress"]["passLevel"], 2);
 
