@@ -18,6 +18,7 @@
 #include "game/platform/InstallPlatform.h"
 #include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
+#include "game/ui/SceneFlow.h"
 
 namespace app {
 
@@ -38,6 +39,7 @@ void InstallGame() {
   // The bridge exists before the first scene, whichever scene that is.
   game::InstallPlatform(tp::LaunchOptions::Current());
   game::RegisterTableScenes();
+  game::RegisterSceneFlow();
   game::RegisterDailyFeatures();
   game::RegisterMapScene();
   game::RegisterEditorScene();

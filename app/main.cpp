@@ -15,7 +15,6 @@
 #include <string>
 
 #include "app/GameSetup.h"
-#include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WarnUI.h"
 #include "engine/app/Driver.h"
@@ -210,7 +209,7 @@ void StartFirstScene() {
     scenes.LoadScene("EditorScene");
     return;
   }
-  // The card table stands in for the loading scene until that scene exists.
+  // The loading scene; a build without it (a test set-up) starts on the card table.
   for (const char* name : {"LoadingScene", "GameScene"}) {
     if (scenes.HasScene(name)) {
       scenes.LoadScene(name);
@@ -286,13 +285,6 @@ int main(int argc, char** argv) {
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
   app::InstallGame();
-  // A level that cannot be loaded ends the program with the error (the map it would go back to
-  // does not exist yet); the notice has been shown by then.
-  int exitCode = 0;
-  game::GameManage::onLevelLoadFailed = [&engine, &exitCode](const std::string&) {
-    exitCode = 1;  // the error itself is in the log, which goes to standard error
-    engine.RequestQuit();
-  };
   StartFirstScene();
   // The player hears of a damaged save before playing on with the fresh one.
   if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});
@@ -330,5 +322,5 @@ int main(int argc, char** argv) {
   enginePtr.reset();
   backend.reset();
   SDL_Quit();
-  return exitCode;
+  return 0;
 }

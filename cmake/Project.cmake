@@ -1,4 +1,8 @@
 # Helpers shared by every folder: warnings as errors for our code, one library per folder glob.
+
+# Files written by other programs (a real .NET runtime) that the format tests read; by default
+# the shared folder beside the checkout, elsewhere wherever -DTP_FIXTURES_DIR says.
+set(TP_FIXTURES_DIR "${CMAKE_SOURCE_DIR}/../shared/fixtures" CACHE PATH "fixtures written by other programs")
 function(tp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
     # GCC 12's optimiser reports these falsely inside the standard library at -O2; they stay warnings.
@@ -44,7 +48,7 @@ function(tp_test name)
   target_compile_definitions(${name} PRIVATE
     TP_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TP_DATA_DIR="${CMAKE_BINARY_DIR}/data"
-    TP_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures"
+    TP_FIXTURES_DIR="${TP_FIXTURES_DIR}"
     TP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()

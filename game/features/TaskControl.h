@@ -9,6 +9,7 @@ class Card;
 class TaskControl {
  public:
   int clearedCards = 0, wins = 0, winCoins = 0, goBacks = 0, boughtCards = 0, boosters = 0, sameLevelBuys = 0;
+  int winStars = 0, sameLevelFails = 0, winScreensDone = 0;
 
   void Init() { *this = TaskControl(); }
   void Task__ClearCard(const Card* card) { clearedCards += card ? 1 : 0; }
@@ -18,6 +19,11 @@ class TaskControl {
   void Task_UseBuyMoreCard(int n) { boughtCards += n; }
   void Task_UseBoosters(int n) { boosters += n; }
   void SameLevelContinuousBuyMoreCard() { ++sameLevelBuys; }
+  // From the result screens: new stars of a win, a loss of the same level again, and the end
+  // of the win screen's count-up.
+  void Task_WinStar(int count) { winStars += count; }
+  void SameLevelContinuousFail() { ++sameLevelFails; }
+  void WinCurrentCoinUnderNextCoin() { ++winScreensDone; }
 };
 
 }  // namespace game

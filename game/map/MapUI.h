@@ -13,6 +13,7 @@ class MapUI {
   static constexpr int shop01OpenLevel = 15;  // main-line level from which the shop's offers exist
   static inline int tcRewardGame = 0;         // the lottery chest's level, main line
   static inline int tcReward1 = 0;            // the same on line UI1
+  static inline int tcRewardLast = 0;         // the lottery progress baseline, set at each start
 
   static int TcReward() { return Slot(); }
   static void TcReward(int level) { Slot() = level; }

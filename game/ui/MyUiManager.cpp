@@ -12,6 +12,7 @@
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/AddCoinUI.h"
 #include "game/ui/RewardUI.h"
+#include "game/ui/SceneWindows.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/WarnUI.h"
 #include "game/ui/WindowDriver.h"
@@ -53,7 +54,11 @@ MyUiManager& MyUiManager::Instance() {
   return *action.Get();
 }
 
-void MyUiManager::AddToScene(tp::Node& sceneRoot) { sceneRoot.AddChild("MyUiManager")->AddComponent<MyUiManager>(); }
+void MyUiManager::AddToScene(tp::Node& sceneRoot) {
+  sceneRoot.AddChild("MyUiManager")->AddComponent<MyUiManager>();
+  // The manager stays; the windows shown over this scene go with it.
+  sceneRoot.AddChild("SceneWindows")->AddComponent<SceneWindows>();
+}
 
 void MyUiManager::Awake() {
   if (action.Alive() && action.Get() != this) {

@@ -1,14 +1,49 @@
-// Scene changes. The fade itself comes with the loading screens; for now the scene changes at
-// once, and a scene this build does not have is refused with a log line (the table stays).
+// Scene changes behind a cover: a full-screen canvas above everything swallows every touch,
+// a skeletal figure closes over the screen, the new scene is loaded while it is covered, and
+// the figure opens again over the new scene. One at a time: a change asked for while one runs
+// is refused with a log line, so overlays never stack and the first caller's clean-up still runs.
 #pragma once
+#include <functional>
 #include <string>
+
+#include "engine/anim/Sequence.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/NodeRef.h"
 
 namespace game {
 
-class Transition {
+// Runs once the screen is fully covered, just before the new scene loads.
+using InLoad = std::function<void()>;
+
+class Transition : public tp::Component {
  public:
-  // Whether the scene was there to load.
-  static bool LoadLevel(const std::string& scene, float seconds);
+  static constexpr float kCoverSeconds = 1.05f;    // from the call to the scene load
+  static constexpr float kUncoverSeconds = 1.0f;   // from the load to the cover's removal
+  static constexpr int kSortingOrder = 1000;
+
+  // The overlay canvas of the running transition, none between transitions.
+  static inline tp::NodeRef canvasObject;
+  tp::NodeRef m_overlay;
+
+  // level: scene name; duration is what callers pass (the timings are fixed); inLoad: the
+  // caller's clean-up; isLoad false covers and uncovers without loading. Returns false when the
+  // change is refused (a transition runs, or the scene is not in this build).
+  static bool LoadLevel(const std::string& level, float duration, InLoad inLoad = nullptr, bool isLoad = true);
+  static bool IsRunning() { return canvasObject.Alive(); }
+  // The figure's player, for tests and screenshots; none when no transition runs.
+  static tp::Node* AnimationNode();
+
+  std::string TypeName() const override { return "Transition"; }
+
+ protected:
+  // The window may change shape while covered: the figure is fitted every frame.
+  void Update(float dt) override;
+
+ private:
+  void Fit();
+  bool placed_ = false;
+  tp::Coroutine Run(std::string level, InLoad inLoad, bool isLoad);
+  tp::NodeRef anim_;
 };
 
 }  // namespace game

@@ -1,14 +1,63 @@
-// The win screen. Its bonus lines, stars and next-level choice come later; for now it only shows its title.
-// Arguments: none.
+// The win screen, opened by the card table with no arguments one second after the win banner.
+// On showing it records the level as passed, merges the stars, pays the double-coins power-up,
+// counts the four bonus lines up and then offers next level, replay, continue to the map and a
+// rewarded video that multiplies the win by what the player stops on WinAdsUI's meter.
+// Everything it pays is credited at the moment it is paid; the count-up only shows it.
 #pragma once
-#include "game/ui/MyUIBase.h"
+#include <array>
+#include <map>
+#include <string>
+
+#include "engine/gfx/ParticleBurst.h"
+#include "game/ui/ResultUI.h"
 
 namespace game {
 
-class WinUI : public MyUIBase {
+class WinUI : public ResultUI {
  public:
   static constexpr const char* kWindowName = "WinUI";
+  static constexpr int kAdsLastPassLevel = 220;  // from here on no video is offered
+
+  // The player asked for the next level; read by the map when it opens.
+  static inline bool isWinNext = false;
+
+  std::array<tp::NodeRef, 3> starsx2;
+  std::array<tp::ComponentRef<tp::ParticleBurst>, 3> coinPSs;
+  int _coin2 = 1;
+  // Stars of this win that were not stored before (the red stars and the tasks count them).
+  int newStars = 0;
+
+  void Show(const UIArgs& objs) override;
+  void HideAnim() override;
+  void Close() override;
+
+  void Next();
+  void Replay();
+  void WinAdsClick() override;
+  void WinADsReward() override;
+  void WinAdsValue(int value);
+
+  static bool MapSelect();
+  static int MapSelectGetLast();
+  // "1234567" -> "1,234,567".
+  static std::string GetStr(const std::string& coinCount);
+  static std::string GetStr(long long coinCount) { return GetStr(std::to_string(coinCount)); }
+  // The extra coins of a video multiplier of `value` percent (50..100) over `total`.
+  static int AdsExtra(int value, int coin2, int total);
+
   std::string TypeName() const override { return kWindowName; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  void CountUp();
+  void CountStep(int line, float scale, bool multiplied);
+  void CoinEffect(int line);
+  void ShowNext();
+  std::array<int, 4> Shown() const;
+  std::map<int, bool> reached_;
+  bool extraPaid_ = false;
 };
 
 }  // namespace game

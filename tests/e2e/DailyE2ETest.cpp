@@ -8,7 +8,18 @@
 namespace e2e {
 namespace {
 
-class DailyE2E : public FolderE2E {};
+class DailyE2E : public FolderE2E {
+ protected:
+  // The windows open over a card table that stays: a fresh save's loading scene would move on
+  // to a new scene after two seconds, and a scene change closes the windows of the old one.
+  std::vector<json> Run(const std::vector<std::string>& commands, const std::string& options = "") {
+    std::vector<std::string> all = {"scene GameScene"};
+    all.insert(all.end(), commands.begin(), commands.end());
+    auto answers = FolderE2E::Run(all, options);
+    if (!answers.empty()) answers.erase(answers.begin());
+    return answers;
+  }
+};
 
 // The path of the open window's button whose path ends with `tail`, from a `state` answer.
 std::string Button(const json& state, const std::string& tail) {
@@ -68,7 +79,8 @@ TEST_F(DailyE2E, SevenClaimsPayTheCycleInOrderAndASkippedDayContinuesIt) {
 }
 
 TEST_F(DailyE2E, APaidSpinLandsOnTheDrawnSegmentAndPaysIt) {
-  const auto a = Run({"open FreeCoinsUI", "tap ui MyUiManager/UICanvas/_nor/FreeCoinsUI/rect/Wheel", "advance 1", "state",
+  // The wheel scene loads under the transition's cover, which takes taps again 2.05 s after the tap.
+  const auto a = Run({"open FreeCoinsUI", "tap ui MyUiManager/UICanvas/_nor/FreeCoinsUI/rect/Wheel", "advance 2.2", "state",
                       "tap ui Canvas/ZhuanPanScene/Panel/btCoin", "advance 0.5", "state", "advance 8", "state"});
   ASSERT_EQ(a.size(), 9u);
   EXPECT_EQ(a[3]["scene"], "ZhuanPanScene") << a[3].dump();

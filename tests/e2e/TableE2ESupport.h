@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,52 @@ inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int 
                           Quote(data / line / name) + " > " + Quote(dir / "encode.txt") + " 2>&1");
   EXPECT_EQ(rc, 0) << ReadAll(dir / "encode.txt");
   return data;
+}
+
+// Faces and suits of one fully fixed level: every tableau and stock card has its rank and suit
+// in the file and there are no special cards or bonus coins, so the game and the solver deal the
+// same table whatever their random draws.
+struct FixedLevel {
+  int tableauStep, tableauStart;  // rank of slot i: (i * step + start) mod 13 + 1
+  int stockStep, stockStart;      // rank of stock card k, likewise
+};
+
+constexpr int kStockCount = 20;  // bottom2CardCount; line b deals one more
+
+inline int TableauRank(const FixedLevel& f, int i) { return (i * f.tableauStep + f.tableauStart) % 13 + 1; }
+inline int StockRank(const FixedLevel& f, int k) { return (k * f.stockStep + f.stockStart) % 13 + 1; }
+
+// The .NET-written three-peak level with its faces, suits, specials and stock replaced.
+inline std::string FixedLevelXml(const FixedLevel& f) {
+  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
+  EXPECT_FALSE(xml.empty());
+  int i = 0;
+  std::string out;
+  std::regex card("<myCardFaceValue>\\w+</myCardFaceValue>\\s*<cardColor>\\w+</cardColor>");
+  auto begin = std::sregex_iterator(xml.begin(), xml.end(), card);
+  size_t last = 0;
+  for (auto it = begin; it != std::sregex_iterator(); ++it, ++i) {
+    out += xml.substr(last, it->position() - last);
+    out += std::string("<myCardFaceValue>") + kFaces[TableauRank(f, i) - 1] + "</myCardFaceValue><cardColor>" +
+           kSuits[i % 4] + "</cardColor>";
+    last = it->position() + it->length();
+  }
+  out += xml.substr(last);
+  EXPECT_EQ(i, 28);
+  out = std::regex_replace(out, std::regex("<myCardType>NormalBonus</myCardType>"), "<myCardType>Normal</myCardType>");
+  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
+    const std::string tag = std::string("bottom2") + kind + "Max>";
+    out = std::regex_replace(out, std::regex("<" + tag + "1</" + tag), "<" + tag + "0</" + tag);
+  }
+  out = std::regex_replace(out, std::regex("<myBonusCardChance>10<"), "<myBonusCardChance>0<");
+  std::string stock = "<bottom2Data>";
+  for (int k = 0; k <= kStockCount; ++k)
+    stock += std::string("<MyCardData><myCardType>Normal</myCardType><myCardFaceValue>") + kFaces[StockRank(f, k) - 1] +
+             "</myCardFaceValue><cardColor>" + kSuits[(k + 1) % 4] + "</cardColor></MyCardData>";
+  stock += "</bottom2Data>";
+  out = std::regex_replace(out, std::regex("<bottom2Data />"), stock);
+  EXPECT_NE(out.find("<bottom2CardCount>20<"), std::string::npos);
+  return out;
 }
 
 // Runs the game headless over `commands` (one answer per line); `errors` gets the exit status

@@ -24,58 +24,17 @@ using e2e::kFaces;
 using e2e::kSuits;
 using e2e::Quote;
 using e2e::ReadAll;
+using e2e::FixedLevel;
+using e2e::FixedLevelXml;
+using e2e::kStockCount;
+using e2e::StockRank;
+using e2e::TableauRank;
 
 struct Outcome {
   int exitCode = -1;
   std::vector<json> answers;  // one per command answered
   std::string out, errors;
 };
-
-// Faces and suits of one fully fixed level: every tableau and stock card has its rank and suit
-// in the file and there are no special cards or bonus coins, so the game and the solver deal the
-// same table whatever their random draws.
-struct FixedLevel {
-  int tableauStep, tableauStart;  // rank of slot i: (i * step + start) mod 13 + 1
-  int stockStep, stockStart;      // rank of stock card k, likewise
-};
-
-constexpr int kStockCount = 20;  // bottom2CardCount; line b deals one more
-
-int TableauRank(const FixedLevel& f, int i) { return (i * f.tableauStep + f.tableauStart) % 13 + 1; }
-int StockRank(const FixedLevel& f, int k) { return (k * f.stockStep + f.stockStart) % 13 + 1; }
-
-// The .NET-written three-peak level with its faces, suits, specials and stock replaced.
-std::string FixedLevelXml(const FixedLevel& f) {
-  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
-  EXPECT_FALSE(xml.empty());
-  int i = 0;
-  std::string out;
-  std::regex card("<myCardFaceValue>\\w+</myCardFaceValue>\\s*<cardColor>\\w+</cardColor>");
-  auto begin = std::sregex_iterator(xml.begin(), xml.end(), card);
-  size_t last = 0;
-  for (auto it = begin; it != std::sregex_iterator(); ++it, ++i) {
-    out += xml.substr(last, it->position() - last);
-    out += std::string("<myCardFaceValue>") + kFaces[TableauRank(f, i) - 1] + "</myCardFaceValue><cardColor>" +
-           kSuits[i % 4] + "</cardColor>";
-    last = it->position() + it->length();
-  }
-  out += xml.substr(last);
-  EXPECT_EQ(i, 28);
-  out = std::regex_replace(out, std::regex("<myCardType>NormalBonus</myCardType>"), "<myCardType>Normal</myCardType>");
-  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
-    const std::string tag = std::string("bottom2") + kind + "Max>";
-    out = std::regex_replace(out, std::regex("<" + tag + "1</" + tag), "<" + tag + "0</" + tag);
-  }
-  out = std::regex_replace(out, std::regex("<myBonusCardChance>10<"), "<myBonusCardChance>0<");
-  std::string stock = "<bottom2Data>";
-  for (int k = 0; k <= kStockCount; ++k)
-    stock += std::string("<MyCardData><myCardType>Normal</myCardType><myCardFaceValue>") + kFaces[StockRank(f, k) - 1] +
-             "</myCardFaceValue><cardColor>" + kSuits[(k + 1) % 4] + "</cardColor></MyCardData>";
-  stock += "</bottom2Data>";
-  out = std::regex_replace(out, std::regex("<bottom2Data />"), stock);
-  EXPECT_NE(out.find("<bottom2CardCount>20<"), std::string::npos);
-  return out;
-}
 
 class TableE2E : public ::testing::Test {
  protected:
@@ -269,22 +228,22 @@ TEST_F(TableE2E, GivingUpLosesWithoutPayingAndIsRefusedOnceOver) {
   EXPECT_EQ(r.answers[12]["int"], 0) << "the loss ends the win streak";
 }
 
-TEST_F(TableE2E, ABrokenLevelFileShowsANoticeAndEndsTheProgramNamingTheFile) {
+TEST_F(TableE2E, ABrokenLevelFileShowsANoticeNamesTheFileAndReturnsToTheMap) {
   const fs::path data = DataWithLineBLevel(12, "these bytes are no enciphered level", false);
   const std::vector<std::string> commands = {"prefs set GameLevelType int 1", "prefs set ChooseLevelUI1_220 int 12",
                                              "scene GameScene", "advance 0.5", "state", "tap screen 640 360",
-                                             "advance 3", "state"};
+                                             "advance 4", "state", "quit"};
   const Outcome r = Game(data, commands);
-  ASSERT_GE(r.answers.size(), 5u) << r.out << r.errors;
+  ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
   const json notice = r.answers[4];
   EXPECT_EQ(notice["scene"], "GameScene");
   ASSERT_TRUE(HasWindow(notice, "WarnUI")) << notice["windows"].dump();
   EXPECT_TRUE(notice["table"]["outGame"]) << "no taps on a table without a level";
   EXPECT_TRUE(notice["table"]["tableau"].empty());
-  // After the notice the program stops reading commands: the last state is never answered.
-  EXPECT_LT(r.answers.size(), commands.size()) << r.out;
+  // After the notice the player is back on the map, and the program goes on.
+  EXPECT_EQ(r.answers[7]["scene"], "MainScene") << r.answers[7].dump();
   EXPECT_NE(r.errors.find("b/b012"), std::string::npos) << r.errors;
-  EXPECT_EQ(r.exitCode, 1) << "a level that cannot be loaded is a failed run";
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
 }
 
 }  // namespace

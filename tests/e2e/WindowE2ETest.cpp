@@ -30,8 +30,9 @@ TEST(WindowE2E, KeysTurnTheStockUndoAndGoToTheTopWindowFirst) {
   std::string errors;
   // Answers: 0 deal, 1 state, 2-4 space, 5-7 enter, 8-10 z, 11-13 backspace, 14 escape, 15 log,
   // 16-18 a window opens, 19-21 space under it, 22-24 escape closes it, 25-27 f11 twice, 28 bad key.
+  // A fresh save opens on the loading screen, which moves on to the table after two seconds.
   const std::vector<std::string> commands = {
-      "advance 3",  "state",
+      "advance 5.5",  "state",
       "key space",  "advance 1", "state",
       "key enter",  "advance 1", "state",
       "key z",      "advance 1", "state",

@@ -349,7 +349,7 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     UserData::DB_FreeCoinLastTime(c.giftReady ? 0 : UserData::GetCurrentSecond());
     UserData::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
     GameUI::Replay(false);
-    engine->StepFrames(2);
+    engine->Advance(1.2);  // the scene changes under the transition's cover
     EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.toMap ? "MainScene" : "GameScene");
     EXPECT_EQ(LoseUI::isLoseNext, c.toMap);
     EXPECT_EQ(GameUI::replayclick, !c.toMap);
@@ -479,7 +479,7 @@ TEST_F(Hud, LeavingForTheMapClosesTheFirstLevelBubble) {
   EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), "GameScene");
   tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node&) {});
   GameUI::Mains();
-  engine->StepFrames(2);
+  engine->Advance(1.2);  // the scene changes under the transition's cover
   EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), "MainScene");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "CloseLevel1Item"), 2);
   GuideControl::ResetForTests();

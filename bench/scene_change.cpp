@@ -1,0 +1,86 @@
+// A scene change through the covering transition: the loading work done while the screen is
+// covered (the inLoad call, tearing the old scene down and building the new one, the new
+// scene's first frame). Goal: under 50 ms for each change of the game's loop.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/app/Engine.h"
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/MemoryStore.h"
+#include "game/audio/AudioManage.h"
+#include "game/data/LevelManage.h"
+#include "game/data/UserData.h"
+#include "game/table/TableScene.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/SceneFlow.h"
+#include "game/ui/Transition.h"
+
+namespace {
+
+struct Flow {
+  std::unique_ptr<tp::Engine> engine;
+  Flow() {
+    tp::Log::SetEcho(false);
+    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
+    game::MyUiManager::ResetForTests();
+    engine = std::make_unique<tp::Engine>();
+    game::AudioManage::Reset();
+    tp::DataFolder::SetRoot(TP_DATA_DIR);
+    tp::Screen::SetOverride({1280, 720});
+    game::RegisterTableScenes();
+    game::RegisterSceneFlow();
+    game::UserData::DB_OneInGame(1);
+    game::UserData::DB_Coin(100000);
+  }
+  ~Flow() {
+    engine.reset();
+    game::LevelManage::ClearCache();
+  }
+};
+
+// Covers, then times the frame in which the old scene goes and the new one is built, and the
+// new scene's first frame; the closing and opening of the cover are not loading work.
+void ChangeTo(benchmark::State& state, const char* from, const char* to) {
+  using Clock = std::chrono::steady_clock;
+  Flow f;
+  tp::SceneManager& scenes = tp::SceneManager::Global();
+  scenes.LoadScene(from);
+  f.engine->StepFrames(3);
+  for (auto _ : state) {
+    if (!game::Transition::LoadLevel(to, 0.5f)) {
+      state.SkipWithError("the transition was refused");
+      break;
+    }
+    const int loads = scenes.LoadCount();
+    double seconds = 0;
+    for (int frame = 0; frame < 60 && scenes.LoadCount() == loads; ++frame) {
+      const auto t0 = Clock::now();
+      f.engine->Frame(tp::Engine::kFixedStep);
+      seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    const auto t0 = Clock::now();
+    f.engine->Frame(tp::Engine::kFixedStep);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    if (scenes.CurrentSceneName() != to) {
+      state.SkipWithError("the scene did not change");
+      break;
+    }
+    f.engine->Advance(1.2);
+    scenes.LoadScene(from);
+    f.engine->StepFrames(3);
+  }
+}
+
+void BM_MapToTable(benchmark::State& state) { ChangeTo(state, "MainScene", "GameScene"); }
+void BM_TableToMap(benchmark::State& state) { ChangeTo(state, "GameScene", "MainScene"); }
+BENCHMARK(BM_MapToTable)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(BM_TableToMap)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+
+}  // namespace

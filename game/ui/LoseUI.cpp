@@ -1,0 +1,116 @@
+#include "game/ui/LoseUI.h"
+
+#include <string>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "game/audio/AudioManage.h"
+#include "game/audio/SoundNames.h"
+#include "game/data/UserData.h"
+#include "game/features/TaskControl.h"
+#include "game/guide/GuideControl.h"
+#include "game/platform/SDKVarnel.h"
+#include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
+#include "game/ui/CoinRefresh.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/WinUI.h"
+
+namespace game {
+
+namespace {
+constexpr float kCountSeconds = 0.5f;
+constexpr int kWinEvent = 5;
+SDKVarnel* Bridge() { return SDKVarnel::Instance.Get(); }
+}  // namespace
+
+void LoseUI::Awake() {
+  ResultUI::Awake();
+  Bind("rect/nextObjs/ReplayBtn", [this] { Replay(); });
+  Bind("rect/nextObjs/BackBtn", [this] { Close(); });
+}
+
+bool LoseUI::OffersVideo(int passLevel, int totalBonus, bool videoReady) {
+  return passLevel < WinUI::kAdsLastPassLevel && totalBonus > kAdsMinBonus && videoReady;
+}
+
+void LoseUI::Show(const UIArgs& objs) {
+  chooseLevel = ChooseLevel();
+  const LevelType line = Line();
+  HideChoices();
+  doubled_ = false;
+  MyUIBase::Show(objs);
+  if (tp::Text* t = levelText.Get())
+    t->SetText(MyUiManager::Translate("Level") + std::to_string(chooseLevel + LineOffset(line)));
+  AnimateStars(GameUI::starList);
+  UserData::DB_SameLevelContinuousFail(UserData::DB_SameLevelContinuousFail() + 1);
+  if (TaskControl* tasks = Tasks()) tasks->SameLevelContinuousFail();
+  const std::string itemid = "Lv." + std::to_string(chooseLevel);
+  if (SDKVarnel* b = Bridge())
+    for (int amount : {GameManage::coal, GameManage::streak, GameManage::speed})
+      b->AaddResourceEventWithFlowType(1, "金币", amount, "失败结算", itemid);
+  for (tp::Text* t : {coalBonusText.Get(), streakBonusText.Get(), speedBonusText.Get(), totalBonusText.Get()})
+    if (t) t->SetText("0");
+  CountUp(1, true);
+  const int startCoin = StartCoin();
+  if (SDKVarnel* b = Bridge())
+    b->GAFaillevel(chooseLevel, GameManage::totalBonus, startCoin + GameManage::totalBonus - UserData::DB_Coin(),
+                   GameManage::bootom2OutCount, UserData::DB_Coin(), line);
+  if (UserData::WinActiveIsStart(kWinEvent))
+    UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + GameManage::totalBonus);
+  tp::Log::Info("LoseUI: level " + std::to_string(chooseLevel) + " lost, " + std::to_string(GameManage::totalBonus) +
+                " coins earned");
+}
+
+void LoseUI::CountUp(int scale, bool offerVideo) {
+  AudioManage::PlayME(Sound::kCoinsPop);
+  const std::array<int, 4> figures{GameManage::coal, GameManage::streak, GameManage::speed, GameManage::totalBonus};
+  const std::array<tp::Text*, 4> labels{coalBonusText.Get(), streakBonusText.Get(), speedBonusText.Get(),
+                                        totalBonusText.Get()};
+  for (int k = 0; k < 4; ++k) {
+    tp::Text* label = labels[k];
+    const int from = (scale - 1) * figures[k];
+    tp::Tween t = tp::DOCount(from, scale * figures[k], kCountSeconds, [label](int v) {
+      if (label) label->SetText(std::to_string(v));
+    });
+    t.SetLink(GetNode());
+    if (k != 3) continue;
+    tp::ComponentRef<LoseUI> self = this;
+    t.OnComplete([self, offerVideo] {
+      if (!self.Alive()) return;
+      LoseUI* w = self.Get();
+      if (offerVideo && UserData::DB_PassLevel() < WinUI::kAdsLastPassLevel && w->winAdsObj.Alive()) {
+        SDKVarnel* b = Bridge();
+        w->winAdsObj->SetActive(OffersVideo(UserData::DB_PassLevel(), GameManage::totalBonus, b && b->checkVideoad()));
+      }
+      if (w->nextObjs.Alive()) w->nextObjs->SetActive(true);
+    });
+  }
+}
+
+void LoseUI::Replay() {
+  BaseClose();
+  GameUI::Replay(false);
+}
+
+void LoseUI::Close() {
+  if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
+  BackToMap("失败");
+}
+
+void LoseUI::WinAdsClick() { PlayVideo("LoseAdsUI"); }
+
+void LoseUI::WinADsReward() {
+  // Once per showing: a second callback finds the offer used.
+  if (doubled_ || !GetNode()->ActiveSelf()) return;
+  doubled_ = true;
+  HideChoices();
+  const int extra = GameManage::totalBonus;  // trunc(totalBonus x 2) - totalBonus
+  UserData::DB_Coin(UserData::DB_Coin() + extra);
+  if (SDKVarnel* b = Bridge()) b->AaddResourceEventWithFlowType(1, "金币", extra, "失败广告", "Lv." + std::to_string(chooseLevel));
+  CoinRefresh::Call(CoinRefresh::GameUI_ResetCoinText);
+  CountUp(2, false);
+}
+
+}  // namespace game

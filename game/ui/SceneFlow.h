@@ -1,0 +1,12 @@
+// The scene flow of the game: the loading scene, the result windows, the videos
+// they pay for, and the driver's "progress" field. Call once at start-up, before the first scene.
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+void RegisterSceneFlow();
+// {"line": "a", "passLevel": N, "chooseLevel": N, "stars": {"N": S}} of the current line.
+nlohmann::json ProgressState();
+
+}  // namespace game

@@ -1,0 +1,302 @@
+// Sections: shared result pieces, set-up, showing, the count-ups, the buttons, the video
+// multiplier, the map-page hand-off.
+#include "game/ui/WinUI.h"
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "engine/anim/Sequence.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/Log.h"
+#include "engine/gfx/Atlas.h"
+#include "engine/scene/Node.h"
+#include "game/audio/AudioManage.h"
+#include "game/audio/SoundNames.h"
+#include "game/data/UserData.h"
+#include "game/features/TaskControl.h"
+#include "game/guide/GuideControl.h"
+#include "game/platform/SDKVarnel.h"
+#include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
+#include "game/ui/CoinRefresh.h"
+#include "game/ui/AddCoinUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/PlayUI.h"
+#include "game/ui/WinAdsUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kCountSeconds = 0.8f;
+constexpr int kRedStarLevel = 10;  // PaiHangUI.openLevel
+constexpr int kWinEvent = 5;       // MapUI.winActiveNumber entry 1
+constexpr const char* kLineNames[4] = {"coal", "streak", "speed", "total"};
+
+SDKVarnel* Bridge() { return SDKVarnel::Instance.Get(); }
+
+std::vector<std::string> StarFlags(const std::string& stored) {
+  std::vector<std::string> flags;
+  std::stringstream in(stored);
+  for (std::string f; std::getline(in, f, ',');) flags.push_back(f == "1" ? "1" : "0");
+  // A damaged record counts as no stars rather than losing the ones of this win.
+  flags.resize(3, "0");
+  return flags;
+}
+
+tp::ParticleBurst* CoinBurst(tp::Node* n) {
+  if (!n) return nullptr;
+  auto* burst = n->AddComponent<tp::ParticleBurst>();
+  burst->sprite = tp::Atlas::GetSprite("icons/coin");
+  burst->count = 12;
+  burst->lifetimeMin = 0.4f;
+  burst->lifetimeMax = 0.7f;
+  burst->speedMin = 3;
+  burst->speedMax = 6;
+  burst->spreadDegrees = 140;
+  burst->gravity = {0, -10};
+  burst->startScale = 0.6f;
+  burst->endScale = 0.3f;
+  return burst;
+}
+
+}  // namespace
+
+// --- Set-up ----------------------------------------------------------------------------------
+
+void WinUI::Awake() {
+  ResultUI::Awake();
+  for (int i = 0; i < 3; ++i) {
+    const std::string line = std::string("rect/Lines/") + kLineNames[i];
+    starsx2[i] = FindPath(line + "/x2");
+    coinPSs[i] = CoinBurst(FindPath(line + "/Coin"));
+  }
+  Bind("rect/nextObjs/NextBtn", [this] { Next(); });
+  Bind("rect/nextObjs/ReplayBtn", [this] { Replay(); });
+  Bind("rect/nextObjs/ContinueBtn", [this] { Close(); });
+}
+
+// --- Showing ---------------------------------------------------------------------------------
+
+void WinUI::Show(const UIArgs& objs) {
+  chooseLevel = ChooseLevel();
+  const LevelType line = ResultUI::Line();
+  UserData::DB_GetTotalWin(UserData::DB_GetTotalWin() + 1);
+  HideChoices();
+  extraPaid_ = false;
+  MyUIBase::Show(objs);
+  if (tp::Text* t = levelText.Get())
+    t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
+
+  // Replaying an older level does not move the frontier.
+  if (chooseLevel >= UserData::DB_PassLevel()) UserData::DB_PassLevel(chooseLevel + 1);
+
+  std::vector<std::string> flags = StarFlags(UserData::DB_LevelStar(chooseLevel));
+  reached_ = GameUI::starList;
+  newStars = 0;
+  for (const auto& [index, on] : reached_)
+    if (index >= 0 && index < 3 && flags[index] == "0") {
+      flags[index] = "1";
+      ++newStars;
+    }
+  AnimateStars(reached_);
+  const std::string stored = flags[0] + "," + flags[1] + "," + flags[2];
+  UserData::DB_LevelStar(chooseLevel, stored);
+  if (UserData::DB_PassLevel() >= kRedStarLevel && (line == LevelType::Gamel || line == LevelType::UI1)) {
+    UserData::DB_LevelRedStar(chooseLevel, stored);
+    UserData::DB_PHBRedStarCountPlay(true, UserData::DB_PHBRedStarCountPlay() + newStars);
+  }
+  if (chooseLevel == 1 || chooseLevel == 2) UserData::DB_OnePlayLevel(chooseLevel, true, true);
+  if (TaskControl* tasks = Tasks()) tasks->Task_WinStar(newStars);
+
+  _coin2 = 1;
+  const auto coin2 = UserData::dic.find(PropsType::Coin2);
+  const bool doubled = coin2 != UserData::dic.end() && coin2->second;
+  for (const tp::NodeRef& badge : starsx2)
+    if (badge.Alive()) badge->SetActive(doubled);
+  if (doubled) {
+    _coin2 = 2;
+    MyUiManager::OpenUI<AddCoinUI>({GameManage::totalBonus});
+  }
+  const std::string itemid = "Lv." + std::to_string(chooseLevel);
+  if (SDKVarnel* b = Bridge())
+    for (int amount : {GameManage::coal, GameManage::streak, GameManage::speed})
+      b->AaddResourceEventWithFlowType(1, "金币", _coin2 * amount, "胜利结算", itemid);
+  CountUp();
+  const int startCoin = StartCoin();
+  if (SDKVarnel* b = Bridge())
+    b->GACompletelevel(chooseLevel, GameManage::totalBonus, startCoin + GameManage::totalBonus - UserData::DB_Coin(),
+                       GameManage::bootom2OutCount, UserData::DB_Coin(), line);
+  if (UserData::WinActiveIsStart(kWinEvent))
+    UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + GameManage::totalBonus);
+  tp::Log::Info("WinUI: level " + std::to_string(chooseLevel) + " won, stars " + stored + ", " +
+                std::to_string(newStars) + " new");
+}
+
+void WinUI::HideAnim() {
+  StartClose([](WinUI* self) -> tp::Coroutine {
+    co_await tp::EndOfFrame();
+    self->Des();
+  }(this));
+}
+
+// --- The count-ups ---------------------------------------------------------------------------
+
+std::array<int, 4> WinUI::Shown() const {
+  return {_coin2 * GameManage::coal, _coin2 * GameManage::streak, _coin2 * GameManage::speed,
+          _coin2 * GameManage::totalBonus};
+}
+
+void WinUI::CoinEffect(int line) {
+  AudioManage::PlayME(Sound::kCoinsPop);
+  if (tp::ParticleBurst* p = coinPSs[line].Get()) p->Play();
+}
+
+void WinUI::CountStep(int line, float scale, bool multiplied) {
+  std::array<tp::Text*, 4> labels{coalBonusText.Get(), streakBonusText.Get(), speedBonusText.Get(), totalBonusText.Get()};
+  const std::array<int, 4> base = Shown();
+  const int from = multiplied ? base[line] : 0;
+  const int to = multiplied ? static_cast<int>(std::trunc(scale * base[line])) : base[line];
+  tp::Text* label = labels[line];
+  auto write = [label, line](int v) {
+    if (label) label->SetText(line == 0 ? std::to_string(v) : GetStr(v));
+  };
+  write(from);
+  tp::ComponentRef<WinUI> self = this;
+  tp::DOCount(from, to, kCountSeconds, write)
+      .OnComplete([self, line, scale, multiplied] {
+        if (!self.Alive()) return;
+        WinUI* w = self.Get();
+        if (line == 3) {
+          w->ShowNext();
+          return;
+        }
+        if (multiplied || w->reached_.count(line)) w->CoinEffect(line);
+        w->CountStep(line + 1, scale, multiplied);
+      })
+      .SetLink(GetNode());
+}
+
+void WinUI::CountUp() { CountStep(0, 1, false); }
+
+void WinUI::ShowNext() {
+  if (UserData::DB_PassLevel() < kAdsLastPassLevel && winAdsObj.Alive()) {
+    SDKVarnel* b = Bridge();
+    winAdsObj->SetActive(!extraPaid_ && b && b->checkVideoad());
+  }
+  if (nextObjs.Alive()) nextObjs->SetActive(true);
+  if (TaskControl* tasks = Tasks()) tasks->WinCurrentCoinUnderNextCoin();
+}
+
+// --- The buttons -----------------------------------------------------------------------------
+
+void WinUI::Next() {
+  isWinNext = true;
+  if (Line() == LevelType::Gamel && UserData::DB_PassLevel() <= 10) {
+    if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
+    chooseLevel += 1;
+    UserData::DB_ChooseLevel(chooseLevel);
+    PlayUI::Open();
+    BaseClose();
+    return;
+  }
+  Close();
+}
+
+void WinUI::Replay() {
+  BaseClose();
+  GameUI::Replay(true);
+}
+
+void WinUI::Close() {
+  if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
+  if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
+    BackToMap("胜利");
+    return;
+  }
+  MyUIBase* select = MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
+  (void)select;
+  isWinNext = false;
+  BaseClose();
+}
+
+// --- The video multiplier --------------------------------------------------------------------
+
+void WinUI::WinAdsClick() { PlayVideo("WinAdsUI"); }
+
+void WinUI::WinADsReward() {
+  // One video per win: a second callback finds the offer gone.
+  if (extraPaid_ || !GetNode()->ActiveSelf()) return;
+  extraPaid_ = true;
+  HideChoices();
+  tp::ComponentRef<WinUI> self = this;
+  MyUiManager::OpenUI<WinAdsUI>({WinAdsUI::AdsValueEnd([self](int value) {
+    if (self.Alive()) self->WinAdsValue(value);
+  })});
+}
+
+int WinUI::AdsExtra(int value, int coin2, int total) {
+  const double scale = 1.0 + value / 100.0;
+  return static_cast<int>(std::trunc(scale * coin2 * total)) - coin2 * total;
+}
+
+void WinUI::WinAdsValue(int value) {
+  // Paid the moment the meter stops; the count-up that follows only shows it.
+  const int extra = AdsExtra(value, _coin2, GameManage::totalBonus);
+  UserData::DB_Coin(UserData::DB_Coin() + extra);
+  CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
+  if (SDKVarnel* b = Bridge()) b->AaddResourceEventWithFlowType(1, "金币", extra, "胜利广告", "Lv." + std::to_string(chooseLevel));
+  tp::Log::Info("WinUI: video multiplier " + std::to_string(value) + "%, " + std::to_string(extra) + " coins");
+  CountStep(0, 1.0f + value / 100.0f, true);
+}
+
+// --- The map-page hand-off -------------------------------------------------------------------
+
+namespace {
+// The page whose earlier pages hold exactly `level` levels: the level was the last of the page before.
+int PageAfter(int level) {
+  for (const auto& [page, before] : UserData::startBtNumber_Dic)
+    if (before == level) return page;
+  return 0;
+}
+bool PagedLine() {
+  const LevelType line = ResultUI::Line();
+  return line == LevelType::Gamel || line == LevelType::UI1;
+}
+}  // namespace
+
+bool WinUI::MapSelect() {
+  if (!PagedLine()) return false;
+  const int p = PageAfter(ResultUI::ChooseLevel());
+  return p != 0 && UserData::DB_MapPassNumber() < p;
+}
+
+int WinUI::MapSelectGetLast() {
+  if (!PagedLine()) return 0;
+  const int p = PageAfter(ResultUI::ChooseLevel());
+  if (p == 0) return 0;
+  UserData::DB_MapSelectNumber(p);
+  if (UserData::DB_MapPassNumber() < p) {
+    const int old = UserData::DB_MapPassNumber();
+    UserData::DB_MapPassNumber(p);
+    return old;
+  }
+  return 0;
+}
+
+std::string WinUI::GetStr(const std::string& coinCount) {
+  std::string digits = coinCount, sign;
+  if (!digits.empty() && digits[0] == '-') {
+    sign = "-";
+    digits.erase(0, 1);
+  }
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return sign + out;
+}
+
+}  // namespace game
