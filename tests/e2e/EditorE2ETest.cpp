@@ -116,7 +116,7 @@ TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
                          "tap ui EditorCanvas/Panel/BombChoice", "advance 0.2", "tap ui EditorCanvas/Panel/SaveBt", "state"})
     d.push_back(s2);
   d.push_back("tap ui EditorCanvas/Panel/PlayBt");
-  d.push_back("frames 5");
+  d.push_back("advance 2.5");  // the covering transition to the table
   d.push_back("state");
   auto b = Editor(8, d);
   const json& edited = b[b.size() - 4]["editor"];
