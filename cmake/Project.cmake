@@ -44,7 +44,7 @@ function(tp_test name)
   target_compile_definitions(${name} PRIVATE
     TP_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TP_DATA_DIR="${CMAKE_BINARY_DIR}/data"
-    TP_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures"
+    TP_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     TP_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
