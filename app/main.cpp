@@ -165,8 +165,10 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
   // X Y are pixels of the picture (a screenshot's), letterbox bars included.
   Driver::AddCommand("tap screen", [](Driver& d, const Driver::Request& r) {
     if (r.args.size() != 2) throw tp::DriverError("usage: tap screen X Y");
-    tp::Vec2 p = tp::Screen::ToViewport({static_cast<float>(Driver::ParseNumber(r.args[0], "X")),
-                                         static_cast<float>(Driver::ParseNumber(r.args[1], "Y"))});
+    // Far beyond any screen, yet well inside what a float holds.
+    constexpr double kFar = 1e6;
+    tp::Vec2 p = tp::Screen::ToViewport({static_cast<float>(Driver::ParseNumber(r.args[0], "X", -kFar, kFar)),
+                                         static_cast<float>(Driver::ParseNumber(r.args[1], "Y", -kFar, kFar))});
     bool hit = static_cast<bool>(tp::Input::Raycast(p));
     tp::Input::InjectTap(p);
     d.GetEngine().StepFrames(1);  // the tap is handled at the start of the next frame
@@ -178,7 +180,7 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
     auto& scenes = tp::SceneManager::Global();
     tp::Node* node = scenes.SceneRoot().Find(r.rest);
     if (!node) node = scenes.PersistentRoot().Find(r.rest);
-    if (!node) throw tp::DriverError("no node at " + r.rest);
+    if (!node) throw tp::DriverError("no node at " + Driver::Quote(r.rest));
     if (!node->ActiveInHierarchy()) throw tp::DriverError(r.rest + " is not active");
     tp::Canvas* canvas = nullptr;
     for (tp::Node* n = node; n; n = n->Parent())
