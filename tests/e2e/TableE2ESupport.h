@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/LevelFile.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -37,6 +39,29 @@ inline constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", 
                                          "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
 inline constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
 
+// The .NET-written three-peak level, read with the game's own level reader.
+inline game::MyGameData DotnetLevel() {
+  return game::LevelFile::ParseXml(ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml"), "a001.xml");
+}
+
+// A card of the given rank (1 ace .. 13 king) and suit index (0 spade, 1 heart, 2 club, 3 diamond).
+inline game::MyCardData CardOf(int rank, int suit, game::CardType type = game::CardType::Normal) {
+  game::MyCardData c;
+  c.myCardType = type;
+  c.myCardFaceValue = static_cast<game::FaceValue>(rank);
+  c.cardColor = static_cast<game::Suit>(suit + 1);
+  return c;
+}
+
+// No special card in the stock, neither listed nor dealt with bought cards, and no bonus coins.
+inline void WithoutSpecials(game::MyGameData& level) {
+  for (auto* m : {&level.bottom2RedMin, &level.bottom2RedMax, &level.bottom2BlackMin, &level.bottom2BlackMax,
+                  &level.bottom2GoldenMin, &level.bottom2GoldenMax, &level.bottom2BlossomMin, &level.bottom2BlossomMax,
+                  &level.bottom2VolcanoMin, &level.bottom2VolcanoMax})
+    *m = 0;
+  level.myBonusCardChance = 0;
+}
+
 inline bool HasWindow(const json& state, const std::string& name) {
   for (const json& w : state["windows"])
     if (w["name"] == name) return true;
@@ -45,7 +70,8 @@ inline bool HasWindow(const json& state, const std::string& name) {
 
 // The built data folder under `dir`, with level `level` of line folder `line` ("a", "b" ...)
 // replaced by the encoded `xml`; everything else is linked to the real folder.
-inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int level, const std::string& xml) {
+inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int level, const game::MyGameData& levelData) {
+  const std::string xml = game::LevelFile::WriteXml(levelData);
   const fs::path data = dir / "data", real = TP_DATA_DIR;
   fs::create_directories(data / line);
   for (const auto& e : fs::directory_iterator(real))

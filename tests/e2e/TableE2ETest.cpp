@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using e2e::kFaces;
-using e2e::kSuits;
 using e2e::Quote;
 using e2e::ReadAll;
 
@@ -45,36 +42,21 @@ int TableauRank(const FixedLevel& f, int i) { return (i * f.tableauStep + f.tabl
 int StockRank(const FixedLevel& f, int k) { return (k * f.stockStep + f.stockStart) % 13 + 1; }
 
 // The .NET-written three-peak level with its faces, suits, specials and stock replaced.
-std::string FixedLevelXml(const FixedLevel& f) {
-  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
-  EXPECT_FALSE(xml.empty());
-  int i = 0;
-  std::string out;
-  std::regex card("<myCardFaceValue>\\w+</myCardFaceValue>\\s*<cardColor>\\w+</cardColor>");
-  auto begin = std::sregex_iterator(xml.begin(), xml.end(), card);
-  size_t last = 0;
-  for (auto it = begin; it != std::sregex_iterator(); ++it, ++i) {
-    out += xml.substr(last, it->position() - last);
-    out += std::string("<myCardFaceValue>") + kFaces[TableauRank(f, i) - 1] + "</myCardFaceValue><cardColor>" +
-           kSuits[i % 4] + "</cardColor>";
-    last = it->position() + it->length();
+game::MyGameData FixedLevelData(const FixedLevel& f) {
+  game::MyGameData level = e2e::DotnetLevel();
+  EXPECT_EQ(level.myCardPost.size(), 28u);
+  for (size_t i = 0; i < level.myCardPost.size(); ++i) {
+    game::MyCardData& card = level.myCardPost[i];
+    const game::MyCardData fixed = e2e::CardOf(TableauRank(f, int(i)), int(i % 4));
+    card.myCardType = fixed.myCardType;
+    card.myCardFaceValue = fixed.myCardFaceValue;
+    card.cardColor = fixed.cardColor;
   }
-  out += xml.substr(last);
-  EXPECT_EQ(i, 28);
-  out = std::regex_replace(out, std::regex("<myCardType>NormalBonus</myCardType>"), "<myCardType>Normal</myCardType>");
-  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
-    const std::string tag = std::string("bottom2") + kind + "Max>";
-    out = std::regex_replace(out, std::regex("<" + tag + "1</" + tag), "<" + tag + "0</" + tag);
-  }
-  out = std::regex_replace(out, std::regex("<myBonusCardChance>10<"), "<myBonusCardChance>0<");
-  std::string stock = "<bottom2Data>";
-  for (int k = 0; k <= kStockCount; ++k)
-    stock += std::string("<MyCardData><myCardType>Normal</myCardType><myCardFaceValue>") + kFaces[StockRank(f, k) - 1] +
-             "</myCardFaceValue><cardColor>" + kSuits[(k + 1) % 4] + "</cardColor></MyCardData>";
-  stock += "</bottom2Data>";
-  out = std::regex_replace(out, std::regex("<bottom2Data />"), stock);
-  EXPECT_NE(out.find("<bottom2CardCount>20<"), std::string::npos);
-  return out;
+  e2e::WithoutSpecials(level);
+  level.bottom2Data.clear();
+  for (int k = 0; k <= kStockCount; ++k) level.bottom2Data.push_back(e2e::CardOf(StockRank(f, k), (k + 1) % 4));
+  EXPECT_EQ(level.bottom2CardCount, kStockCount);
+  return level;
 }
 
 class TableE2E : public ::testing::Test {
@@ -155,7 +137,7 @@ TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
     const FixedLevel& f = levels[n];
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path data = DataWithLineBLevel(kLevel, FixedLevelXml(f), true);
+    const fs::path data = DataWithLineBLevel(kLevel, game::LevelFile::WriteXml(FixedLevelData(f)), true);
     const fs::path solved = dir / "solve.json";
     const int rc = Run("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
                        std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
