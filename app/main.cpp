@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
-    "                [--developer]\n"
+    "                [--developer] [--verbose]\n"
     "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
@@ -50,6 +50,7 @@ constexpr const char* kUsage =
     "  --developer  fast deals and the card table's developer panel\n"
     "  --editor     the level editor (its files: resources/Level/N.txt in the data folder)\n"
     "  --level N    the level the editor opens\n"
+    "  --verbose    print the log's information lines (analytics, scene loads) on standard error too\n"
     "keys: Space or Enter turns the stock, Z or Backspace undoes, Escape closes the top window,\n"
     "      F11 toggles full screen\n";
 
@@ -118,6 +119,8 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
         return false;
       }
       o.editorLevel = static_cast<int>(n);
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -231,6 +234,7 @@ void StartFirstScene() {
 int main(int argc, char** argv) {
   tp::LaunchOptions& options = tp::LaunchOptions::Current();
   if (!ParseOptions(argc, argv, options)) return 2;
+  tp::Log::SetVerbose(options.verbose);
   if (!options.headless && !DisplayAvailable()) {
     NoDisplay("no DISPLAY or WAYLAND_DISPLAY");
     return 3;

@@ -201,3 +201,21 @@ TEST_F(DriverE2E, ADamagedSaveIsKeptAsideAndThePlayerIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bridge's analytics lines are diagnostics: kept in the log, on the terminal only when asked.
+TEST_F(DriverE2E, AnalyticsLinesReachTheTerminalOnlyWhenVerbose) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "default");
+    fs::remove_all(dir / "save");
+    Outcome r = Game("--headless --drive --data '" + std::string(TP_DATA_DIR) + "'" + (verbose ? " --verbose" : ""),
+                     "advance 6\nlog\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 3u) << r.errors;
+    EXPECT_NE(r.lines[1].find("ALIType:login"), std::string::npos) << "the log keeps them";
+    EXPECT_EQ(r.errors.find("ALIType:") != std::string::npos, verbose) << r.errors;
+  }
+}
+
+}  // namespace
