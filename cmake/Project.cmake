@@ -2,7 +2,8 @@
 function(tp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
     # GCC 12's optimiser reports these falsely inside the standard library at -O2; they stay warnings.
-    -Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized -Wno-error=array-bounds -Wno-error=stringop-overread)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized
+                             -Wno-error=array-bounds -Wno-error=stringop-overread>)
 endfunction()
 
 # tp_glob_sources(OUT dir...): every .cpp below the given folders of the source tree.
