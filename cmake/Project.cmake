@@ -5,13 +5,15 @@
 # Those two warnings are off for these files only; anywhere else they still show, as warnings.
 set(TP_GCC12_FALSE_POSITIVES
   engine/app/Driver.cpp engine/crypto/DesCbc.cpp game/data/LevelFile.cpp game/data/LevelManage.cpp
-  game/platform/SDKVarnel.cpp
+  game/features/signin/Qiandao_KaPaiUI.cpp game/features/wheel/ZhuanPan.cpp game/platform/SDKVarnel.cpp
   tests/content/ArtAtlasTest.cpp tests/e2e/DataToolE2ETest.cpp tests/e2e/TableE2ETest.cpp
   tests/e2e/TableSkillsE2ETest.cpp tests/e2e/TableWinE2ETest.cpp tests/engine/store/SqliteStoreTest.cpp
   tests/game/platform/BridgeWindowsTest.cpp tests/game/platform/HostCommandsTest.cpp
   tests/game/platform/PictureTest.cpp tests/game/platform/SDKVarnelTest.cpp
   tests/game/platform/SimNativeHostTest.cpp tests/game/table/HudLayoutTest.cpp tests/game/table/HudTest.cpp
-  tests/game/ui/RewardScreenshotTest.cpp tests/game/ui/RewardWindowsTest.cpp tests/game/ui/WindowManagerTest.cpp)
+  tests/game/ui/RewardScreenshotTest.cpp tests/game/ui/RewardWindowsTest.cpp tests/game/ui/WindowManagerTest.cpp
+  tests/e2e/DailyE2ETest.cpp tests/game/features/DailyScreenshotTest.cpp tests/game/features/FeatureAnalyticsTest.cpp
+  tests/game/features/FreeCoinsTest.cpp tests/game/features/SignInTest.cpp tests/game/features/WheelTest.cpp)
 
 function(tp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers

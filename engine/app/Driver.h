@@ -54,9 +54,11 @@ class Driver {
   static Json Ok() { return Json{{"ok", true}}; }
   static Json Error(std::string message) { return Json{{"error", std::move(message)}}; }
   // The one parse of every number a command takes: the whole text must be a number within
-  // [lo, hi], else DriverError says what was expected. The default range is what an int holds,
-  // so a caller's cast never wraps.
-  static double ParseNumber(const std::string& text, const char* what, double lo, double hi);
+  // [lo, hi], else DriverError says what was expected. The default ranges are what a float and
+  // an int hold, so a caller's cast never overflows or wraps.
+  static double ParseNumber(const std::string& text, const char* what,
+                            double lo = -std::numeric_limits<float>::max(),
+                            double hi = std::numeric_limits<float>::max());
   static long long ParseInteger(const std::string& text, const char* what,
                                 long long lo = std::numeric_limits<int>::min(),
                                 long long hi = std::numeric_limits<int>::max());
