@@ -13,7 +13,10 @@ set(TP_GCC12_FALSE_POSITIVES
   tests/game/platform/SimNativeHostTest.cpp tests/game/table/HudLayoutTest.cpp tests/game/table/HudTest.cpp
   tests/game/ui/RewardScreenshotTest.cpp tests/game/ui/RewardWindowsTest.cpp tests/game/ui/WindowManagerTest.cpp
   tests/e2e/DailyE2ETest.cpp tests/game/features/DailyScreenshotTest.cpp tests/game/features/FeatureAnalyticsTest.cpp
-  tests/game/features/FreeCoinsTest.cpp tests/game/features/SignInTest.cpp tests/game/features/WheelTest.cpp)
+  tests/game/features/FreeCoinsTest.cpp tests/game/features/SignInTest.cpp tests/game/features/WheelTest.cpp
+  game/ui/PlayUI.cpp tests/e2e/MapE2ETest.cpp tests/e2e/SeedE2ETest.cpp tests/e2e/WindowE2ETest.cpp
+  tests/game/map/MapCameraTest.cpp tests/game/map/MapTest.cpp tests/game/map/PlayUITest.cpp
+  tests/game/map/SkeletonTouchTest.cpp tests/game/table/TableEndTest.cpp)
 
 function(tp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
