@@ -37,7 +37,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
-    "                [--developer]\n"
+    "                [--developer] [--verbose]\n"
     "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
@@ -49,6 +49,7 @@ constexpr const char* kUsage =
     "  --developer  fast deals and the card table's developer panel\n"
     "  --editor     the level editor (its files: resources/Level/N.txt in the data folder)\n"
     "  --level N    the level the editor opens\n"
+    "  --verbose    print the log's information lines (analytics, scene loads) on standard error too\n"
     "keys: Space or Enter turns the stock, Z or Backspace undoes, Escape closes the top window,\n"
     "      F11 toggles full screen\n";
 
@@ -117,6 +118,8 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
         return false;
       }
       o.editorLevel = static_cast<int>(n);
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       std::exit(0);
@@ -164,8 +167,10 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
   // X Y are pixels of the picture (a screenshot's), letterbox bars included.
   Driver::AddCommand("tap screen", [](Driver& d, const Driver::Request& r) {
     if (r.args.size() != 2) throw tp::DriverError("usage: tap screen X Y");
-    tp::Vec2 p = tp::Screen::ToViewport({static_cast<float>(Driver::ParseNumber(r.args[0], "X")),
-                                         static_cast<float>(Driver::ParseNumber(r.args[1], "Y"))});
+    // Far beyond any screen, yet well inside what a float holds.
+    constexpr double kFar = 1e6;
+    tp::Vec2 p = tp::Screen::ToViewport({static_cast<float>(Driver::ParseNumber(r.args[0], "X", -kFar, kFar)),
+                                         static_cast<float>(Driver::ParseNumber(r.args[1], "Y", -kFar, kFar))});
     bool hit = static_cast<bool>(tp::Input::Raycast(p));
     tp::Input::InjectTap(p);
     d.GetEngine().StepFrames(1);  // the tap is handled at the start of the next frame
@@ -177,7 +182,7 @@ void RegisterPlatformCommands(tp::SdlBackend& backend) {
     auto& scenes = tp::SceneManager::Global();
     tp::Node* node = scenes.SceneRoot().Find(r.rest);
     if (!node) node = scenes.PersistentRoot().Find(r.rest);
-    if (!node) throw tp::DriverError("no node at " + r.rest);
+    if (!node) throw tp::DriverError("no node at " + Driver::Quote(r.rest));
     if (!node->ActiveInHierarchy()) throw tp::DriverError(r.rest + " is not active");
     tp::Canvas* canvas = nullptr;
     for (tp::Node* n = node; n; n = n->Parent())
@@ -228,6 +233,7 @@ void StartFirstScene() {
 int main(int argc, char** argv) {
   tp::LaunchOptions& options = tp::LaunchOptions::Current();
   if (!ParseOptions(argc, argv, options)) return 2;
+  tp::Log::SetVerbose(options.verbose);
   if (!options.headless && !DisplayAvailable()) {
     NoDisplay("no DISPLAY or WAYLAND_DISPLAY");
     return 3;

@@ -73,15 +73,13 @@ void RegisterBuiltIns(Registry& reg) {
   });
   add("advance", [](Driver& d, const Driver::Request& r) {
     Need(r, 1, "advance SECONDS");
-    double s = Driver::ParseNumber(r.args[0], "SECONDS");
-    if (s < 0 || s > kMaxAdvanceSeconds) throw DriverError("SECONDS must be between 0 and 3600");
+    double s = Driver::ParseNumber(r.args[0], "SECONDS", 0, kMaxAdvanceSeconds);
     int n = d.GetEngine().Advance(s);
     return Json{{"ok", true}, {"frames", n}, {"frame", d.GetEngine().FrameCount()}, {"time", d.GetEngine().Time()}};
   });
   add("frames", [](Driver& d, const Driver::Request& r) {
     Need(r, 1, "frames N");
-    long long n = Driver::ParseInteger(r.args[0], "N");
-    if (n < 0 || n > kMaxFrames) throw DriverError("N must be between 0 and 108000");
+    long long n = Driver::ParseInteger(r.args[0], "N", 0, kMaxFrames);
     d.GetEngine().StepFrames(static_cast<int>(n));
     return Json{{"ok", true}, {"frame", d.GetEngine().FrameCount()}, {"time", d.GetEngine().Time()}};
   });
@@ -89,13 +87,13 @@ void RegisterBuiltIns(Registry& reg) {
     Need(r, 1, "clock ISO-TIME (2026-12-23T10:00:00, optional .fff and Z or +hh:mm)");
     int64_t ms = 0;
     int offset = 0;
-    if (!Clock::ParseIso(r.args[0], ms, offset)) throw DriverError("malformed time: " + r.args[0]);
+    if (!Clock::ParseIso(r.args[0], ms, offset)) throw DriverError("malformed or impossible time: " + Driver::Quote(r.args[0]));
     Clock::SetManual(ms, offset);
     return Json{{"ok", true}, {"utcMs", ms}, {"offsetSeconds", offset}};
   });
   add("seed", [](Driver&, const Driver::Request& r) {
     Need(r, 1, "seed N");
-    long long n = Driver::ParseInteger(r.args[0], "N");
+    long long n = Driver::ParseInteger(r.args[0], "N", 0, std::numeric_limits<long long>::max());
     Random::Global().Seed(static_cast<uint64_t>(n));
     return Driver::Ok();
   });
@@ -106,7 +104,7 @@ void RegisterBuiltIns(Registry& reg) {
   add("scene", [](Driver& d, const Driver::Request& r) {
     Need(r, 1, "scene NAME");
     auto& scenes = SceneManager::Global();
-    if (!scenes.HasScene(r.args[0])) throw DriverError("unknown scene: " + r.args[0]);
+    if (!scenes.HasScene(r.args[0])) throw DriverError("unknown scene: " + Driver::Quote(r.args[0]));
     scenes.LoadScene(r.args[0]);
     d.GetEngine().StepFrames(1);  // the load happens at the end of a frame
     return Json{{"ok", true}, {"scene", scenes.CurrentSceneName()}};
@@ -129,9 +127,8 @@ void RegisterBuiltIns(Registry& reg) {
     const std::string& key = r.args[0];
     if (r.args[1] == "int") {
       Need(r, 3, usage);
-      long long v = Driver::ParseInteger(r.args[2], "VALUE");
-      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        throw DriverError("VALUE does not fit in 32 bits");
+      long long v = Driver::ParseInteger(r.args[2], "VALUE", std::numeric_limits<int32_t>::min(),
+                                         std::numeric_limits<int32_t>::max());
       store.SetInt(key, static_cast<int32_t>(v));
     } else if (r.args[1] == "str") {
       // The value is the rest of the line, spaces included.
@@ -207,21 +204,45 @@ Driver::Json Driver::State() {
   return s;
 }
 
-double Driver::ParseNumber(const std::string& text, const char* what) {
+namespace {
+constexpr size_t kMaxQuoted = 80;        // bytes of a quoted argument
+constexpr size_t kMaxErrorBytes = 1024;  // bytes of a whole error answer
+
+// The first `max` bytes of `text`, never cutting a UTF-8 character in two.
+std::string_view Cut(std::string_view text, size_t max) {
+  if (text.size() <= max) return text;
+  size_t n = max;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return text.substr(0, n);
+}
+}  // namespace
+
+std::string Driver::Quote(std::string_view text) {
+  std::string_view head = Cut(text, kMaxQuoted);
+  std::string q = "\"" + std::string(head) + "\"";
+  if (head.size() < text.size()) q += "... (" + std::to_string(text.size()) + " bytes)";
+  return q;
+}
+
+double Driver::ParseNumber(const std::string& text, const char* what, double lo, double hi) {
   errno = 0;
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
-    throw DriverError(std::string(what) + " must be a number, not \"" + text + "\"");
+  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v < lo || v > hi) {
+    std::ostringstream m;
+    m << what << " must be a number from " << lo << " to " << hi << ", not " << Quote(text);
+    throw DriverError(m.str());
+  }
   return v;
 }
 
-long long Driver::ParseInteger(const std::string& text, const char* what) {
+long long Driver::ParseInteger(const std::string& text, const char* what, long long lo, long long hi) {
   errno = 0;
   char* end = nullptr;
   long long v = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno == ERANGE)
-    throw DriverError(std::string(what) + " must be an integer, not \"" + text + "\"");
+  if (text.empty() || *end != '\0' || errno == ERANGE || v < lo || v > hi)
+    throw DriverError(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                      std::to_string(hi) + ", not " + Quote(text));
   return v;
 }
 
@@ -244,7 +265,7 @@ std::string Driver::Execute(std::string_view line) {
       }
     }
     if (!found) {
-      answer = Error("unknown command: " + tokens[0]);
+      answer = Error("unknown command: " + Quote(tokens[0]));
     } else {
       Request req;
       for (size_t i = 0; i < used; ++i) req.words += (i ? " " : "") + tokens[i];
@@ -258,6 +279,9 @@ std::string Driver::Execute(std::string_view line) {
       }
     }
   }
+  // However a command words its error, the answer stays one short line.
+  if (auto e = answer.find("error"); e != answer.end() && e->is_string() && e->get<std::string>().size() > kMaxErrorBytes)
+    *e = std::string(Cut(e->get<std::string>(), kMaxErrorBytes)) + "...";
   // Bad bytes in a text must not cost the answer: they are replaced.
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }

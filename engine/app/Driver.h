@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,9 +53,18 @@ class Driver {
 
   static Json Ok() { return Json{{"ok", true}}; }
   static Json Error(std::string message) { return Json{{"error", std::move(message)}}; }
-  // Argument helpers that throw DriverError with a usage message.
-  static double ParseNumber(const std::string& text, const char* what);
-  static long long ParseInteger(const std::string& text, const char* what);
+  // The one parse of every number a command takes: the whole text must be a number within
+  // [lo, hi], else DriverError says what was expected. The default ranges are what a float and
+  // an int hold, so a caller's cast never overflows or wraps.
+  static double ParseNumber(const std::string& text, const char* what,
+                            double lo = -std::numeric_limits<float>::max(),
+                            double hi = std::numeric_limits<float>::max());
+  static long long ParseInteger(const std::string& text, const char* what,
+                                long long lo = std::numeric_limits<int>::min(),
+                                long long hi = std::numeric_limits<int>::max());
+  // `text` in double quotes for an error answer, cut short when long: a line of megabytes
+  // must not come back whole.
+  static std::string Quote(std::string_view text);
 
  private:
   Engine& engine_;

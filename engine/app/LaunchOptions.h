@@ -18,6 +18,7 @@ struct LaunchOptions {
   int width = 1280, height = 720;  // "--size WxH": the window (headless: the picture) size
   bool editor = false;     // "--editor": the level editor instead of the game
   std::optional<int> editorLevel;  // "--level N" with --editor
+  bool verbose = false;    // information lines of the log on standard error too
 
   static LaunchOptions& Current() {
     static LaunchOptions options;

@@ -87,18 +87,43 @@ void Clock::Advance(double seconds) {
 void Clock::UseSystem() { gManual = false; }
 bool Clock::IsManual() { return gManual; }
 
+namespace {
+// Exactly `count` decimal digits at `p` (no sign, no spaces); advances `p`.
+bool Digits(const std::string& s, size_t& p, int count, int& out) {
+  if (p + static_cast<size_t>(count) > s.size()) return false;
+  out = 0;
+  for (int i = 0; i < count; ++i, ++p) {
+    if (s[p] < '0' || s[p] > '9') return false;
+    out = out * 10 + (s[p] - '0');
+  }
+  return true;
+}
+bool Char(const std::string& s, size_t& p, char c) {
+  if (p >= s.size() || s[p] != c) return false;
+  ++p;
+  return true;
+}
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+}  // namespace
+
+// A date that does not exist (2026-02-30, 24:00, a 60th second) is refused rather than rolled
+// into the next day, so a typo cannot move the clock somewhere unintended.
 bool Clock::ParseIso(const std::string& s, int64_t& utcMs, int& offsetSeconds) {
-  int y, mo, d, h = 0, mi = 0, se = 0, n = 0;
-  if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &n) != 3) return false;
-  size_t p = static_cast<size_t>(n);
+  int y, mo, d, h = 0, mi = 0, se = 0;
+  size_t p = 0;
+  if (!Digits(s, p, 4, y) || !Char(s, p, '-') || !Digits(s, p, 2, mo) || !Char(s, p, '-') || !Digits(s, p, 2, d))
+    return false;
   if (p < s.size() && (s[p] == 'T' || s[p] == ' ')) {
-    int m = 0;
-    if (std::sscanf(s.c_str() + p + 1, "%2d:%2d:%2d%n", &h, &mi, &se, &m) != 3) return false;
-    p += 1 + static_cast<size_t>(m);
+    ++p;
+    if (!Digits(s, p, 2, h) || !Char(s, p, ':') || !Digits(s, p, 2, mi) || !Char(s, p, ':') || !Digits(s, p, 2, se))
+      return false;
   }
   int milli = 0;
-  if (p < s.size() && s[p] == '.') {
-    ++p;
+  if (Char(s, p, '.')) {
     int digits = 0;
     while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
       if (digits < 3) milli = milli * 10 + (s[p] - '0');
@@ -112,15 +137,17 @@ bool Clock::ParseIso(const std::string& s, int64_t& utcMs, int& offsetSeconds) {
   if (p < s.size()) {
     if (s[p] == 'Z' && p + 1 == s.size()) {
       offset = 0;
-    } else if ((s[p] == '+' || s[p] == '-') && s.size() - p == 6 && s[p + 3] == ':') {
+    } else if (s[p] == '+' || s[p] == '-') {
+      const int sign = s[p++] == '-' ? -1 : 1;
       int oh, om;
-      if (std::sscanf(s.c_str() + p + 1, "%2d:%2d", &oh, &om) != 2) return false;
-      offset = (oh * 3600 + om * 60) * (s[p] == '-' ? -1 : 1);
+      if (!Digits(s, p, 2, oh) || !Char(s, p, ':') || !Digits(s, p, 2, om) || p != s.size()) return false;
+      if (oh > 14 || om > 59) return false;
+      offset = (oh * 3600 + om * 60) * sign;
     } else {
       return false;
     }
   }
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60) return false;
+  if (mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || se > 59) return false;
   int64_t local = (DaysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + se) * 1000 + milli;
   utcMs = local - static_cast<int64_t>(offset) * 1000;
   offsetSeconds = offset;

@@ -10,13 +10,14 @@ std::deque<std::string>& Ring() {
   return ring;
 }
 bool gEcho = true;
+bool gVerbose = false;
 constexpr size_t kMaxLines = 2000;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
   const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
   std::string full = std::string(tag) + std::string(line);
-  if (gEcho) std::fprintf(stderr, "%s\n", full.c_str());
+  if (gEcho && (level != LogLevel::Info || gVerbose)) std::fprintf(stderr, "%s\n", full.c_str());
   auto& ring = Ring();
   ring.push_back(std::move(full));
   if (ring.size() > kMaxLines) ring.pop_front();
@@ -32,5 +33,6 @@ bool Log::Contains(std::string_view fragment) {
 
 void Log::Clear() { Ring().clear(); }
 void Log::SetEcho(bool toStderr) { gEcho = toStderr; }
+void Log::SetVerbose(bool echoInfo) { gVerbose = echoInfo; }
 
 }  // namespace tp

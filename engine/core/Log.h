@@ -1,5 +1,6 @@
-// Diagnostic log: lines go to standard error (unless silenced) and into a ring that the driver
-// and the tests can read. Never shown to the player.
+// Diagnostic log: every line goes into a ring that the driver and the tests can read; warnings
+// and errors also go to standard error (unless silenced), and so do information lines, such as
+// the bridge's analytics lines, when verbose. Never shown to the player.
 #pragma once
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ class Log {
   static bool Contains(std::string_view fragment);
   static void Clear();
   static void SetEcho(bool toStderr);
+  static void SetVerbose(bool echoInfo);
 };
 
 }  // namespace tp

@@ -22,10 +22,12 @@ struct FontState {
   using Key = std::tuple<FontFace, int, std::string, int, TextAlign, int>;
   std::map<Key, TextImage> texts;
   bool warnedMissing[2] = {false, false};
+  bool started = false;  // SDL_ttf counts starts: this library quits only the one it made
   ~FontState() {
     texts.clear();
-    for (auto& [k, f] : fonts) TTF_CloseFont(f);
-    if (TTF_WasInit()) TTF_Quit();
+    for (auto& [k, f] : fonts)
+      if (f) TTF_CloseFont(f);
+    if (started) TTF_Quit();
   }
 };
 FontState& State() {
@@ -69,9 +71,10 @@ TTF_Font* OpenFont(FontFace face, int size, int outline) {
   auto file = FontLibrary::FontFile(face);
   TTF_Font* font = nullptr;
   if (file) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    if (!st.started && TTF_Init() != 0) {
       Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     } else {
+      st.started = true;
       RWopsHandle rw = DataFolder::Open(*file);
       font = rw ? TTF_OpenFontRW(rw.release(), 1, size) : nullptr;
       if (!font) Log::Error("cannot open font " + file->string() + ": " + TTF_GetError());

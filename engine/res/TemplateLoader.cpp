@@ -1,6 +1,9 @@
 #include "engine/res/TemplateLoader.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/DataFolder.h"
@@ -31,60 +34,95 @@ LoaderState& State() {
   return st;
 }
 
+// A fault in one element; BuildNode adds the element's path on the way out.
 struct BuildError : std::runtime_error {
   using std::runtime_error::runtime_error;
+  std::string where;
 };
+
+std::string Quoted(const char* field) { return std::string("\"") + field + "\""; }
+
+float Float(const json& v, const char* field) {
+  // A float must hold it: a larger number would overflow the conversion.
+  if (!v.is_number() || std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+    throw BuildError(Quoted(field) + " must be a number");
+  return static_cast<float>(v.get<double>());
+}
+
+// A field of the given type, the fallback when absent; a wrong type is the template's fault.
+template <class T>
+T Field(const json& j, const char* field, T fallback) {
+  auto it = j.find(field);
+  if (it == j.end()) return fallback;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!it->is_boolean()) throw BuildError(Quoted(field) + " must be true or false");
+    return it->template get<bool>();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!it->is_string()) throw BuildError(Quoted(field) + " must be a string");
+    return it->template get<std::string>();
+  } else if constexpr (std::is_integral_v<T>) {
+    if (!it->is_number_integer() || it->template get<int64_t>() < std::numeric_limits<T>::min() ||
+        it->template get<int64_t>() > std::numeric_limits<T>::max())
+      throw BuildError(Quoted(field) + " must be a whole number");
+    return static_cast<T>(it->template get<int64_t>());
+  } else {
+    return Float(*it, field);
+  }
+}
+std::string Field(const json& j, const char* field, const char* fallback) { return Field<std::string>(j, field, fallback); }
 
 Vec2 Pair(const json& j, const char* field, Vec2 fallback) {
   auto it = j.find(field);
   if (it == j.end()) return fallback;
-  if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-    throw BuildError(std::string("\"") + field + "\" must be [x, y]");
-  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  if (!it->is_array() || it->size() != 2) throw BuildError(Quoted(field) + " must be [x, y]");
+  return {Float((*it)[0], field), Float((*it)[1], field)};
 }
 
 Color ColorField(const json& j, const char* field, Color fallback) {
   auto it = j.find(field);
   if (it == j.end()) return fallback;
   auto c = it->is_string() ? TemplateLoader::ParseColor(it->get<std::string>()) : std::nullopt;
-  if (!c) throw BuildError(std::string("\"") + field + "\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+  if (!c) throw BuildError(Quoted(field) + " must be \"#RRGGBB\" or \"#RRGGBBAA\"");
   return *c;
 }
 
 Sprite SpriteField(const json& j) {
-  auto it = j.find("sprite");
-  return it != j.end() && it->is_string() ? Atlas::GetSprite(it->get<std::string>()) : Sprite{};
+  std::string name = Field(j, "sprite", "");
+  return name.empty() ? Sprite{} : Atlas::GetSprite(name);
 }
 
 Image* AddImage(Node& n, const json& j) {
   auto* img = n.AddComponent<Image>();
   img->sprite = SpriteField(j);
-  img->sortingOrder = j.value("sortingOrder", 0);
+  img->sortingOrder = Field(j, "sortingOrder", 0);
   img->color = ColorField(j, "color", Color::White());
-  img->sliced = j.value("sliced", false);
+  img->sliced = Field(j, "sliced", false);
   if (auto f = j.find("fill"); f != j.end()) {
-    std::string method = f->value("method", "horizontal");
+    if (!f->is_object()) throw BuildError("\"fill\" must be an object");
+    std::string method = Field(*f, "method", "horizontal");
     if (method == "horizontal")
       img->fill.method = FillMethod::Horizontal;
     else if (method == "radial")
       img->fill.method = FillMethod::Radial360;
     else
       throw BuildError("unknown fill method \"" + method + "\"");
-    img->fill.origin = f->value("origin", 0);
-    img->fill.amount = Clamp01(f->value("amount", 1.0f));
+    img->fill.origin = Field(*f, "origin", 0);
+    img->fill.amount = Clamp01(Field(*f, "amount", 1.0f));
   }
   return img;
 }
 
-void BuildNode(Node& n, const json& j, TemplateSpace space) {
+void BuildNode(Node& n, const json& j, TemplateSpace space, const std::string& path);
+
+void BuildNodeBody(Node& n, const json& j, TemplateSpace space, const std::string& path) {
   if (!j.is_object()) throw BuildError("a node must be an object");
-  std::string type = j.value("type", "node");
-  n.SetActive(j.value("active", true));
+  std::string type = Field(j, "type", "node");
+  n.SetActive(Field(j, "active", true));
   Vec2 pos = Pair(j, "pos", {0, 0});
-  n.SetLocalPosition({pos, j.value("z", 0.0f)});
+  n.SetLocalPosition({pos, Field(j, "z", 0.0f)});
   Vec2 scale = Pair(j, "scale", {1, 1});
   n.SetLocalScale({scale.x, scale.y, 1});
-  if (float rot = j.value("rotation", 0.0f); rot != 0) n.SetLocalEulerAngles({0, 0, rot});
+  if (float rot = Field(j, "rotation", 0.0f); rot != 0) n.SetLocalEulerAngles({0, 0, rot});
 
   // Canvas nodes lay out in rectangles. World nodes (map pages, sprites) place by position only;
   // a text or image among them keeps a rectangle in world units for its size.
@@ -106,11 +144,11 @@ void BuildNode(Node& n, const json& j, TemplateSpace space) {
   } else if (type == "text") {
     auto* t = n.AddComponent<Text>();
     t->color = ColorField(j, "color", Color::White());
-    t->fontSize = j.value("fontSize", space == TemplateSpace::Canvas ? 36.0f : 0.4f);
-    t->sortingOrder = j.value("sortingOrder", 0);
-    std::string align = j.value("align", "center");
+    t->fontSize = Field(j, "fontSize", space == TemplateSpace::Canvas ? 36.0f : 0.4f);
+    t->sortingOrder = Field(j, "sortingOrder", 0);
+    std::string align = Field(j, "align", "center");
     t->align = align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center;
-    t->font = j.value("font", "sans") == "cjk" ? FontFace::Cjk : FontFace::Sans;
+    t->font = Field(j, "font", "sans") == "cjk" ? FontFace::Cjk : FontFace::Sans;
     if (j.contains("outline")) t->outlineColor = ColorField(j, "outline", Color::Black());
     if (auto k = j.find("key"); k != j.end() && k->is_string() && !k->get<std::string>().empty()) {
       t->key = k->get<std::string>();
@@ -119,26 +157,26 @@ void BuildNode(Node& n, const json& j, TemplateSpace space) {
       if (keyed.size() >= 4096) std::erase_if(keyed, [](const ComponentRef<Text>& r) { return !r.Alive(); });
       keyed.emplace_back(t);
     } else {
-      t->text = j.value("text", "");
+      t->text = Field(j, "text", "");
     }
   } else if (type == "scroll") {
     if (j.contains("sprite") || j.contains("color")) AddImage(n, j);
     auto* s = n.AddComponent<ScrollRect>();
-    s->vertical = j.value("vertical", true);
-    s->horizontal = j.value("horizontal", false);
+    s->vertical = Field(j, "vertical", true);
+    s->horizontal = Field(j, "horizontal", false);
   } else if (type == "group") {
     auto* g = n.AddComponent<CanvasGroup>();
-    g->alpha = j.value("alpha", 1.0f);
+    g->alpha = Field(j, "alpha", 1.0f);
   } else if (type == "sprite") {
     auto* s = n.AddComponent<SpriteRenderer>();
     s->sprite = SpriteField(j);
     s->color = ColorField(j, "color", Color::White());
-    s->sortingOrder = j.value("sortingOrder", 0);
+    s->sortingOrder = Field(j, "sortingOrder", 0);
   } else if (type == "skeleton") {
     auto& hook = State().skeletonHook;
-    std::string skel = j.value("skeleton", "");
+    std::string skel = Field(j, "skeleton", "");
     if (hook)
-      hook(n, skel, j.value("animation", ""), j.value("loop", true));
+      hook(n, skel, Field(j, "animation", ""), Field(j, "loop", true));
     else
       Log::Warning("no skeleton runtime for " + skel + " at " + n.Name());
   } else {
@@ -149,21 +187,37 @@ void BuildNode(Node& n, const json& j, TemplateSpace space) {
 
   if (auto kids = j.find("children"); kids != j.end()) {
     if (!kids->is_array()) throw BuildError("\"children\" must be an array");
-    for (const auto& cj : *kids) {
-      Node* child = n.AddChild(cj.is_object() ? cj.value("name", "Node") : "Node");
-      BuildNode(*child, cj, space);
+    for (size_t i = 0; i < kids->size(); ++i) {
+      const json& cj = (*kids)[i];
+      // An unnamed child is named by its place in the list.
+      const bool named = cj.is_object() && cj.contains("name") && cj["name"].is_string();
+      Node* child = n.AddChild(named ? cj["name"].get<std::string>() : "Node");
+      BuildNode(*child, cj, space, path + "/" + (named ? child->Name() : "children[" + std::to_string(i) + "]"));
     }
   }
   // A scroll view scrolls its first child.
   if (type == "scroll" && n.ChildCount() > 0) n.GetComponent<ScrollRect>()->content = n.GetChild(0);
 }
 
+void BuildNode(Node& n, const json& j, TemplateSpace space, const std::string& path) {
+  try {
+    BuildNodeBody(n, j, space, path);
+  } catch (BuildError& e) {
+    if (e.where.empty()) e.where = path;
+    throw;
+  } catch (const std::exception& e) {
+    BuildError err(e.what());
+    err.where = path;
+    throw err;
+  }
+}
+
 TemplateInfo Parse(const json& j) {
   if (!j.is_object()) throw BuildError("a template must be an object");
   TemplateInfo t;
-  t.name = j.value("name", "");
-  t.layer = j.value("layer", "");
-  std::string space = j.value("space", "canvas");
+  t.name = Field(j, "name", "");
+  t.layer = Field(j, "layer", "");
+  std::string space = Field(j, "space", "canvas");
   if (space != "canvas" && space != "world") throw BuildError("\"space\" must be \"canvas\" or \"world\"");
   t.space = space == "world" ? TemplateSpace::World : TemplateSpace::Canvas;
   auto r = j.find("root");
@@ -173,13 +227,14 @@ TemplateInfo Parse(const json& j) {
 }
 
 std::unique_ptr<Node> BuildTree(const TemplateInfo& t, const std::string& file) {
-  auto root = std::make_unique<Node>(t.root.value("name", t.name.empty() ? "Template" : t.name));
   try {
-    BuildNode(*root, t.root, t.space);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(file + ": " + e.what());
+    auto root = std::make_unique<Node>(t.name.empty() ? "Template" : t.name);
+    root->SetName(Field(t.root, "name", root->Name()));
+    BuildNode(*root, t.root, t.space, "root");
+    return root;
+  } catch (const BuildError& e) {
+    throw TemplateError(file + ": " + (e.where.empty() ? "root" : e.where) + ": " + e.what());
   }
-  return root;
 }
 }  // namespace
 
@@ -206,7 +261,7 @@ const TemplateInfo* TemplateLoader::Load(const std::string& name) {
   try {
     info = Parse(json::parse(*bytes));
   } catch (const std::exception& e) {
-    throw std::runtime_error(path.string() + ": " + e.what());
+    throw TemplateError(path.string() + ": " + e.what());
   }
   // Checked once now, so a broken node shows up at load rather than at some later open.
   BuildTree(info, path.string());
@@ -227,7 +282,7 @@ std::unique_ptr<Node> TemplateLoader::Build(const nlohmann::json& templ, const s
   try {
     info = Parse(templ);
   } catch (const std::exception& e) {
-    throw std::runtime_error(file + ": " + e.what());
+    throw TemplateError(file + ": " + e.what());
   }
   return BuildTree(info, file);
 }

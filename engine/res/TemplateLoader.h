@@ -5,12 +5,14 @@
 // Text keys go through a replaceable translator (the game plugs in its language table); every
 // label made from a key is remembered, so RefreshTexts re-translates the live ones after a
 // language change. Skeleton nodes are built by a hook the skeletal runtime installs.
-// A missing template is logged and gives an empty node; a malformed one throws naming the file.
+// A missing template is logged and gives an empty node; a malformed one throws TemplateError
+// naming the file and the element ("UI/WinUI.json: root/Pos/NextBtn: \"size\" must be [x, y]").
 #pragma once
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,11 @@
 namespace tp {
 
 class Node;
+
+class TemplateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 enum class TemplateSpace { Canvas, World };
 
@@ -41,7 +48,7 @@ class TemplateLoader {
   static void SetSkeletonHook(SkeletonHook fn);
 
   // The parsed template (cached); none when missing (logged once per name). Throws
-  // std::runtime_error naming the file when it is not a valid template.
+  // TemplateError when it is not a valid template.
   static const TemplateInfo* Load(const std::string& resourceName);
   // A fresh detached tree of the template; a missing template gives an empty node of that name.
   static std::unique_ptr<Node> Instantiate(const std::string& resourceName);

@@ -52,6 +52,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& folder) : path_(folder / s
   std::filesystem::create_directories(folder, ec);
   if (ec) throw std::runtime_error("preference store " + path_.string() + ": cannot create the folder: " + ec.message());
   std::string reason;
+  // SQLite would take an empty file for a new database, but ours is never empty once opened:
+  // its header is written before the first value. An empty one lost what it held.
+  if (std::filesystem::is_regular_file(path_, ec) && std::filesystem::file_size(path_, ec) == 0 && !ec)
+    KeepAside("the file is empty");
   if (OpenAndPrepare(reason) == OpenResult::Damaged) {
     Close();
     KeepAside(reason);

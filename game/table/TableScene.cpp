@@ -160,7 +160,7 @@ void RegisterTableScenes() {
   tp::Driver::AddStateField("coins", [] { return UserData::DB_Coin(); });
   tp::Driver::AddCommand("tap card", [](tp::Driver&, const tp::Driver::Request& r) {
     if (r.args.size() != 1) throw tp::DriverError("usage: tap card SLOT");
-    const int slot = static_cast<int>(tp::Driver::ParseInteger(r.args[0], "SLOT"));
+    const int slot = static_cast<int>(tp::Driver::ParseInteger(r.args[0], "SLOT", 0));
     GameManage& gm = LiveTable();
     for (const Card* c : gm.cards_ShowPos)
       if (c->cardNumber == slot) return TapAndSettle(c);

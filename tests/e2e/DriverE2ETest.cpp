@@ -179,21 +179,43 @@ TEST_F(DriverE2E, BadCommandLineIsRefused) {
 namespace {
 
 TEST_F(DriverE2E, ADamagedSaveIsKeptAsideAndThePlayerIsTold) {
-  fs::create_directories(dir / "save");
-  std::ofstream(dir / "save" / "prefs.sqlite", std::ios::binary) << std::string(4096, '\x5a');
-  Outcome r = Game("--headless --drive --data '" + std::string(TP_DATA_DIR) + "'", "state\nquit\n");
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  ASSERT_FALSE(r.lines.empty());
-  json state = json::parse(r.lines[0]);
-  bool told = false;
-  for (const auto& w : state["windows"])
-    if (w["name"] == "WarnUI" && !w["texts"].empty() && w["texts"][0].get<std::string>().find("kept aside") != std::string::npos)
-      told = true;
-  EXPECT_TRUE(told) << state["windows"].dump();
-  int keptAside = 0;
-  for (const auto& e : fs::directory_iterator(dir / "save"))
-    if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) ++keptAside;
-  EXPECT_EQ(keptAside, 1) << "the damaged file is kept, not deleted";
+  for (const std::string& bytes : {std::string(4096, '\x5a'), std::string()}) {
+    SCOPED_TRACE(bytes.empty() ? "an empty save" : "a save of garbage");
+    fs::remove_all(dir / "save");
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "save" / "prefs.sqlite", std::ios::binary) << bytes;
+    Outcome r = Game("--headless --drive --data '" + std::string(TP_DATA_DIR) + "'", "state\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_FALSE(r.lines.empty());
+    json state = json::parse(r.lines[0]);
+    bool told = false;
+    for (const auto& w : state["windows"])
+      if (w["name"] == "WarnUI" && !w["texts"].empty() && w["texts"][0].get<std::string>().find("kept aside") != std::string::npos)
+        told = true;
+    EXPECT_TRUE(told) << state["windows"].dump();
+    int keptAside = 0;
+    for (const auto& e : fs::directory_iterator(dir / "save"))
+      if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) ++keptAside;
+    EXPECT_EQ(keptAside, 1) << "the damaged file is kept, not deleted";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bridge's analytics lines are diagnostics: kept in the log, on the terminal only when asked.
+TEST_F(DriverE2E, AnalyticsLinesReachTheTerminalOnlyWhenVerbose) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "default");
+    fs::remove_all(dir / "save");
+    Outcome r = Game("--headless --drive --data '" + std::string(TP_DATA_DIR) + "'" + (verbose ? " --verbose" : ""),
+                     "advance 6\nlog\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 3u) << r.errors;
+    EXPECT_NE(r.lines[1].find("ALIType:login"), std::string::npos) << "the log keeps them";
+    EXPECT_EQ(r.errors.find("ALIType:") != std::string::npos, verbose) << r.errors;
+  }
 }
 
 }  // namespace

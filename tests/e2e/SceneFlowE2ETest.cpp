@@ -42,7 +42,7 @@ std::string Grouped(int n) {
 }
 
 TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTheMap) {
-  const fs::path data = DataWithLevel(dir, "a", 1, FixedLevelXml({5, 2, 7, 4}));
+  const fs::path data = DataWithLevel(dir, "a", 1, FixedLevelData({5, 2, 7, 4}));
   const fs::path solved = dir / "solve.json";
   ASSERT_EQ(RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) +
                      " --line a --level 1 --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1"),

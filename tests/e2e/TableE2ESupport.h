@@ -9,12 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/data/LevelFile.h"
 
 namespace e2e {
 
@@ -38,6 +39,29 @@ inline constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", 
                                          "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
 inline constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
 
+// The .NET-written three-peak level, read with the game's own level reader.
+inline game::MyGameData DotnetLevel() {
+  return game::LevelFile::ParseXml(ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml"), "a001.xml");
+}
+
+// A card of the given rank (1 ace .. 13 king) and suit index (0 spade, 1 heart, 2 club, 3 diamond).
+inline game::MyCardData CardOf(int rank, int suit, game::CardType type = game::CardType::Normal) {
+  game::MyCardData c;
+  c.myCardType = type;
+  c.myCardFaceValue = static_cast<game::FaceValue>(rank);
+  c.cardColor = static_cast<game::Suit>(suit + 1);
+  return c;
+}
+
+// No special card in the stock, neither listed nor dealt with bought cards, and no bonus coins.
+inline void WithoutSpecials(game::MyGameData& level) {
+  for (auto* m : {&level.bottom2RedMin, &level.bottom2RedMax, &level.bottom2BlackMin, &level.bottom2BlackMax,
+                  &level.bottom2GoldenMin, &level.bottom2GoldenMax, &level.bottom2BlossomMin, &level.bottom2BlossomMax,
+                  &level.bottom2VolcanoMin, &level.bottom2VolcanoMax})
+    *m = 0;
+  level.myBonusCardChance = 0;
+}
+
 inline bool HasWindow(const json& state, const std::string& name) {
   for (const json& w : state["windows"])
     if (w["name"] == name) return true;
@@ -46,7 +70,8 @@ inline bool HasWindow(const json& state, const std::string& name) {
 
 // The built data folder under `dir`, with level `level` of line folder `line` ("a", "b" ...)
 // replaced by the encoded `xml`; everything else is linked to the real folder.
-inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int level, const std::string& xml) {
+inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int level, const game::MyGameData& levelData) {
+  const std::string xml = game::LevelFile::WriteXml(levelData);
   const fs::path data = dir / "data", real = TP_DATA_DIR;
   fs::create_directories(data / line);
   for (const auto& e : fs::directory_iterator(real))
@@ -76,36 +101,21 @@ inline int TableauRank(const FixedLevel& f, int i) { return (i * f.tableauStep +
 inline int StockRank(const FixedLevel& f, int k) { return (k * f.stockStep + f.stockStart) % 13 + 1; }
 
 // The .NET-written three-peak level with its faces, suits, specials and stock replaced.
-inline std::string FixedLevelXml(const FixedLevel& f) {
-  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
-  EXPECT_FALSE(xml.empty());
-  int i = 0;
-  std::string out;
-  std::regex card("<myCardFaceValue>\\w+</myCardFaceValue>\\s*<cardColor>\\w+</cardColor>");
-  auto begin = std::sregex_iterator(xml.begin(), xml.end(), card);
-  size_t last = 0;
-  for (auto it = begin; it != std::sregex_iterator(); ++it, ++i) {
-    out += xml.substr(last, it->position() - last);
-    out += std::string("<myCardFaceValue>") + kFaces[TableauRank(f, i) - 1] + "</myCardFaceValue><cardColor>" +
-           kSuits[i % 4] + "</cardColor>";
-    last = it->position() + it->length();
+inline game::MyGameData FixedLevelData(const FixedLevel& f) {
+  game::MyGameData level = DotnetLevel();
+  EXPECT_EQ(level.myCardPost.size(), 28u);
+  for (size_t i = 0; i < level.myCardPost.size(); ++i) {
+    game::MyCardData& card = level.myCardPost[i];
+    const game::MyCardData fixed = CardOf(TableauRank(f, int(i)), int(i % 4));
+    card.myCardType = fixed.myCardType;
+    card.myCardFaceValue = fixed.myCardFaceValue;
+    card.cardColor = fixed.cardColor;
   }
-  out += xml.substr(last);
-  EXPECT_EQ(i, 28);
-  out = std::regex_replace(out, std::regex("<myCardType>NormalBonus</myCardType>"), "<myCardType>Normal</myCardType>");
-  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
-    const std::string tag = std::string("bottom2") + kind + "Max>";
-    out = std::regex_replace(out, std::regex("<" + tag + "1</" + tag), "<" + tag + "0</" + tag);
-  }
-  out = std::regex_replace(out, std::regex("<myBonusCardChance>10<"), "<myBonusCardChance>0<");
-  std::string stock = "<bottom2Data>";
-  for (int k = 0; k <= kStockCount; ++k)
-    stock += std::string("<MyCardData><myCardType>Normal</myCardType><myCardFaceValue>") + kFaces[StockRank(f, k) - 1] +
-             "</myCardFaceValue><cardColor>" + kSuits[(k + 1) % 4] + "</cardColor></MyCardData>";
-  stock += "</bottom2Data>";
-  out = std::regex_replace(out, std::regex("<bottom2Data />"), stock);
-  EXPECT_NE(out.find("<bottom2CardCount>20<"), std::string::npos);
-  return out;
+  WithoutSpecials(level);
+  level.bottom2Data.clear();
+  for (int k = 0; k <= kStockCount; ++k) level.bottom2Data.push_back(CardOf(StockRank(f, k), (k + 1) % 4));
+  EXPECT_EQ(level.bottom2CardCount, kStockCount);
+  return level;
 }
 
 // Runs the game headless over `commands` (one answer per line); `errors` gets the exit status

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,12 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using e2e::kFaces;
-using e2e::kSuits;
 using e2e::Quote;
 using e2e::ReadAll;
 using e2e::FixedLevel;
-using e2e::FixedLevelXml;
+using e2e::FixedLevelData;
 using e2e::kStockCount;
 using e2e::StockRank;
 using e2e::TableauRank;
@@ -114,7 +111,7 @@ TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
     const FixedLevel& f = levels[n];
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path data = DataWithLineBLevel(kLevel, FixedLevelXml(f), true);
+    const fs::path data = DataWithLineBLevel(kLevel, game::LevelFile::WriteXml(FixedLevelData(f)), true);
     const fs::path solved = dir / "solve.json";
     const int rc = Run("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
                        std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");

@@ -1,7 +1,6 @@
 // Solver solutions replayed through the real game binary on levels with one special stock card or
 // board hazard each: every move the solver plans is taken by the game and the level is won.
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,38 +24,28 @@ struct Case {
 int TableauRank(int i) { return (i * 5 + 2) % 13 + 1; }
 int StockRank(int k) { return (k * 7 + 4) % 13 + 1; }
 
-std::string LevelXml(const Case& c) {
-  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
-  EXPECT_FALSE(xml.empty());
-  int i = 0;
-  std::string out;
-  std::regex card("<myCardType>\\w+</myCardType>(\\s*)<myCardFaceValue>\\w+</myCardFaceValue>\\s*<cardColor>\\w+</cardColor>");
-  size_t last = 0;
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), card); it != std::sregex_iterator(); ++it, ++i) {
-    out += xml.substr(last, it->position() - last);
-    const auto type = c.tableauTypes.find(i);
-    out += std::string("<myCardType>") + (type == c.tableauTypes.end() ? "Normal" : type->second) +
-           "</myCardType><myCardFaceValue>" + kFaces[TableauRank(i) - 1] + "</myCardFaceValue><cardColor>" +
-           kSuits[i % 4] + "</cardColor>";
-    last = it->position() + it->length();
+game::MyGameData Level(const Case& c) {
+  game::MyGameData level = e2e::DotnetLevel();
+  EXPECT_EQ(level.myCardPost.size(), 28u);
+  // A kind by its name in the file, Normal where the case names none.
+  auto kind = [](const std::map<int, const char*>& kinds, int i) {
+    const auto it = kinds.find(i);
+    const auto parsed = it == kinds.end() ? game::CardType::Normal : game::ParseEnum<game::CardType>(it->second);
+    EXPECT_TRUE(parsed) << it->second;
+    return parsed.value_or(game::CardType::Normal);
+  };
+  for (size_t i = 0; i < level.myCardPost.size(); ++i) {
+    game::MyCardData& card = level.myCardPost[i];
+    const game::MyCardData fixed = e2e::CardOf(TableauRank(int(i)), int(i % 4), kind(c.tableauTypes, int(i)));
+    card.myCardType = fixed.myCardType;
+    card.myCardFaceValue = fixed.myCardFaceValue;
+    card.cardColor = fixed.cardColor;
   }
-  out += xml.substr(last);
-  EXPECT_EQ(i, 28) << "every tableau card rewritten";
-  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
-    const std::string tag = std::string("bottom2") + kind + "Max>";
-    out = std::regex_replace(out, std::regex("<" + tag + "1</" + tag), "<" + tag + "0</" + tag);
-  }
-  out = std::regex_replace(out, std::regex("<myBonusCardChance>10<"), "<myBonusCardChance>0<");
-  std::string stock = "<bottom2Data>";
-  for (int k = 0; k <= kStockCount; ++k) {
-    const auto type = c.stockTypes.find(k);
-    stock += std::string("<MyCardData><myCardType>") + (type == c.stockTypes.end() ? "Normal" : type->second) +
-             "</myCardType><myCardFaceValue>" + kFaces[StockRank(k) - 1] + "</myCardFaceValue><cardColor>" +
-             kSuits[(k + 1) % 4] + "</cardColor></MyCardData>";
-  }
-  stock += "</bottom2Data>";
-  out = std::regex_replace(out, std::regex("<bottom2Data />"), stock);
-  return out;
+  e2e::WithoutSpecials(level);
+  level.bottom2Data.clear();
+  for (int k = 0; k <= kStockCount; ++k)
+    level.bottom2Data.push_back(e2e::CardOf(StockRank(k), (k + 1) % 4, kind(c.stockTypes, k)));
+  return level;
 }
 
 class TableSkillsE2E : public ::testing::TestWithParam<Case> {
@@ -68,7 +57,7 @@ class TableSkillsE2E : public ::testing::TestWithParam<Case> {
   }
 
   // The built data folder with level `kLevel` of line b replaced by the encoded `xml`.
-  fs::path DataWith(const std::string& xml) { return e2e::DataWithLevel(dir, "b", kLevel, xml); }
+  fs::path DataWith(const game::MyGameData& level) { return e2e::DataWithLevel(dir, "b", kLevel, level); }
 
   std::vector<json> Game(const fs::path& data, const std::vector<std::string>& commands, std::string& errors) {
     return e2e::RunGame(dir, data, commands, errors);
@@ -85,7 +74,7 @@ bool HasSlot(const json& table, int slot) {
 
 TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   const Case& c = GetParam();
-  const fs::path data = DataWith(LevelXml(c));
+  const fs::path data = DataWith(Level(c));
   const fs::path solved = dir / "solve.json";
   const int rc = RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
                      std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");

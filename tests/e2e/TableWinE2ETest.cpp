@@ -3,7 +3,7 @@
 // the stock runs out under the two, five more cards are bought from the end-of-stock panel, and
 // the last of them (the help the game gives once cards were bought) lets the two go.
 #include <map>
-#include <regex>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -30,55 +30,25 @@ const std::string kWildBt = kHud + "Buttons/WildSlot/WildBt";
 const std::string kBackBt = kHud + "Buttons/BackSlot/BackBt";
 const std::string kBuyMore = kHud + "readyEndObj/buyMoreCardObj";
 
-std::string Tag(const std::string& name, const std::string& value) {
-  return "<" + name + ">" + value + "</" + name + ">";
-}
-
-std::string Vector3(const std::string& name, double x, double y, double z) {
-  return "<" + name + ">" + Tag("x", std::to_string(x)) + Tag("y", std::to_string(y)) + Tag("z", std::to_string(z)) +
-         "</" + name + ">";
-}
-
-std::string TableauCard(double x, int rank, int suit) {
-  return "<MyCardData>" + Vector3("pos", x, 0.75, 3) +
-         "<rot><x>0</x><y>0</y><z>0</z><w>1</w>" + Vector3("eulerAngles", 0, 0, 0) + "</rot>" +
-         "<downCards /><upCards />" + Tag("myCardType", "Normal") + Tag("myCardFaceValue", kFaces[rank - 1]) +
-         Tag("cardColor", kSuits[suit]) + "</MyCardData>";
-}
-
-std::string SetField(std::string xml, const std::string& field, const std::string& value) {
-  const std::regex re("<" + field + ">[^<]*</" + field + ">");
-  EXPECT_TRUE(std::regex_search(xml, re)) << field;
-  return std::regex_replace(xml, re, Tag(field, value));
-}
-
 // The .NET-written level with our layout: two free cards, a queen and a two, and a listed stock.
-std::string LevelXml() {
-  std::string xml = ReadAll(fs::path(TP_FIXTURES_DIR) / "dotnet" / "a001.xml");
-  EXPECT_FALSE(xml.empty());
-  xml = SetField(xml, "entryGameCoin", std::to_string(kEntryCost));
-  xml = SetField(xml, "bottom2CardCount", std::to_string(kStockRanks.size() - 1));
-  xml = SetField(xml, "moreBottom2BaseMultiOfLevelCost", "2");
-  xml = SetField(xml, "moreBottom2AddMultiOfLevelCost", "1");
-  xml = SetField(xml, "myUBMLevelCost", "0.5");
-  xml = SetField(xml, "myUAMOLevelCost", "0.5");
-  xml = SetField(xml, "myBonusCardChance", "0");
-  // No special card in the stock, neither listed nor dealt with the bought cards.
-  for (const char* kind : {"Red", "Black", "Golden", "Blossom", "Volcano"}) {
-    xml = SetField(xml, std::string("bottom2") + kind + "Min", "0");
-    xml = SetField(xml, std::string("bottom2") + kind + "Max", "0");
+game::MyGameData Level() {
+  game::MyGameData level = DotnetLevel();
+  level.entryGameCoin = kEntryCost;
+  level.bottom2CardCount = int(kStockRanks.size()) - 1;
+  level.moreBottom2BaseMultiOfLevelCost = 2;
+  level.moreBottom2AddMultiOfLevelCost = 1;
+  level.myUBMLevelCost = 0.5f;
+  level.myUAMOLevelCost = 0.5f;
+  WithoutSpecials(level);
+  level.myCardPost.clear();
+  for (auto [x, rank, suit] : {std::tuple{-1.f, kQueen, 2}, std::tuple{1.f, kTwo, 1}}) {
+    game::MyCardData card = CardOf(rank, suit);
+    card.pos = {x, 0.75f, 3};
+    level.myCardPost.push_back(card);
   }
-  const std::regex post("<myCardPost>[\\s\\S]*</myCardPost>");
-  EXPECT_TRUE(std::regex_search(xml, post));
-  xml = std::regex_replace(xml, post,
-                           "<myCardPost>" + TableauCard(-1, kQueen, 2) + TableauCard(1, kTwo, 1) + "</myCardPost>");
-  std::string stock = "<bottom2Data>";
-  for (size_t k = 0; k < kStockRanks.size(); ++k)
-    stock += "<MyCardData>" + Tag("myCardType", "Normal") + Tag("myCardFaceValue", kFaces[kStockRanks[k] - 1]) +
-             Tag("cardColor", kSuits[k % 4]) + "</MyCardData>";
-  stock += "</bottom2Data>";
-  EXPECT_NE(xml.find("<bottom2Data />"), std::string::npos);
-  return std::regex_replace(xml, std::regex("<bottom2Data />"), stock);
+  level.bottom2Data.clear();
+  for (size_t k = 0; k < kStockRanks.size(); ++k) level.bottom2Data.push_back(CardOf(kStockRanks[k], int(k % 4)));
+  return level;
 }
 
 bool Fits(int a, int b) { return a - b == 1 || b - a == 1 || (a == 13 && b == 1) || (a == 1 && b == 13); }
@@ -98,7 +68,7 @@ class TableWinE2E : public ::testing::Test {
   }
 
   // The built data folder with main level `kLevel` replaced by the encoded `xml`.
-  fs::path DataWith(const std::string& xml) { return e2e::DataWithLevel(dir, "a", kLevel, xml); }
+  fs::path DataWith(const game::MyGameData& level) { return e2e::DataWithLevel(dir, "a", kLevel, level); }
 
   // Adds a command and returns the index of its answer.
   size_t Do(const std::string& command) {
@@ -121,7 +91,7 @@ class TableWinE2E : public ::testing::Test {
 };
 
 TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
-  const fs::path data = DataWith(LevelXml());
+  const fs::path data = DataWith(Level());
 
   // Set-up only: a main-line player past the first levels (undo is not free), no free undos or
   // purchases, one wild card, and the one-time tutorials already seen.

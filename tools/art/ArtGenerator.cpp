@@ -135,7 +135,11 @@ void ParallelFor(int n, int jobs, const std::function<void(int)>& fn) {
   };
   int threads = std::clamp(jobs, 1, std::max(1, n));
   std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  // SDL keeps per-thread state (its error text) that it frees itself only for threads it made.
+  for (int t = 1; t < threads; ++t) pool.emplace_back([&worker] {
+    worker();
+    SDL_TLSCleanup();
+  });
   worker();
   for (auto& t : pool) t.join();
   if (error) std::rethrow_exception(error);

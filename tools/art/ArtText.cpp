@@ -14,7 +14,20 @@
 namespace tools::art {
 namespace {
 std::mutex gTtfMutex;
-std::map<std::pair<FontStyle, int>, TTF_Font*> gFonts;
+
+// Owns the open fonts: they close before the process ends, so a leak check sees none.
+struct FontCache {
+  std::map<std::pair<FontStyle, int>, TTF_Font*> fonts;
+  bool started = false;  // this cache's own TTF_Init, matched by its TTF_Quit
+  ~FontCache() {
+    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    if (started) TTF_Quit();
+  }
+};
+FontCache& Cache() {
+  static FontCache cache;
+  return cache;
+}
 
 const char* FileName(FontStyle s) {
   switch (s) {
@@ -27,9 +40,14 @@ const char* FileName(FontStyle s) {
 }
 
 TTF_Font* Font(FontStyle style, int size) {
+  auto& cache = Cache();
   auto key = std::make_pair(style, size);
-  if (auto it = gFonts.find(key); it != gFonts.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+  if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
+  // SDL_ttf counts its starts, so the engine's font library and this cache each hold their own.
+  if (!cache.started) {
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    cache.started = true;
+  }
   // The DejaVu family lives in one folder; the engine knows where the book face is.
   auto book = tp::FontLibrary::FontFile(tp::FontFace::Sans);
   if (!book) throw std::runtime_error("DejaVuSans.ttf: not found in the font folders");
@@ -37,7 +55,7 @@ TTF_Font* Font(FontStyle style, int size) {
   TTF_Font* f = TTF_OpenFont(path.string().c_str(), size);
   if (!f) throw std::runtime_error(path.string() + ": cannot open the font (" + TTF_GetError() + ")");
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  gFonts[key] = f;
+  cache.fonts[key] = f;
   return f;
 }
 }  // namespace

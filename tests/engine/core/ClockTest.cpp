@@ -33,11 +33,29 @@ TEST(Clock, ManualTimeAdvancesAndAppliesTheLocalOffset) {
   Clock::UseSystem();
 }
 
-TEST(Clock, RejectsMalformedTimes) {
+TEST(Clock, RejectsMalformedAndImpossibleTimes) {
   int64_t ms;
   int off;
-  for (const char* bad : {"", "2026-13-01", "2026-12-01T25:00:00", "2026-12-01T10:00:00+0200", "yesterday"})
+  for (const char* bad : {"", "2026-13-01", "2026-12-01T25:00:00", "2026-12-01T10:00:00+0200", "yesterday",
+                          "2026-02-30", "2026-02-29", "2100-02-29", "2026-04-31", "2026-00-10", "2026-12-00",
+                          "2026-12-01T24:00:00", "2026-12-01T10:60:00", "2026-12-01T10:00:60",
+                          "2026-12-01T-1:00:00", "2026-12-01T10:00:00+15:00", "2026-12-01T10:00:00+02:60",
+                          "2026- 1-01", "+026-01-01", "2026-01-01T10:00:00Zjunk", "2026-01-01T10:00"})
     EXPECT_FALSE(Clock::ParseIso(bad, ms, off)) << bad;
+}
+
+TEST(Clock, AcceptsTheLastDayOfEveryMonthAndLeapDays) {
+  struct Case {
+    const char* text;
+    int64_t days;  // since 1970-01-01
+  } cases[] = {{"2024-02-29", 19782}, {"2000-02-29", 11016}, {"2026-04-30", 20573}, {"2026-12-31", 20818}};
+  for (const auto& c : cases) {
+    int64_t ms = 0;
+    int off = 1;
+    ASSERT_TRUE(Clock::ParseIso(c.text, ms, off)) << c.text;
+    EXPECT_EQ(ms, c.days * 86400000) << c.text;
+    EXPECT_EQ(off, 0) << c.text;
+  }
 }
 
 TEST(Random, RangesStayInsideTheirBoundsAndReplayFromASeed) {

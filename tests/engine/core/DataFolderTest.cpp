@@ -131,7 +131,7 @@ TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) 
       // Searches the system font folders; opening a font goes through the layer.
       {"engine/gfx/FontLibrary.cpp", R"(filesystem::recursive_directory_iterator)"},
       // The save: one file, its journal and damaged copies kept aside, all in the save folder.
-      {"engine/store/SqliteStore.cpp", R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename)\b)"},
+      {"engine/store/SqliteStore.cpp", R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename|is_regular_file|file_size)\b)"},
       // The level editor's own files (a developer tool): written beside the target and renamed over it.
       {"game/data/EditorLevelText.cpp", R"(std::ofstream out\(temp\b|fs::(create_directories|rename|remove)\b)"},
       // Screenshots the driver asks for, into the file it names.

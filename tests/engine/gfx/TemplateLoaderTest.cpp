@@ -160,19 +160,37 @@ TEST_F(TemplateLoaderTest, MissingTemplateIsLoggedOnceAndGivesAnEmptyNode) {
   EXPECT_EQ(lines, 1);
 }
 
-TEST_F(TemplateLoaderTest, BrokenTemplatesThrowNamingTheFileAndReason) {
+TEST_F(TemplateLoaderTest, BrokenTemplatesThrowTheLoadersErrorNamingFileElementAndReason) {
   struct Case {
     const char* name;
+    const char* text;  // written as the template; null for the set-up's own files
+    const char* where;  // the element's path, empty for a file that is no JSON
     const char* reason;
-  } cases[] = {{"UI/Broken", "unknown node type \"wobble\""}, {"UI/BadJson", "parse error"}};
+  } cases[] = {
+      {"UI/Broken", nullptr, "root/children[0]", "unknown node type \"wobble\""},
+      {"UI/BadJson", nullptr, "", "parse error"},
+      {"UI/NumberName", R"({"root": {"name": 5}})", "root", "\"name\" must be a string"},
+      {"UI/BadFont", R"({"root": {"children": [{"name": "Panel", "children": [{"name": "Title", "type": "text",
+        "fontSize": "big"}]}]}})", "root/Panel/Title", "\"fontSize\" must be a number"},
+      {"UI/HugeSize", R"({"root": {"children": [{"name": "Bg", "size": [1e300, 5]}]}})", "root/Bg", "\"size\" must be a number"},
+      {"UI/FillNumber", R"({"root": {"children": [{"name": "Bar", "type": "image", "fill": 3}]}})", "root/Bar",
+       "\"fill\" must be an object"},
+      {"UI/OrderText", R"({"root": {"children": [{"name": "Icon", "type": "image", "sortingOrder": 1.5}]}})",
+       "root/Icon", "\"sortingOrder\" must be a whole number"},
+      {"UI/ChildrenObject", R"({"root": {"children": {"name": "Bg"}}})", "root", "\"children\" must be an array"},
+  };
   for (const auto& c : cases) {
+    if (c.text) std::ofstream(dir_ / "resources" / (std::string(c.name) + ".json")) << c.text;
     try {
       TemplateLoader::Load(c.name);
       ADD_FAILURE() << c.name << " loaded";
-    } catch (const std::runtime_error& e) {
+    } catch (const tp::TemplateError& e) {
       std::string what = e.what();
-      EXPECT_NE(what.find(std::string(c.name) + ".json"), std::string::npos) << what;
+      const std::string place = std::string(c.name) + ".json: " + (*c.where ? std::string(c.where) + ": " : "");
+      EXPECT_NE(what.find(place), std::string::npos) << what;
       EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.name << " escaped as another error: " << e.what();
     }
   }
 }

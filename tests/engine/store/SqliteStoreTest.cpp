@@ -260,17 +260,21 @@ TEST(SqliteStore, RefusedWritesAreReportedAndLeaveNoTrace) {
   for (const auto& [key, value] : expected) EXPECT_EQ(store.GetString(key), value) << key;
 }
 
-// Damage SQLite can see, each way: not a database at all, and a database whose pages are garbled.
+// Damage each way: not a database at all, a database whose pages are garbled, and an empty file
+// (which SQLite alone would open as a new database).
 TEST(SqliteStore, DamagedFileIsKeptAsideAndReported) {
   struct Case {
     const char* name;
     std::optional<size_t> garbleFrom;  // none: the whole file is garbage
+    bool empty = false;
   };
-  for (const Case c : {Case{"garbage", std::nullopt}, Case{"garbled pages", size_t{4096}}}) {
+  for (const Case c : {Case{"garbage", std::nullopt}, Case{"garbled pages", size_t{4096}}, Case{"empty", std::nullopt, true}}) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
     fs::create_directories(dir.path);
-    if (!c.garbleFrom) {
+    if (c.empty) {
+      WriteAll(dir.File(), "");
+    } else if (!c.garbleFrom) {
       WriteAll(dir.File(), std::string(3000, '\x5a') + "not a database");
     } else {
       {

@@ -21,8 +21,27 @@ std::vector<Slot> EveryHazard() {
           {-1.5f, 0.6f, {}, FaceValue::Ten, Suit::Heart},     {0.5f, 0.6f, {}, FaceValue::Queen, Suit::Spade, K::Bomb}};
 }
 
+// The longest a skill sequence may hold input: the colour card over a full tableau of this
+// table (1 s, then a card every 0.2 s, then 1 s); the volcanic card takes 4 s at most.
+constexpr double kLongestInputBlock = 1.0 + 12 * 0.2 + 1.0;
+
 class SpecialSoak : public SpecialTable {
  protected:
+  // Frames one at a time, timing the longest stretch in which a skill sequence held input.
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine->StepFrames(1);
+      blocked_ = Gm().langAnimEndClick || Gm().outGame ? 0 : blocked_ + tp::Engine::kFixedStep;
+      if (blocked_ > longestBlock) {
+        longestBlock = blocked_;
+        longestBlockState = Run("state").dump();
+      }
+    }
+  }
+  double longestBlock = 0;
+  std::string longestBlockState;
+  double blocked_ = 0;
+
   void ClickHud(const std::string& path) {
     if (tp::Node* n = tp::SceneManager::Global().SceneRoot().Find("HUD/GameUI/" + path))
       if (n->ActiveInHierarchy())
@@ -78,16 +97,19 @@ TEST_F(SpecialSoak, RandomTapsNeverLeaveTheTableStuck) {
       } else if (what == 18) {
         ClickHud("skillRect/SkillItem" + std::to_string(rng.Range(0, 6)) + "/rect");
       }
-      engine->StepFrames(rng.Range(0, 25));
+      Step(rng.Range(0, 25));
       if (step % 25 == 24 && !Gm().outGame) {
         // Let every sequence run out, then the table must take input again.
-        engine->StepFrames(150);
+        Step(150);
         if (Gm().outGame) break;
         ASSERT_TRUE(Gm().canClick) << "step " << step;
         ASSERT_TRUE(Gm().langAnimEndClick) << "step " << step;
         ASSERT_TRUE(SomethingToDo()) << "step " << step << ": " << Run("state").dump();
       }
     }
+    // No sequence may hold the table longer than the longest of them runs.
+    EXPECT_LE(longestBlock, kLongestInputBlock + 0.1) << longestBlockState;
+    longestBlock = blocked_ = 0;
   }
 }
 

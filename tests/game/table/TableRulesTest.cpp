@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Random.h"
 #include "engine/store/MemoryStore.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
+#include "game/table/GreenPointUI.h"
+#include "game/ui/MyUiManager.h"
 
 namespace game {
 namespace {
@@ -23,6 +26,10 @@ class TableRules : public ::testing::Test {
   void SetUp() override {
     tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
     tp::Random::Global().Seed(1234);
+    // A long streak shows its banner: its window class and the built template, wherever the
+    // test runs from.
+    MyUiManager::RegisterWindow<GreenPointUI>(GreenPointUI::kWindowName);
+    tp::DataFolder::SetRoot(TP_DATA_DIR);
   }
   void TearDown() override { GameManage::soundHook = nullptr; }
 
