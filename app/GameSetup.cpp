@@ -12,6 +12,7 @@
 #include "game/data/UserData.h"
 #include "game/effects/AnimSkeleton.h"
 #include "game/features/DailyFeatures.h"
+#include "game/features/FeatureInstall.h"
 #include "game/lang/DataLangauge.h"
 #include "game/map/Map.h"
 #include "game/platform/InstallPlatform.h"
@@ -39,6 +40,7 @@ void InstallGame() {
   game::RegisterTableScenes();
   game::RegisterDailyFeatures();
   game::RegisterMapScene();
+  game::InstallMetaFeatures();
   // Developer runs deal fast, and the card table shows its developer panel.
   game::GameManage::isSpeedCard = tp::LaunchOptions::Current().developer;
 }

@@ -15,7 +15,7 @@
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
 #include "game/data/UserData.h"
-#include "game/features/TaskControl.h"
+#include "game/features/tasks/TaskControl.h"
 
 namespace tp {
 class Node;

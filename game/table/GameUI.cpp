@@ -39,6 +39,7 @@
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
+#include "game/features/settings/SystemUserUI.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
 
