@@ -46,11 +46,13 @@ void PaiHangUI::Awake() {
   conRect = FindPath("rect/Scroll/Content");
   for (int k = 0; k < kIcons; ++k) iconSprites.push_back(tp::Atlas::GetSprite("icons/avatar_" + std::to_string(k)));
   if (tp::Node* item = FindPath("rect/Scroll/Content/Item")) {
+    // Copies first: a copy of a row carries no row component.
+    std::vector<tp::Node*> slots{item};
+    for (int k = 1; k < kSlots; ++k) slots.push_back(item->Instantiate(conRect.Get()));
     for (int k = 0; k < kSlots; ++k) {
-      tp::Node* slot = k == 0 ? item : item->Instantiate(conRect.Get());
-      slot->SetName("Item" + std::to_string(k));
-      slot->SetLocalPosition({0, -kRowHeight * (static_cast<float>(k) + 0.5f), 0});
-      pHBItems.emplace_back(slot->AddComponent<PHBItem>());
+      slots[k]->SetName("Item" + std::to_string(k));
+      slots[k]->SetLocalPosition({0, -kRowHeight * (static_cast<float>(k) + 0.5f), 0});
+      pHBItems.emplace_back(slots[k]->AddComponent<PHBItem>());
     }
   }
   BindPress(GetNode(), "rect/Close", this, &PaiHangUI::Close);
