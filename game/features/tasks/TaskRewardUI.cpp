@@ -6,7 +6,6 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Random.h"
-#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/RectTransform.h"
 #include "engine/scene/Node.h"
@@ -25,8 +24,9 @@ namespace game {
 
 namespace {
 
-constexpr const char* kRowSprite = "ui/panel_light";
-constexpr const char* kRowEndSprite = "ui/tab_active";
+// A finished row keeps its panel and turns green.
+constexpr tp::Color kRowColour{1, 1, 1, 1};
+constexpr tp::Color kRowEndColour{0.78f, 1, 0.74f, 1};
 
 std::string Replace(std::string text, std::string_view what, std::string_view with) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -77,7 +77,7 @@ float TaskItem::Init(int id, int t) {
 void TaskItem::ShowComplete() {
   if (fillObj.Alive()) fillObj->SetActive(false);
   if (btObj.Alive()) btObj->SetActive(true);
-  if (tp::Image* img = image.Get()) img->sprite = tp::Atlas::GetSprite(kRowEndSprite);
+  if (tp::Image* img = image.Get()) img->color = kRowEndColour;
   if (light.Alive()) {
     light->SetActive(true);
     light->DORotate({0, 0, 180}, 5, tp::RotateMode::LocalAxisAdd).SetEase(tp::Ease::Linear).SetLoops(-1, tp::LoopType::Incremental);
@@ -88,7 +88,7 @@ tp::Coroutine TaskItem::FillAnimation(int t, int shown, int count, int goal) {
   auto progress = [this, goal](int v) { SetLabel(scheduleText, std::to_string(v) + "/" + std::to_string(goal)); };
   if (tp::Image* f = fillImage.Get()) f->fill.amount = std::clamp(static_cast<float>(shown) / goal, 0.0f, 1.0f);
   progress(shown);
-  if (image.Alive()) image->sprite = tp::Atlas::GetSprite(kRowSprite);
+  if (image.Alive()) image->color = kRowColour;
   if (shown >= goal) {
     ShowComplete();
     isEnd = true;

@@ -35,6 +35,8 @@ class MetaFeatureTest : public ::testing::Test {
     tp::DataFolder::SetRoot(TP_DATA_DIR);
     tp::Screen::SetOverride({1280, 720});
     tp::Random::Global().Seed(5);
+    // Window labels translate as in the game.
+    tp::TemplateLoader::SetTranslator([](const std::string& key) { return MyUiManager::Translate(key); });
     MyUiManager::RegisterBuiltInWindows();
     InstallMetaFeatures();
     At("2026-12-23T10:00:00+01:00");
