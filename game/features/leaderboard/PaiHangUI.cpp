@@ -67,6 +67,18 @@ void PaiHangUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
   // The window counts a week down, so one is running from the first look on.
   if (PHBWeek::IsOpen() && UserData::DB_PHBWeekDay0() == 0) PHBWeek::SaveNextWeekDay0();
+  Fill();
+  if (one) {
+    one = false;
+    StartSequence(ScrollLater());
+  } else {
+    ScrollToPlayer();
+  }
+  countdown_.Stop();
+  countdown_ = StartSequence(Countdown());
+}
+
+void PaiHangUI::Fill() {
   std::vector<int> ids, counts;
   PHBWeek::LoadData(ids, counts);
   bool playerShown = false;
@@ -98,14 +110,6 @@ void PaiHangUI::Show(const UIArgs& objs) {
   if (conRect.Alive())
     if (auto* rt = conRect->GetComponent<tp::RectTransform>())
       rt->sizeDelta.y = static_cast<float>(std::min(ids.size(), pHBItems.size())) * kRowHeight;
-  if (one) {
-    one = false;
-    StartSequence(ScrollLater());
-  } else {
-    ScrollToPlayer();
-  }
-  countdown_.Stop();
-  countdown_ = StartSequence(Countdown());
 }
 
 tp::Coroutine PaiHangUI::ScrollLater() {
@@ -126,8 +130,8 @@ tp::Coroutine PaiHangUI::Countdown() {
     // A week that ends while the window is open is settled like any other: paid and restarted.
     if (PHBWeek::IsOpen() && PHBWeek::FinishWeekIfOver()) {
       SetLabel(timeText, "");
-      Show({});
-      co_return;
+      Fill();
+      ScrollToPlayer();
     }
     SetLabel(timeText, PHBWeek::FormatCountdown(PHBWeek::SecondsLeft()));
     co_await tp::Wait(1.0);

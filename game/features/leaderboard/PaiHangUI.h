@@ -48,6 +48,8 @@ class PaiHangUI : public MyUIBase {
   void Awake() override;
 
  private:
+  // Builds the ranking into the row slots.
+  void Fill();
   void ScrollToPlayer();
   tp::Coroutine Countdown();
   tp::Coroutine ScrollLater();
