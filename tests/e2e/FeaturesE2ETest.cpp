@@ -229,6 +229,22 @@ TEST_F(FeaturesE2E, SettingsLanguageAndTableOptionsScreenshots) {
   game.Ask("advance 1");
   game.Ask("screenshot " + (shots / "table_four_colour.png").string());
   EXPECT_EQ(game.Ask("prefs get OptionFourColourSuits")["int"], 1);
+  // The left-handed table, switched on during the game.
+  game.Ask("open SystemUserUI");
+  game.Ask("advance 1");
+  const std::string left = Button(game.Ask("state"), "SystemUserUI", "LeftHanded/Button");
+  ASSERT_FALSE(left.empty());
+  game.Ask("tap ui " + left);
+  game.Ask("close SystemUserUI");
+  game.Ask("advance 1");
+  s = game.Ask("state");
+  EXPECT_EQ(s["options"]["leftHanded"], true);
+  game.Ask("screenshot " + (shots / "table_left_handed.png").string());
+  // The stock still turns where it now stands.
+  const size_t stock = s["table"]["stock"].size();
+  EXPECT_FALSE(game.Ask("tap stock").contains("error"));
+  game.Ask("advance 0.5");
+  EXPECT_EQ(game.Ask("state")["table"]["stock"].size(), stock - 1);
 }
 
 }  // namespace

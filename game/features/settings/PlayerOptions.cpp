@@ -9,6 +9,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/table/Card.h"
 #include "game/table/CardResources.h"
+#include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
 
 namespace game {
 
@@ -43,7 +45,11 @@ void PlayerOptions::DB_FourColourSuits(bool on) {
   ApplyToTable();
 }
 bool PlayerOptions::DB_LeftHanded() { return Store().GetInt(kLeftHandedKey, 0) == 1; }
-void PlayerOptions::DB_LeftHanded(bool on) { Store().SetInt(kLeftHandedKey, on ? 1 : 0); }
+void PlayerOptions::DB_LeftHanded(bool on) {
+  Store().SetInt(kLeftHandedKey, on ? 1 : 0);
+  if (GameManage* gm = GameManage::instance) gm->ApplyHandedness(on);
+  if (GameUI* hud = GameUI::instance) hud->ApplyHandedness(on);
+}
 AnimationSpeed PlayerOptions::DB_AnimationSpeed() {
   return static_cast<AnimationSpeed>(std::clamp(Store().GetInt(kAnimationSpeedKey, 0), 0, 2));
 }
