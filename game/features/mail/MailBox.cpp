@@ -7,6 +7,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
+#include "game/features/RecordBatch.h"
 #include "game/features/leaderboard/PHBWeek.h"
 
 namespace game {
@@ -17,9 +18,12 @@ namespace {
 std::string LastClaimKey(int i) { return "MessageLastGetDay" + std::to_string(i); }
 int LastClaimDay(int i) { return tp::PreferenceStore::Current().GetInt(LastClaimKey(i), -1); }
 
-void MarkClaimed(int i) {
-  UserData::DB_MessageNumberIsGet(i, true, 1);
-  tp::PreferenceStore::Current().SetInt(LastClaimKey(i), UserData::GetNowDay());
+// A claim's marks and its reward land together.
+RecordBatch ClaimOf(int i) {
+  RecordBatch batch;
+  batch.Int("MessageNumberIsGet" + std::to_string(i) + "_" + UserData::GetNowTime_Day(), 1)
+      .Int(LastClaimKey(i), UserData::GetNowDay());
+  return batch;
 }
 
 }  // namespace
@@ -56,9 +60,9 @@ std::vector<int> MailBox::PendingLeaderboard() {
 std::optional<RewardMap> MailBox::ClaimDaily(int i) {
   if (i != 0 || !IsWaiting(0)) return std::nullopt;
   const int coins = DailyCoins();
-  MarkClaimed(0);
+  ClaimOf(0).Credit(PropsType::Coins, coins).Commit();
   RewardMap reward{{PropsType::Coins, coins}};
-  OpenRewardWindow(reward);
+  ShowCreditedReward(PropsType::Coins, coins);
   ReportGain(PropsType::Coins, coins, "邮件", "0");
   return reward;
 }
@@ -70,8 +74,8 @@ std::optional<std::vector<std::pair<PropsType, int>>> MailBox::ClaimChest(int i)
   auto& rnd = tp::Random::Global();
   const int first = kFirst[rnd.Range(0, 5)];
   const int second = kSecond[rnd.Range(0, 5)];
-  MarkClaimed(i);
-  OpenRewardWindow(RewardListMap{{PropsType::Coins, {first, second}}, {PropsType::FreePlay, {1}}});
+  ClaimOf(i).Credit(PropsType::Coins, first).Credit(PropsType::Coins, second).Credit(PropsType::FreePlay, 1).Commit();
+  ShowCreditedReward({{PropsType::Coins, {first, second}}, {PropsType::FreePlay, {1}}});
   ReportGain(PropsType::Coins, first + second, "邮件", std::to_string(i));
   ReportGain(PropsType::FreePlay, 1, "邮件", std::to_string(i));
   return std::vector<std::pair<PropsType, int>>{
@@ -83,8 +87,8 @@ bool MailBox::ClaimLeaderboard(int amount) {
   auto it = std::find(pending.begin(), pending.end(), amount);
   if (it == pending.end()) return false;
   pending.erase(it);
-  UserData::DB_PHBGetRewardCount(UserData::FormatBarList(pending));
-  OpenRewardWindow(RewardMap{{PropsType::Coins, amount}});
+  RecordBatch().Str("PHBGetRewardCount", UserData::FormatBarList(pending)).Credit(PropsType::Coins, amount).Commit();
+  ShowCreditedReward(PropsType::Coins, amount);
   ReportGain(PropsType::Coins, amount, "邮件", "排行榜");
   return true;
 }

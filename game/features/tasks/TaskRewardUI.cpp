@@ -15,9 +15,11 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/FeatureUi.h"
+#include "game/features/RecordBatch.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
+#include "game/ui/RewardUI.h"
 #include "game/ui/Transition.h"
 
 namespace game {
@@ -118,11 +120,14 @@ void TaskItem::ClickReward() {
   if (UserData::DB_GetTaskIsEnd(taskID) || !TaskRules::IsActive(row_) ||
       DataTask::Instance().GetCount(taskID, taskType) < row_.targetCount)
     return;
-  UserData::DB_GetTaskIsEnd(taskID, true, true);
-  OpenRewardWindow(RewardMap{{rewardIndex, row_.count}});
+  // The claim, its reward and a repeatable task's fresh start land together.
+  RecordBatch batch;
+  batch.Int("GetTaskIsEnd" + std::to_string(taskID), 1).Credit(rewardIndex, row_.count);
+  if (row_.unlimited) TaskRules::DesTaskData(row_, batch);
+  batch.Commit();
+  ShowCreditedReward(rewardIndex, row_.count);
   if (btObj.Alive()) btObj->SetActive(false);
   ReportGain(rewardIndex, row_.count, "任务", std::to_string(taskID));
-  if (row_.unlimited) TaskRules::DesTaskData(row_);
 }
 
 // ---- The window ---------------------------------------------------------------------------
@@ -144,7 +149,6 @@ void TaskRewardUI::Show(const UIArgs& objs) {
   const std::string* mode = UIArg<std::string>(objs, 0);
   str = mode ? *mode : "Close";
   MyUIBase::Show(objs);
-  TaskRules::FinishInterruptedResets();
   if (upUI.Alive()) upUI->SetActive(true);
   for (auto& item : taskItems)
     if (item.Alive()) item->GetNode()->Destroy();

@@ -6,6 +6,7 @@
 #include "game/data/DataTask.h"
 #include "game/data/TableText.h"
 #include "game/data/UserData.h"
+#include "game/features/RecordBatch.h"
 
 namespace game {
 
@@ -95,21 +96,19 @@ void StartTimerOnce(const TaskRow& row) {
 }
 
 void DesTaskData(const TaskRow& row) {
-  UserData::DB_GetTaskStartTime(row.id, true, -1);
-  UserData::DB_GetTaskEndTime(row.id, true, 0);
-  UserData::DB_SetTaskCompleteScheduleLastPos(row.id, row.TypeName(), true, 0);
-  const int progress = UserData::DB_GetTaskCompleteSchedule(row.id, row.TypeName());
-  UserData::DB_GetTaskCompleteSchedule(row.id, row.TypeName(), true, -progress);
-  UserData::DB_TaskOpenTypeState(row.id, row.OpenTypeName(), true, 0);
-  // Last: until the task reads unclaimed, a half-done reset cannot pay it again.
-  UserData::DB_GetTaskIsEnd(row.id, true, false);
+  RecordBatch batch;
+  DesTaskData(row, batch);
+  batch.Commit();
 }
 
-void FinishInterruptedResets() {
-  for (int id = 0; id < TaskRow::Count(); ++id) {
-    TaskRow row = TaskRow::Read(id);
-    if (row.unlimited && UserData::DB_GetTaskIsEnd(id)) DesTaskData(row);
-  }
+void DesTaskData(const TaskRow& row, RecordBatch& batch) {
+  const std::string id = std::to_string(row.id), type(row.TypeName());
+  batch.Time("GetTaskStartTime" + id, -1)
+      .Time("GetTaskEndTime" + id, 0)
+      .Int("SetTaskCompleteScheduleLastPos" + id + type, 0)
+      .Int("GetTaskCompleteSchedule" + id + type, 0)
+      .Int("TaskOpenTypeState" + id + std::string(row.OpenTypeName()), 0)
+      .Int("GetTaskIsEnd" + id, 0);
 }
 
 }  // namespace TaskRules

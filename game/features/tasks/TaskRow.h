@@ -10,6 +10,8 @@
 
 namespace game {
 
+class RecordBatch;
+
 struct TaskRow {
   int id = 0;
   int level = 0;
@@ -46,9 +48,8 @@ std::optional<int64_t> SecondsLeft(const TaskRow& row);
 void StartTimerOnce(const TaskRow& row);
 // Resets every stored field of the task (claimed, timer, shown and counted progress, opened).
 void DesTaskData(const TaskRow& row);
-// A repeatable task is reset in the same step that claims it; one found claimed was cut short
-// by the process ending, and is reset now.
-void FinishInterruptedResets();
+// The same reset as part of a batch of writes that land together.
+void DesTaskData(const TaskRow& row, RecordBatch& batch);
 }  // namespace TaskRules
 
 }  // namespace game
