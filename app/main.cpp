@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "game/features/settings/SystemUserUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WarnUI.h"
@@ -263,6 +264,8 @@ int main(int argc, char** argv) {
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
   app::InstallGame();
+  // The settings window's pages and support mails open in the system's browser and mail program.
+  if (!options.headless) game::SystemUserUI::openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   // A level that cannot be loaded ends the program with the error (the map it would go back to
   // does not exist yet); the notice has been shown by then.
   int exitCode = 0;
