@@ -84,8 +84,8 @@ tp::ParticleBurst* CardResources::AddStarTrail(tp::Node& at) {
 }
 
 void CardResources::UseFourColours(bool four) {
-  const std::string face = four ? "cards/face4_" : "cards/face_";
-  const std::string coin = four ? "cards/coinface4_" : "cards/coinface_";
+  const std::string face = four ? "cards4/face4_" : "cards/face_";
+  const std::string coin = four ? "cards4/coinface4_" : "cards/coinface_";
   card_DefNumber.clear();
   card_CoinNumber.clear();
   for (int i = 0; i < 52; ++i) {

@@ -65,8 +65,9 @@ float PlayerOptions::AnimationSpeedFactor() {
 }
 
 std::string PlayerOptions::FaceSpriteName(std::string_view name, bool fourColours) {
-  std::string s = Swap(name, "cards/face_", "cards/face4_", fourColours);
-  return Swap(s, "cards/coinface_", "cards/coinface4_", fourColours);
+  // The four-colour faces have an atlas of their own.
+  std::string s = Swap(name, "cards/face_", "cards4/face4_", fourColours);
+  return Swap(s, "cards/coinface_", "cards4/coinface4_", fourColours);
 }
 
 void PlayerOptions::ApplyToTable() {

@@ -21,7 +21,7 @@ class PlayerOptions {
   // How much faster table animations run at the stored speed.
   static float AnimationSpeedFactor();
 
-  // The card face sprite name for the current suit colours ("cards/face_3" <-> "cards/face4_3").
+  // The card face sprite name for the current suit colours ("cards/face_3" <-> "cards4/face4_3").
   static std::string FaceSpriteName(std::string_view name, bool fourColours);
   // Puts the current faces on every card of the table.
   static void ApplyToTable();
