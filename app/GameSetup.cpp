@@ -13,6 +13,7 @@
 #include "game/editor/EditorLevel.h"
 #include "game/effects/AnimSkeleton.h"
 #include "game/features/DailyFeatures.h"
+#include "game/features/FeatureInstall.h"
 #include "game/lang/DataLangauge.h"
 #include "game/map/Map.h"
 #include "game/platform/InstallPlatform.h"
@@ -42,6 +43,7 @@ void InstallGame() {
   game::RegisterSceneFlow();
   game::RegisterDailyFeatures();
   game::RegisterMapScene();
+  game::InstallMetaFeatures();
   game::RegisterEditorScene();
   // The editor opens the level it is told to, and remembers it as its own choice.
   if (auto level = tp::LaunchOptions::Current().editorLevel) game::UserData::DB_DefEditorLoadLevel(*level);

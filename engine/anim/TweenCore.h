@@ -54,6 +54,7 @@ class TweenCore {
   std::function<float(float)> customEase;
   bool relative = false;
   bool ignoreTimeScale = false;
+  double speed = 1;  // how many times faster than its duration says (from TweenSpeedScope)
   Anchor target;  // the node or component whose property moves; may be empty
   Anchor link;
 

@@ -15,6 +15,7 @@ void TweenManager::BeginFrame() { ++frameId_; }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
   tween->birthFrame = frameId_;
+  tween->speed = creationSpeed_;
   tweens_.push_back(std::move(tween));
 }
 
@@ -26,7 +27,7 @@ void TweenManager::Step(double dt, double unscaledDt) {
   for (size_t i = 0; i < n; ++i) {
     detail::TweenCore* t = tweens_[i].get();
     if (t->ended || t->inSequence || t->birthFrame == frameId_) continue;
-    t->Advance(t->ignoreTimeScale ? unscaledDt : dt);
+    t->Advance((t->ignoreTimeScale ? unscaledDt : dt) * t->speed);
   }
   stepping_ = false;
   std::erase_if(tweens_, [](const std::shared_ptr<detail::TweenCore>& t) {

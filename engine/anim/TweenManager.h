@@ -15,6 +15,7 @@ class TweenCore;
 
 class TweenManager {
  public:
+  friend class TweenSpeedScope;
   static TweenManager& Global();
 
   // Marks the start of a frame: tweens created from now on wait for the next frame.
@@ -33,6 +34,22 @@ class TweenManager {
   std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
   uint64_t frameId_ = 0;
   bool stepping_ = false;
+  double creationSpeed_ = 1;
+};
+
+// Tweens created while a scope lives run `speed` times as fast as their durations say (a
+// player's animation speed on the card table). Scopes nest; the innermost wins.
+class TweenSpeedScope {
+ public:
+  explicit TweenSpeedScope(double speed) : saved_(TweenManager::Global().creationSpeed_) {
+    TweenManager::Global().creationSpeed_ = speed > 0 ? speed : 1;
+  }
+  ~TweenSpeedScope() { TweenManager::Global().creationSpeed_ = saved_; }
+  TweenSpeedScope(const TweenSpeedScope&) = delete;
+  TweenSpeedScope& operator=(const TweenSpeedScope&) = delete;
+
+ private:
+  double saved_;
 };
 
 }  // namespace tp

@@ -34,6 +34,10 @@ void ShowCreditedReward(PropsType type, int amount) {
   MyUiManager::OpenUI<RewardUI>(UIArgs{RewardMap{{type, amount}}, std::any(), true});
 }
 
+void ShowCreditedReward(const std::map<PropsType, std::vector<int>>& tiles) {
+  MyUiManager::OpenUI<RewardUI>(UIArgs{std::any(), RewardListMap(tiles), true});
+}
+
 std::vector<std::string> SplitNonEmpty(const std::string& text, char separator) {
   std::vector<std::string> parts;
   size_t start = 0;

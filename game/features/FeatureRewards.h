@@ -2,6 +2,7 @@
 // over a reward the record already holds, and the table cells that list several parts; and the
 // letterbox of their full-screen scenes.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ void ReportGain(PropsType type, int amount, const std::string& itemType, const s
 void ReportSpend(PropsType type, int amount, const std::string& itemType, const std::string& itemid);
 // Opens the reward window over a reward that has been credited already: it only shows it.
 void ShowCreditedReward(PropsType type, int amount);
+// The same for a reward of several tiles of one kind (the list form of the window).
+void ShowCreditedReward(const std::map<PropsType, std::vector<int>>& tiles);
 // `text` split at `separator`, empty parts dropped.
 std::vector<std::string> SplitNonEmpty(const std::string& text, char separator);
 // Scales a 1920x1080 scene canvas node so the whole of it fits the screen: letterboxed, never clipped.

@@ -1,8 +1,10 @@
+#include "game/features/settings/PlayerOptions.h"
 #include "game/table/Card.h"
 
 #include <cmath>
 
 #include "engine/anim/Sequence.h"
+#include "engine/anim/TweenManager.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/SpriteRenderer.h"
@@ -146,6 +148,7 @@ void Card::SetSortingOrder(int i) {
 }
 
 void Card::RotationCard(bool isShow, bool isInit) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   isShow_BF = isShow;
   if (!rotationTr) return;
   const float x = rotationTr->LocalEulerAngles().x;
@@ -193,6 +196,7 @@ void Card::WebTap() {
 }
 
 void Card::RemoveCobwebTypeObj() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   tp::Node* deco = cardShowTypeObj;
   auto* anim = cardSkillType == CardSkillType::Cobweb ? DecorationAnim() : nullptr;
   cardShowTypeObj = nullptr;
@@ -211,6 +215,7 @@ void Card::RemoveCobwebTypeObj() {
 }
 
 void Card::RemoveBombTypeObj() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (auto* tap = TapAreaOf()) tap->SetEnabled(false);
   if (cardSkillType == CardSkillType::Bomb) {
     StartSequence([](tp::ComponentRef<Card> self) -> tp::Coroutine {
@@ -230,6 +235,7 @@ tp::Vec3 Card::GetLastPos() const {
 }
 
 void Card::MoveLastPos() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (tweenerTr.IsActive()) tweenerTr.Pause();
   tweenerTr = GetNode()->DOMove(GetLastPos(), 0.5f);
   StartSequence([](tp::Node* n) -> tp::Coroutine {
@@ -244,6 +250,7 @@ void Card::MoveLastPos() {
 }
 
 void Card::MoveLastPos_SpeedTest() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (tweenerTr.IsActive()) tweenerTr.Pause();
   tweenerTr = GetNode()->DOMove(GetLastPos(), 0.1f);
   StartSequence([](tp::Node* n, float z) -> tp::Coroutine {
@@ -254,11 +261,13 @@ void Card::MoveLastPos_SpeedTest() {
 }
 
 void Card::FlyPos(tp::Vec3 pos1, std::function<void()> animCall, float times) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (tweenerTr.IsActive()) tweenerTr.Pause();
   tweenerTr = GetNode()->DOMove(pos1, times).OnComplete(std::move(animCall));
 }
 
 void Card::FlyPos_Rot(tp::Vec3 pos1, std::function<void()> animCall, float times) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (auto* tap = TapAreaOf()) tap->SetEnabled(false);
   inFly = true;
   if (tweenerTr.IsActive()) tweenerTr.Pause();
@@ -304,6 +313,7 @@ void Card::FlyPos_Cobweb(tp::Vec3 pos1, std::function<void()> animCall, float ti
 }
 
 void Card::OutScene() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   isOutScene = true;
   if (tweenerTr.IsActive()) tweenerTr.Pause();
   const tp::Vec3 p = GetNode()->Position();
@@ -316,6 +326,7 @@ void Card::OutScene() {
 }
 
 void Card::OutScene_Down() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   isOutScene = true;
   if (tweenerTr.IsActive()) tweenerTr.Pause();
   const tp::Vec3 p = GetNode()->Position();
@@ -329,6 +340,7 @@ void Card::OutScene_Down() {
 
 // A card leaving the table: its decoration goes, it tumbles, and it no longer takes taps.
 void Card::SpinAway(float turnSeconds) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (cardShowTypeObj) cardShowTypeObj->Destroy();
   cardShowTypeObj = nullptr;
   cardSkillType = CardSkillType::None;
@@ -343,6 +355,7 @@ void Card::SpinAway(float turnSeconds) {
 
 // A short side-to-side wiggle of the flip node stands in for the card's animator states.
 void Card::Fly(int strength) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   StartSequence([](tp::Node* flip, float a) -> tp::Coroutine {
     const float x = flip->LocalEulerAngles().x, y = flip->LocalEulerAngles().y;
     for (float z : {a, -a, a * 0.5f, 0.0f}) co_await flip->DOLocalRotate({x, y, z}, 0.06f);
@@ -350,20 +363,26 @@ void Card::Fly(int strength) {
 }
 
 void Card::ShakeRotation() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   GameManage::Play(Sound::Refusal(Rng().Range(1, 3)));
   Fly(8);
 }
 
 void Card::Warn(bool strong) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (GameOver()) return;
   Fly(strong ? 12 : 6);
 }
 
 void Card::AnimIdle() {}
 
-void Card::ReScale() { GetNode()->DOScale(1.0f, 0.3f); }
+void Card::ReScale() {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
+  GetNode()->DOScale(1.0f, 0.3f);
+}
 
 void Card::RotationCard_Z(bool toTableau) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   if (!toTableau) {
     GetNode()->DOLocalRotate({0, 0, 0}, 0.3f);
     return;
@@ -374,6 +393,7 @@ void Card::RotationCard_Z(bool toTableau) {
 
 void Card::SetBottomPos2Cards(tp::Vec3 localEulerAngles, tp::Vec3 localPosition, bool canClick, bool isOpenCard,
                               float times) {
+  const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
   (void)isOpenCard;
   bottomPos2CanClick = canClick;
   if (tweenerTr.IsActive()) tweenerTr.Pause();

@@ -6,6 +6,7 @@
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "game/features/settings/PlayerOptions.h"
 
 namespace game {
 
@@ -27,10 +28,7 @@ void CardResources::Awake() {
   mapBt = get("ui/mapBt");
   mapBtHui = get("ui/mapBtHui");
   mapBtGreen = get("ui/mapBtGreen");
-  for (int i = 0; i < 52; ++i) {
-    card_DefNumber.push_back(get("cards/face_" + std::to_string(i)));
-    card_CoinNumber.push_back(get("cards/coinface_" + std::to_string(i)));
-  }
+  UseFourColours(PlayerOptions::DB_FourColourSuits());
   card_DefBack = get("cards/back");
   bomdObj = get("icons/bomb");
   cobwebObj = get("icons/cobweb");
@@ -83,6 +81,17 @@ tp::ParticleBurst* CardResources::AddStarTrail(tp::Node& at) {
   trail->endScale = 0.05f;
   trail->sortingOrder = 500;
   return trail;
+}
+
+void CardResources::UseFourColours(bool four) {
+  const std::string face = four ? "cards4/face4_" : "cards/face_";
+  const std::string coin = four ? "cards4/coinface4_" : "cards/coinface_";
+  card_DefNumber.clear();
+  card_CoinNumber.clear();
+  for (int i = 0; i < 52; ++i) {
+    card_DefNumber.push_back(tp::Atlas::GetSprite(face + std::to_string(i)));
+    card_CoinNumber.push_back(tp::Atlas::GetSprite(coin + std::to_string(i)));
+  }
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ class CardResources : public tp::Component {
 
   // The live holder, made under the persistent root on first use.
   static CardResources& Instance();
+  // Loads the two- or four-colour card faces (the player's option).
+  void UseFourColours(bool four);
 
   // Entry number + 13 x abcd - 1; an empty sprite outside the deck.
   void GetCardSprite(int number, int abcd, tp::Sprite& num) const;

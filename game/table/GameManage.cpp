@@ -1,3 +1,4 @@
+#include "game/features/settings/PlayerOptions.h"
 #include "game/table/GameManage.h"
 
 #include <algorithm>
@@ -473,8 +474,25 @@ void GameManage::ResetBottomPos2Cards(bool open, float time) {
   // A long stock is drawn closer together so that it stays clear of the prop strip and on screen.
   const float squeeze = offsets.empty() || offsets.back() >= -kMaxStockFan ? 1.0f : kMaxStockFan / -offsets.back();
   for (size_t i = 0; i < cards_BottomPos2.size(); ++i)
-    cards_BottomPos2[i]->SetBottomPos2Cards({0, -180, 0}, {offsets[i] * squeeze, 0, static_cast<float>(i)}, i == 0,
+    cards_BottomPos2[i]->SetBottomPos2Cards({0, -180, 0}, {offsets[i] * squeeze * stockDirection, 0, static_cast<float>(i)}, i == 0,
                                             open, time);
+}
+
+void GameManage::ApplyHandedness(bool leftHanded) {
+  if (!bottom_Pos1 || !bottom_Pos2) return;
+  const float s = leftHanded ? -1.0f : 1.0f;
+  if (s == stockDirection) return;
+  stockDirection = s;
+  // The strip's own offsets as the scene builds them, mirrored.
+  if (tp::Node* strip = bottom_Pos1->Parent()) {
+    const tp::Vec3 p = strip->LocalPosition();
+    strip->SetLocalPosition({-p.x, p.y, p.z});
+  }
+  for (tp::Node* n : {bottom_Pos1, bottom_Pos2}) {
+    const tp::Vec3 p = n->LocalPosition();
+    n->SetLocalPosition({-p.x, p.y, p.z});
+  }
+  ResetBottomPos2Cards(false, 0);
 }
 
 void GameManage::StripShallowBonusCoins() {
@@ -541,6 +559,7 @@ void GameManage::FitScreen(float& ff) {
 }
 
 void GameManage::Start() {
+  ApplyHandedness(PlayerOptions::DB_LeftHanded());
   startCoin = UserData::DB_Coin();
   gameStar = false;
   AudioManage::PlayM(Sound::kMusicTable, true);

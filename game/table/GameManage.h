@@ -15,7 +15,7 @@
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
 #include "game/data/UserData.h"
-#include "game/features/TaskControl.h"
+#include "game/features/tasks/TaskControl.h"
 
 namespace tp {
 class Node;
@@ -120,6 +120,9 @@ class GameManage : public tp::Component {
   void OutGame(bool o);
   void SpeedLose();
   void ResetBottomPos2Cards(bool open, float time);
+  // The left-handed table: the stock fans out to the right of a strip mirrored about the centre.
+  void ApplyHandedness(bool leftHanded);
+  float stockDirection = 1;  // -1: the stock fans to the right
   void StripShallowBonusCoins();
   void PlayRefusal();
   static void Play(std::string_view sound);

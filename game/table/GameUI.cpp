@@ -39,6 +39,8 @@
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
+#include "game/features/settings/PlayerOptions.h"
+#include "game/features/settings/SystemUserUI.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
 
@@ -120,10 +122,41 @@ void GameUI::PlaceEndPanel() {
   if (!canvas || !frame) return;
   // A card is about one world unit wide at the strip's scale.
   const float scale = gm->bottom_Pos1->Parent() ? gm->bottom_Pos1->Parent()->LocalScale().x : 1.0f;
-  const float left = gm->bottom_Pos1->Position().x - 0.55f * scale;
-  const tp::Vec2 edge = canvas->WorldToNodePlane({left, gm->bottom_Pos1->Position().y, 0}, *readyEndObj->Parent());
+  // On the left-handed table the panel stands just right of the pile, where the empty stock was.
+  const float side = leftHanded ? 1.0f : -1.0f;
+  const float x = gm->bottom_Pos1->Position().x + side * 0.55f * scale;
+  const tp::Vec2 edge = canvas->WorldToNodePlane({x, gm->bottom_Pos1->Position().y, 0}, *readyEndObj->Parent());
   constexpr float kGap = 24;
-  frame->SetAnchoredPosition({edge.x - kGap - frame->sizeDelta.x / 2, frame->AnchoredPosition().y});
+  frame->SetAnchoredPosition({edge.x + side * (kGap + frame->sizeDelta.x / 2), frame->AnchoredPosition().y});
+}
+
+void GameUI::ApplyHandedness(bool left) {
+  leftHanded = left;
+  tp::Node* root = GetNode();
+  // Each group keeps its distance from the edge it stands at; only the edge changes.
+  auto standAt = [](tp::Node* n, bool leftEdge) {
+    auto* rt = n ? n->GetComponent<tp::RectTransform>() : nullptr;
+    if (!rt || (rt->anchorMin.x < 0.5f) == leftEdge) return;
+    rt->anchorMin.x = 1 - rt->anchorMin.x;
+    rt->anchorMax.x = 1 - rt->anchorMax.x;
+    rt->pivot.x = 1 - rt->pivot.x;
+    const tp::Vec2 p = rt->AnchoredPosition();
+    rt->SetAnchoredPosition({-p.x, p.y});
+  };
+  standAt(root->Find("skillRect"), !left);
+  standAt(root->Find("Buttons"), left);
+  // Buttons off the screen now wait off the other edge; the arrows point inwards.
+  for (SkillItem* item : root->GetComponentsInChildren<SkillItem>(true)) {
+    if (item->rect && std::abs(std::abs(item->rect->LocalPosition().x) - 300) < 1) {
+      tp::Vec3 p = item->rect->LocalPosition();
+      p.x = left ? 300 : -300;
+      item->rect->SetLocalPosition(p);
+    }
+    if (item->arrowAnimObj)
+      if (auto* img = item->arrowAnimObj->GetComponent<tp::Image>())
+        img->sprite = tp::Atlas::GetSprite(left ? "icons/arrow_right" : "icons/arrow_left");
+  }
+  if (readyEndObj && readyEndObj->ActiveSelf()) PlaceEndPanel();
 }
 
 // The target panel's attention pulse when the stock runs out.
@@ -629,6 +662,7 @@ void GameUI::Bind(const char* path, void (*action)()) {
 }
 
 void GameUI::Start() {
+  ApplyHandedness(PlayerOptions::DB_LeftHanded());
   shownCoins = static_cast<float>(UserData::DB_Coin());
   Refresh();
 }

@@ -114,6 +114,10 @@ class GameUI : public tp::Component {
   // Rewrites every label from the figures.
   void Refresh();
 
+  // The left-handed table: the prop strip at the right edge, the undo and skill buttons at the left.
+  void ApplyHandedness(bool leftHanded);
+  bool leftHanded = false;
+
   std::string TypeName() const override { return "GameUI"; }
 
  protected:

@@ -1,5 +1,6 @@
 #include "game/table/SkillItem.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ namespace {
 
 // The strip runs down the left edge; a button slides out past it.
 constexpr float kShownX = 0;
-constexpr float kHiddenX = -300;
+// Off the screen edge the strip stands at: the left one, or the right one on a left-handed table.
+float HiddenX() { return GameUI::instance && GameUI::instance->leftHanded ? 300.0f : -300.0f; }
 
 void Spend(PropsType type) {
   UserData::DB_Props(type, -1);
@@ -55,7 +57,7 @@ void SkillItem::Awake() {
         if (self) self->OnClick();
       });
   // Until the strip is filled the buttons wait out of sight.
-  if (rect) rect->SetLocalPosition({kHiddenX, rect->LocalPosition().y, 0});
+  if (rect) rect->SetLocalPosition({HiddenX(), rect->LocalPosition().y, 0});
 }
 
 void SkillItem::Init(PropsType type) {
@@ -79,11 +81,13 @@ void SkillItem::Init(PropsType type) {
 
 tp::Coroutine SkillItem::ArrowForAWhile() {
   arrowAnimObj->SetActive(true);
-  const tp::Vec3 at = arrowHome_;
+  // The arrow stands on the inner side of the button, whichever edge the strip is at.
+  const float inward = GameUI::instance && GameUI::instance->leftHanded ? -1.0f : 1.0f;
+  const tp::Vec3 at{inward * std::abs(arrowHome_.x), arrowHome_.y, arrowHome_.z};
   arrowAnimObj->SetLocalPosition(at);
   // A nudge towards the button, over and over, until it goes.
   for (int i = 0; i < 10; ++i) {
-    co_await arrowAnimObj->DOLocalMoveX(at.x - 14, 0.25f);
+    co_await arrowAnimObj->DOLocalMoveX(at.x - inward * 14, 0.25f);
     co_await arrowAnimObj->DOLocalMoveX(at.x, 0.25f);
   }
   arrowAnimObj->SetActive(false);
@@ -103,7 +107,7 @@ void SkillItem::ResetData() {
 
 void SkillItem::Close() {
   isShown = false;
-  if (rect) rect->DOLocalMoveX(kHiddenX, 0.3f);
+  if (rect) rect->DOLocalMoveX(HiddenX(), 0.3f);
 }
 
 void SkillItem::OnClick() {

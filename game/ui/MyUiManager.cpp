@@ -134,7 +134,6 @@ void MyUiManager::RegisterBuiltInWindows() {
   RegisterWindow<AddCoinTextUI>(AddCoinTextUI::kWindowName);
   RegisterWindow<WarnUI>(WarnUI::kWindowName);
   RegisterWindow<ShopUI>(ShopUI::kWindowName);
-  RegisterWindow<SystemUserUI>(SystemUserUI::kWindowName);
 }
 
 void MyUiManager::SetTranslator(Translator fn) { TranslatorSlot() = std::move(fn); }

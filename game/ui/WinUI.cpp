@@ -14,7 +14,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
-#include "game/features/TaskControl.h"
+#include "game/features/tasks/TaskControl.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"

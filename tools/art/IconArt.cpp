@@ -106,7 +106,16 @@ Canvas DrawIcon(const Recipe& r) {
   Ctx k{c, p, s, W, H};
   std::string kind = r.Str("kind", "");
   Rgba ink = p.Get("ink");
-  if (kind == "coin") {
+  if (kind == "avatar") {
+    // An opponent's picture: a head and shoulders on a coloured disc.
+    Shape disc = Circle(cx, cy, 60 * s);
+    c.Fill(disc, Linear(0, cy - 60 * s, Lighten(p.Get(r.Str("back", "sky")), 0.2f), 0, cy + 60 * s, p.Get(r.Str("back", "sky"))));
+    Rgba shirt = p.Get(r.Str("shirt", "coral"));
+    c.Fill(Intersect(disc, Ellipse(cx, cy + 62 * s, 44 * s, 34 * s)), Solid(shirt));
+    c.Fill(Circle(cx, cy - 8 * s, 26 * s), Solid(p.Get(r.Str("skin", "sandLight"))));
+    c.Fill(Intersect(Circle(cx, cy - 8 * s, 27 * s), Ellipse(cx, cy - 32 * s, 30 * s, 16 * s)), Solid(p.Get(r.Str("hair", "woodDark"))));
+    c.Stroke(disc, 4 * s, kWhite);
+  } else if (kind == "coin") {
     DrawCoin(c, p, cx, cy, 56 * s);
   } else if (kind == "coins") {
     DrawCoin(c, p, cx - 22 * s, cy + 16 * s, 36 * s);

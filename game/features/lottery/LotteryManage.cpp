@@ -13,6 +13,7 @@
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
 #include "game/features/events/Events.h"
+#include "game/features/settings/SystemUserUI.h"
 #include "game/map/MapUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"

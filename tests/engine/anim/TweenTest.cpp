@@ -30,6 +30,40 @@ class FakeSprite : public Component, public IAlphaTarget, public ITextTarget {
   void SetText(std::string t) override { texts.push_back(std::move(t)); }
 };
 
+TEST_F(TweenTest, ASpeedScopeMakesTheTweensCreatedInsideItFaster) {
+  struct Case {
+    double speed;
+    int tenthsToEnd;  // of a one-second move
+  };
+  for (const Case& c : {Case{1, 10}, Case{2, 5}, Case{1000, 1}}) {
+    SCOPED_TRACE(c.speed);
+    node->SetLocalPosition({0, 0, 0});
+    bool done = false;
+    {
+      const TweenSpeedScope scope(c.speed);
+      node->DOMove({10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    }
+    Tenths(c.tenthsToEnd - 1);
+    EXPECT_FALSE(done);
+    Tenths(1);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(node->Position().x, 10.0f);
+  }
+  // Outside every scope, and after nested ones, tweens run at their own pace.
+  {
+    const TweenSpeedScope outer(4);
+    { const TweenSpeedScope inner(2); }
+    bool done = false;
+    node->DOMove({0, 0, 0}, 1.0f).OnComplete([&] { done = true; });
+    Tenths(3);
+    EXPECT_TRUE(done) << "the outer scope's speed is back after the inner one";
+  }
+  bool done = false;
+  node->DOMove({10, 0, 0}, 1.0f).OnComplete([&] { done = true; });
+  Tenths(9);
+  EXPECT_FALSE(done);
+}
+
 TEST_F(TweenTest, MoveFollowsItsCurveAndEndsExactlyOnTime) {
   node->SetLocalPosition({0, 0, 0});
   int completions = 0;

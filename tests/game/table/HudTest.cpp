@@ -139,6 +139,7 @@ TEST_F(Hud, EndOfStockPanelSellsFiveMoreCardsAtRisingPrices) {
     TearDown();
     SetUp();
     UserData::DB_FreeBuyMoreCardCount(c.freePurchases);
+    UserData::DB_PassLevel(20);  // the buy-more-cards task is active
     Start(TwoQueens());
     EmptyStock();
     UserData::DB_Coin(c.coins);
@@ -151,8 +152,8 @@ TEST_F(Hud, EndOfStockPanelSellsFiveMoreCardsAtRisingPrices) {
     EXPECT_EQ(Gm().cards_BottomPos2.size(), c.bought ? 5u : 0u);
     EXPECT_EQ(HudState()["endOfStockPanel"], !c.bought);
     EXPECT_EQ(HasWindow("ShopUI"), !c.bought);
-    EXPECT_EQ(Gm().taskControl.boughtCards, c.bought ? 1 : 0);
-    EXPECT_EQ(Gm().taskControl.sameLevelBuys, c.bought && c.freePurchases == 0 ? 1 : 0);
+    EXPECT_EQ(TaskProgress(TaskType::UseAdd5Card), c.bought ? 1 : 0);
+    EXPECT_EQ(UserData::DB_SameLevelBuyMoreCard(), c.bought && c.freePurchases == 0 ? 1 : 0);
     if (c.bought) {
       EXPECT_EQ(UserData::DB_FreeBuyMoreCardCount(), 0);
       PlainStock();
@@ -257,6 +258,7 @@ TEST_F(Hud, FreeCardsButtonOffersFiveCardsForAVideoOnTheEarlierLevels) {
   // On a development desktop build the video pays at once: five cards, no coins, no dearer price.
   TearDown();
   SetUp();
+  UserData::DB_PassLevel(20);  // the buy-more-cards task is active
   Start(TwoQueens());
   EmptyStock();
   const int coins = UserData::DB_Coin();
@@ -265,7 +267,7 @@ TEST_F(Hud, FreeCardsButtonOffersFiveCardsForAVideoOnTheEarlierLevels) {
   EXPECT_EQ(Gm().cards_BottomPos2.size(), 5u);
   EXPECT_EQ(UserData::DB_Coin(), coins);
   EXPECT_FALSE(HudState()["buttons"]["freeCards"]);
-  EXPECT_EQ(Gm().taskControl.boughtCards, 1);
+  EXPECT_EQ(TaskProgress(TaskType::UseAdd5Card), 1);
   PlainStock();
   EmptyStock();
   EXPECT_EQ(HudState()["buyMoreLabel"], "2000") << "the price of bought cards does not rise";

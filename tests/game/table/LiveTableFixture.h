@@ -19,6 +19,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
+#include "game/features/tasks/TaskControl.h"
 #include "game/table/TableScene.h"
 #include "game/ui/MyUiManager.h"
 
@@ -46,6 +47,14 @@ class LiveTableTest : public ::testing::Test {
     driver.reset();
     engine.reset();
     LevelManage::ClearCache();
+  }
+
+  // Progress of the first task of the kind the running game counts, or -1 when none is active.
+  static int TaskProgress(TaskType type) {
+    if (!TaskControl::instance) return -1;
+    for (const auto& [id, t] : TaskControl::instance->targetTasks)
+      if (t == type) return UserData::DB_GetTaskCompleteSchedule(id, Name(type));
+    return -1;
   }
 
   std::unique_ptr<tp::Engine> engine;

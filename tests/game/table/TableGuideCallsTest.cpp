@@ -148,7 +148,7 @@ TEST_F(GuideCalls, TheUndoTutorialsUndoIsFree) {
   EXPECT_TRUE(UserData::DB_IsOneBack());
   EXPECT_EQ(Count("CloseBackItem"), 1);
   EXPECT_FALSE(GuideControl::isBackGuide);
-  EXPECT_EQ(Gm().taskControl.goBacks, 1);
+  EXPECT_EQ(TaskProgress(TaskType::UseGoBack), 1) << "the undo counts for the undo task";
 }
 
 }  // namespace

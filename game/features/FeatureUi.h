@@ -1,0 +1,35 @@
+// Small helpers the meta features' windows share: finding a part of a row or window, setting a
+// label that may be missing, and wiring a button to a member that must not outlive its object.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Text.h"
+#include "engine/scene/Node.h"
+
+namespace game {
+
+template <class T>
+tp::ComponentRef<T> FindPart(tp::Node* root, std::string_view path) {
+  tp::Node* n = root ? root->Find(path) : nullptr;
+  return n ? tp::ComponentRef<T>(n->GetComponent<T>()) : tp::ComponentRef<T>();
+}
+
+inline void SetLabel(const tp::ComponentRef<tp::Text>& t, const std::string& s) {
+  if (tp::Text* text = t.Get()) text->SetText(s);
+}
+
+// Calls (self->*fn)() on a press of the button at path under root, while self lives.
+template <class C, class Base>
+void BindPress(tp::Node* root, std::string_view path, C* self, void (Base::*fn)()) {
+  tp::Node* n = root ? (path.empty() ? root : root->Find(path)) : nullptr;
+  auto* b = n ? n->GetComponent<tp::Button>() : nullptr;
+  if (!b) return;
+  tp::ComponentRef<C> ref(self);
+  b->AddListener([ref, fn] {
+    if (ref.Alive()) (ref.Get()->*fn)();
+  });
+}
+
+}  // namespace game

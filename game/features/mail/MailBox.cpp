@@ -1,0 +1,96 @@
+#include "game/features/mail/MailBox.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/data/UserData.h"
+#include "game/features/FeatureRewards.h"
+#include "game/features/RecordBatch.h"
+#include "game/features/leaderboard/PHBWeek.h"
+
+namespace game {
+
+namespace {
+
+// The day number (GetNowDay) of the last claim of daily message i.
+std::string LastClaimKey(int i) { return "MessageLastGetDay" + std::to_string(i); }
+int LastClaimDay(int i) { return tp::PreferenceStore::Current().GetInt(LastClaimKey(i), -1); }
+
+// A claim's marks and its reward land together.
+RecordBatch ClaimOf(int i) {
+  RecordBatch batch;
+  batch.Int("MessageNumberIsGet" + std::to_string(i) + "_" + UserData::GetNowTime_Day(), 1)
+      .Int(LastClaimKey(i), UserData::GetNowDay());
+  return batch;
+}
+
+}  // namespace
+
+std::string_view Name(MsgType t) { return t == MsgType::DayReward ? "DayReward" : "PhbReward"; }
+
+bool MailBox::isHave(int i) {
+  switch (i) {
+    case 0: return true;
+    case 1: return UserData::DB_MessageGapDay() > 2;
+    case 2: return UserData::DB_MessageGapDay() > 5;
+    default: return false;
+  }
+}
+
+bool MailBox::IsWaiting(int i) {
+  return isHave(i) && UserData::DB_GameDayTime() != 1 && UserData::DB_MessageNumberIsGet(i) == 0 &&
+         UserData::GetNowDay() > LastClaimDay(i);
+}
+
+bool MailBox::HasWaitingDaily() {
+  for (int i = 0; i < kDailyMessages; ++i)
+    if (IsWaiting(i)) return true;
+  return false;
+}
+
+int MailBox::DailyCoins() { return UserData::DB_MessageGapDay() > 1 ? 3750 : 3000; }
+
+std::vector<int> MailBox::PendingLeaderboard() {
+  if (!PHBWeek::IsOpen()) return {};
+  return UserData::ParseBarList(UserData::DB_PHBGetRewardCount());
+}
+
+std::optional<RewardMap> MailBox::ClaimDaily(int i) {
+  if (i != 0 || !IsWaiting(0)) return std::nullopt;
+  const int coins = DailyCoins();
+  ClaimOf(0).Credit(PropsType::Coins, coins).Commit();
+  RewardMap reward{{PropsType::Coins, coins}};
+  ShowCreditedReward(PropsType::Coins, coins);
+  ReportGain(PropsType::Coins, coins, "邮件", "0");
+  return reward;
+}
+
+std::optional<std::vector<std::pair<PropsType, int>>> MailBox::ClaimChest(int i) {
+  if ((i != 1 && i != 2) || !IsWaiting(i)) return std::nullopt;
+  static constexpr int kFirst[] = {2000, 3000, 6000, 5000, 4000};
+  static constexpr int kSecond[] = {4000, 5000, 6000, 7000, 8000};
+  auto& rnd = tp::Random::Global();
+  const int first = kFirst[rnd.Range(0, 5)];
+  const int second = kSecond[rnd.Range(0, 5)];
+  ClaimOf(i).Credit(PropsType::Coins, first).Credit(PropsType::Coins, second).Credit(PropsType::FreePlay, 1).Commit();
+  ShowCreditedReward({{PropsType::Coins, {first, second}}, {PropsType::FreePlay, {1}}});
+  ReportGain(PropsType::Coins, first + second, "邮件", std::to_string(i));
+  ReportGain(PropsType::FreePlay, 1, "邮件", std::to_string(i));
+  return std::vector<std::pair<PropsType, int>>{
+      {PropsType::Coins, first}, {PropsType::Coins, second}, {PropsType::FreePlay, 1}};
+}
+
+bool MailBox::ClaimLeaderboard(int amount) {
+  std::vector<int> pending = PendingLeaderboard();
+  auto it = std::find(pending.begin(), pending.end(), amount);
+  if (it == pending.end()) return false;
+  pending.erase(it);
+  RecordBatch().Str("PHBGetRewardCount", UserData::FormatBarList(pending)).Credit(PropsType::Coins, amount).Commit();
+  ShowCreditedReward(PropsType::Coins, amount);
+  ReportGain(PropsType::Coins, amount, "邮件", "排行榜");
+  return true;
+}
+
+}  // namespace game

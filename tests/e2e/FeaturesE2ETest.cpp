@@ -1,0 +1,250 @@
+// The meta features through the real binary: a queens task counted on the table and claimed, the
+// leaderboard's week paid into the mailbox and claimed once, the daily gift once a day, and
+// screenshots of the feature windows (build folder: test-output/features/).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// One running game driven a command at a time, so the test can answer what it sees.
+class Session {
+ public:
+  Session(const fs::path& save, const std::string& options = "") {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      close(in[1]);
+      close(out[0]);
+      const std::string cmd = "exec '" + std::string(TP_GAME_BIN) + "' --headless --drive " + options + " --data '" +
+                              std::string(TP_DATA_DIR) + "' --save '" + save.string() + "'";
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~Session() {
+    if (to_) {
+      std::fputs("quit\n", to_);
+      std::fclose(to_);
+    }
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  json Ask(const std::string& command) {
+    if (!to_ || !from_) return json{{"error", "no game"}};
+    std::fputs((command + "\n").c_str(), to_);
+    std::fflush(to_);
+    std::string line;
+    for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';) line += static_cast<char>(c);
+    json j = json::parse(line, nullptr, false);
+    return j.is_discarded() ? json{{"error", "not JSON: " + line}} : j;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+class FeaturesE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(TP_BINARY_DIR) / "e2e-features" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    shots = fs::path(TP_BINARY_DIR) / "test-output" / "features";
+    fs::create_directories(shots);
+  }
+  static json Task(const json& state, int key) {
+    for (const json& t : state["tasks"])
+      if (t["key"] == key) return t;
+    return json();
+  }
+  static std::string Button(const json& state, const std::string& window, const std::string& tail) {
+    for (const json& w : state["windows"])
+      if (w["name"] == window)
+        for (const json& b : w["buttons"]) {
+          const std::string path = b["path"];
+          if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) return path;
+        }
+    return "";
+  }
+  fs::path dir, shots;
+};
+
+bool Adjacent(int a, int b) { return (a % 13) + 1 == b || (b % 13) + 1 == a; }
+
+TEST_F(FeaturesE2E, AQueensTaskCountsQueensClearedOnTheTableAndPaysOnceWhenClaimed) {
+  Session game(dir / "save");
+  for (const char* c : {"seed 3", "prefs set PassLevel int 7", "prefs set ChooseLevel int 12",
+                        "prefs set GetTaskCompleteSchedule7ClearQCard int 5", "scene GameScene", "advance 4"})
+    ASSERT_FALSE(game.Ask(c).contains("error")) << c;
+  int queens = 0;
+  for (int step = 0; step < 120; ++step) {
+    const json s = game.Ask("state");
+    const json& t = s["table"];
+    if (t["outGame"] == true || t["tableau"].empty() || t["waste"].empty()) break;
+    const int top = t["waste"].back()["rank"];
+    int pick = -1, pickRank = 0;
+    for (const json& c : t["tableau"])
+      if (c["faceUp"] == true && c["covered"] == false && Adjacent(c["rank"], top) && (pick < 0 || c["rank"] == 12)) {
+        pick = c["slot"];
+        pickRank = c["rank"];
+        if (c["kind"] != "None") pickRank = 0;
+      }
+    if (pick >= 0) {
+      game.Ask("tap card " + std::to_string(pick));
+      if (pickRank == 12) ++queens;
+    } else if (!t["stock"].empty()) {
+      game.Ask("tap stock");
+    } else {
+      break;
+    }
+    game.Ask("advance 0.5");
+    if (queens >= 1) break;
+  }
+  ASSERT_GE(queens, 1) << "this deal lets a queen be cleared";
+  json s = game.Ask("state");
+  EXPECT_EQ(Task(s, 7)["count"], 5 + queens);
+  EXPECT_EQ(Task(s, 7)["state"], "done");
+  game.Ask("open TaskRewardUI");
+  game.Ask("advance 3");
+  s = game.Ask("state");
+  const std::string claim = Button(s, "TaskRewardUI", "Task7/Button");
+  ASSERT_FALSE(claim.empty()) << s["windows"].dump();
+  game.Ask("screenshot " + (shots / "TaskRewardUI.png").string());
+  EXPECT_FALSE(game.Ask("tap ui " + claim).contains("error"));
+  game.Ask("advance 4");
+  EXPECT_EQ(game.Ask("prefs get Props_Times")["int"], 1) << "the task's extra-time booster";
+  s = game.Ask("state");
+  EXPECT_EQ(Task(s, 7)["state"], "claimed");
+  game.Ask("open TaskRewardUI");
+  game.Ask("advance 3");
+  EXPECT_TRUE(Button(game.Ask("state"), "TaskRewardUI", "Task7/Button").empty()) << "a claimed task is gone";
+  EXPECT_EQ(game.Ask("prefs get Props_Times")["int"], 1);
+}
+
+TEST_F(FeaturesE2E, TheWeekPaysThePlayersRankAsAMessageClaimedOnce) {
+  Session game(dir / "save");
+  for (const char* c : {"clock 2026-12-23T10:00:00+01:00", "prefs set PassLevel int 12",
+                        "prefs set PHBRedStarCount-100 int 900", "scene GameScene", "advance 4",
+                        "open PaiHangUI", "advance 1.5"})
+    ASSERT_FALSE(game.Ask(c).contains("error")) << c;
+  json s = game.Ask("state");
+  EXPECT_EQ(s["leaderboard"]["rank"], 1);
+  // Sunday 00:00, less the seconds the frames have moved the clock.
+  EXPECT_NEAR(s["leaderboard"]["weekEndsInSeconds"].get<double>(), 3 * 86400 + 14 * 3600, 10);
+  game.Ask("screenshot " + (shots / "PaiHangUI.png").string());
+  // Seven days on the leaderboard window's countdown settles the week.
+  game.Ask("clock 2026-12-30T10:00:00+01:00");
+  game.Ask("advance 1.5");
+  s = game.Ask("state");
+  ASSERT_EQ(s["messages"].size(), 2u) << s["messages"].dump();  // the daily coins and the week's prize
+  EXPECT_EQ(s["messages"][1]["kind"], "PhbReward");
+  EXPECT_EQ(s["messages"][1]["reward"]["Coins"], 20000);
+  EXPECT_EQ(s["leaderboard"]["stars"], 0) << "counts restart";
+  game.Ask("close PaiHangUI");
+  game.Ask("open MessageRewardUI");
+  game.Ask("advance 1");
+  s = game.Ask("state");
+  game.Ask("screenshot " + (shots / "MessageRewardUI.png").string());
+  const std::string claim = Button(s, "MessageRewardUI", "MsgPHB0/Button");
+  ASSERT_FALSE(claim.empty()) << s["windows"].dump();
+  const int coins = s["coins"];
+  game.Ask("tap ui " + claim);
+  game.Ask("advance 4");
+  s = game.Ask("state");
+  EXPECT_EQ(s["coins"], coins + 20000);
+  ASSERT_EQ(s["messages"].size(), 1u);
+  EXPECT_EQ(s["messages"][0]["kind"], "DayReward");
+  game.Ask("advance 2");
+  EXPECT_EQ(game.Ask("state")["coins"], coins + 20000) << "paid once";
+}
+
+TEST_F(FeaturesE2E, TheDailyGiftIsClaimableOnceADay) {
+  Session game(dir / "save");
+  for (const char* c : {"clock 2026-12-23T10:00:00+01:00", "scene GameScene", "advance 4"})
+    ASSERT_FALSE(game.Ask(c).contains("error")) << c;
+  auto claim = [&game, this]() {
+    game.Ask("open MessageRewardUI");
+    game.Ask("advance 1");
+    const std::string b = Button(game.Ask("state"), "MessageRewardUI", "Msg0/Button");
+    const int before = game.Ask("state")["coins"];
+    if (!b.empty()) game.Ask("tap ui " + b);
+    game.Ask("advance 4");
+    game.Ask("close MessageRewardUI");
+    return game.Ask("state")["coins"].get<int>() - before;
+  };
+  EXPECT_EQ(claim(), 3000);
+  EXPECT_EQ(claim(), 0) << "the same day";
+  game.Ask("clock 2026-12-22T10:00:00+01:00");
+  EXPECT_EQ(claim(), 0) << "a day back";
+  game.Ask("clock 2026-12-24T10:00:00+01:00");
+  EXPECT_EQ(claim(), 3000) << "the next day";
+}
+
+TEST_F(FeaturesE2E, SettingsLanguageAndTableOptionsScreenshots) {
+  Session game(dir / "save");
+  for (const char* c : {"seed 3", "prefs set ChooseLevel int 7", "scene GameScene", "advance 4", "open SystemUserUI",
+                        "advance 1"})
+    ASSERT_FALSE(game.Ask(c).contains("error")) << c;
+  game.Ask("screenshot " + (shots / "SystemUserUI.png").string());
+  json s = game.Ask("state");
+  const std::string four = Button(s, "SystemUserUI", "FourColour/Button");
+  ASSERT_FALSE(four.empty()) << s["windows"].dump();
+  game.Ask("tap ui " + four);
+  EXPECT_EQ(game.Ask("state")["options"]["fourColourSuits"], true);
+  game.Ask("tap ui " + Button(s, "SystemUserUI", "rect/Language"));
+  game.Ask("advance 1");
+  s = game.Ask("state");
+  const std::string chinese = Button(s, "DuoYuYanUI", "Item7");
+  ASSERT_FALSE(chinese.empty()) << s["windows"].dump();
+  game.Ask("tap ui " + chinese);
+  game.Ask("advance 0.5");
+  s = game.Ask("state");
+  EXPECT_EQ(s["options"]["language"], "Chinese");
+  game.Ask("screenshot " + (shots / "DuoYuYanUI_Chinese.png").string());
+  game.Ask("close DuoYuYanUI");
+  game.Ask("advance 1");
+  game.Ask("screenshot " + (shots / "table_four_colour.png").string());
+  EXPECT_EQ(game.Ask("prefs get OptionFourColourSuits")["int"], 1);
+  // The left-handed table, switched on during the game.
+  game.Ask("open SystemUserUI");
+  game.Ask("advance 1");
+  const std::string left = Button(game.Ask("state"), "SystemUserUI", "LeftHanded/Button");
+  ASSERT_FALSE(left.empty());
+  game.Ask("tap ui " + left);
+  game.Ask("close SystemUserUI");
+  game.Ask("advance 1");
+  s = game.Ask("state");
+  EXPECT_EQ(s["options"]["leftHanded"], true);
+  game.Ask("screenshot " + (shots / "table_left_handed.png").string());
+  // The stock still turns where it now stands.
+  const size_t stock = s["table"]["stock"].size();
+  EXPECT_FALSE(game.Ask("tap stock").contains("error"));
+  game.Ask("advance 0.5");
+  EXPECT_EQ(game.Ask("state")["table"]["stock"].size(), stock - 1);
+}
+
+}  // namespace
