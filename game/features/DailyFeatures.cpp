@@ -6,6 +6,7 @@
 #include "game/features/lottery/LotteryManage.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/features/wheel/ZhuanPan.h"
+#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterDailyFeatures() {
   RegisterFreeCoins();
   RegisterLotteryScene();
   RegisterEvents();
+  RegisterShop();
 }
 
 }  // namespace game

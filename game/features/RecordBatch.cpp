@@ -53,6 +53,14 @@ RecordBatch& RecordBatch::Time(std::string key, int64_t value) {
   return *this;
 }
 
+RecordBatch& RecordBatch::Text(std::string key, std::string value) {
+  if (Entry* e = Find(key))
+    *e = {std::move(key), true, 0, std::move(value)};
+  else
+    entries_.push_back({std::move(key), true, 0, std::move(value)});
+  return *this;
+}
+
 RecordBatch& RecordBatch::Credit(PropsType type, int amount) {
   const std::string key = ItemKey(type);
   const Entry* earlier = Find(key);

@@ -18,6 +18,7 @@ class RecordBatch {
 
   RecordBatch& Int(std::string key, int value);
   RecordBatch& Time(std::string key, int64_t value);
+  RecordBatch& Text(std::string key, std::string value);
   // Adds `amount` of an item (coins included) to what the record holds now, or to what an
   // earlier entry of this batch already set.
   RecordBatch& Credit(PropsType type, int amount);
