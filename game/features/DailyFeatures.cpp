@@ -6,6 +6,7 @@
 #include "game/features/lottery/LotteryManage.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/features/wheel/ZhuanPan.h"
+#include "game/features/shop/ShopOffers.h"
 #include "game/ui/ShopUI.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterDailyFeatures() {
   RegisterLotteryScene();
   RegisterEvents();
   RegisterShop();
+  RegisterShopOffers();
 }
 
 }  // namespace game

@@ -349,6 +349,8 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
   }
   const int line = row >= 31 && row <= 33 ? row - 30 : 0;
   if (line) batch.Int("IsBuyMapLine" + std::to_string(line), 1);
+  // The limited-time offer sells its first product once a day.
+  if (skuID == "varnel.tripeaks.times.1") batch.Int(UserData::GetNowTime_Day() + "payok_" + skuID, 1);
   batch.Text(kPendingKey, JoinPending(pending));
   batch.Commit();
   for (const auto& [type, amount] : reward) AaddResourceEventWithFlowType(1, CurrencyName(type), amount, "内购", skuID);

@@ -132,37 +132,42 @@ void ShopUI::Awake() {
 }
 
 void ShopUI::FillProducts() {
+  for (int s = 0; s < kSections; ++s) {
+    if (!bottomItems[s].Alive()) continue;
+    for (int i = 0; i < static_cast<int>(moneyText[s].size()); ++i)
+      FillTile(bottomItems[s]->Find("Item" + std::to_string(i)), Row(s, i));
+  }
+}
+
+void ShopUI::FillTile(tp::Node* item, int row) {
+  if (!item) return;
+  Goods g;
   try {
-    for (int s = 0; s < kSections; ++s) {
-      if (!bottomItems[s].Alive()) continue;
-      for (int i = 0; i < static_cast<int>(moneyText[s].size()); ++i) {
-        tp::Node* item = bottomItems[s]->Find("Item" + std::to_string(i));
-        const Goods g = RowGoods(Row(s, i));
-        tp::Node* icon = item->Find("Icon");
-        if (icon)
-          if (auto* img = icon->GetComponent<tp::Image>())
-            img->sprite = RewardUI::GetPropsSprite(g.coins > 0 || g.items.empty() ? PropsType::Coins : g.items[0].first);
-        if (tp::Node* amount = item->Find("Amount"))
-          if (auto* t = amount->GetComponent<tp::Text>()) t->SetText(g.coins > 0 ? Grouped(g.coins) : "");
-        tp::Node* extra = item->Find("Extra");
-        if (!extra) continue;
-        auto* tile = item->GetComponent<tp::RectTransform>();
-        const bool small = tile && tile->sizeDelta.y < 400;
-        if (small && g.items.size() > 2) {
-          // A small tile of many goods: the goods take the picture's place, under the coins.
-          const float top = tile->sizeDelta.y / 2;
-          if (icon) icon->SetActive(false);
-          Place(item->Find("Amount"), {0, top - 32});
-          Place(extra, {0, top - 100});
-          ItemIcons(extra, g, 3, 32);
-        } else {
-          ItemIcons(extra, g, small ? 5 : 3, small ? 40 : 27);
-        }
-      }
-    }
+    g = RowGoods(row);
   } catch (const std::exception& e) {
     // Without the shop table the window still opens and shows the prices.
     tp::Log::Error(std::string("ShopUI: cannot read the shop table: ") + e.what());
+    return;
+  }
+  tp::Node* icon = item->Find("Icon");
+  if (icon)
+    if (auto* img = icon->GetComponent<tp::Image>())
+      img->sprite = RewardUI::GetPropsSprite(g.coins > 0 || g.items.empty() ? PropsType::Coins : g.items[0].first);
+  if (tp::Node* amount = item->Find("Amount"))
+    if (auto* t = amount->GetComponent<tp::Text>()) t->SetText(g.coins > 0 ? Grouped(g.coins) : "");
+  tp::Node* extra = item->Find("Extra");
+  if (!extra) return;
+  auto* tile = item->GetComponent<tp::RectTransform>();
+  const bool small = tile && tile->sizeDelta.y < 400;
+  if (small && g.items.size() > 2) {
+    // A small tile of many goods: the goods take the picture's place, under the coins.
+    const float top = tile->sizeDelta.y / 2;
+    if (icon) icon->SetActive(false);
+    Place(item->Find("Amount"), {0, top - 32});
+    Place(extra, {0, top - 100});
+    ItemIcons(extra, g, 3, 32);
+  } else {
+    ItemIcons(extra, g, small ? 5 : 3, small ? 40 : 27);
   }
 }
 

@@ -38,6 +38,8 @@ class ShopUI : public MyUIBase {
 
   // The shop-table row of label `index` of tab `section`.
   static int Row(int section, int index) { return kSectionStart[section] + index; }
+  // Shows the goods of shop row `row` on a product tile (Icon, Amount, Extra).
+  static void FillTile(tp::Node* item, int row);
 
   std::string TypeName() const override { return kWindowName; }
 

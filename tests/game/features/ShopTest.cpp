@@ -7,9 +7,6 @@
 #include <sstream>
 
 #include "engine/gfx/Button.h"
-#include "engine/gfx/Camera.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/gfx/SceneRenderer.h"
 #include "game/data/DataShop.h"
 #include "game/data/UserData.h"
 #include "game/platform/SimNativeHost.h"
@@ -138,25 +135,16 @@ TEST_F(ShopTest, EveryShopRowGrantsItsAmounts) {
 
 TEST_F(ShopTest, Screenshot) {
   if (!HasArt() || !HasTables()) GTEST_SKIP() << "the generated data is not built";
-  MyUiManager::SetTranslator(nullptr);  // the real language table
-  auto* cam = tp::SceneManager::Global().SceneRoot().AddChild("Camera")->AddComponent<tp::Camera>();
-  cam->backgroundColor = tp::Color::Rgba8(24, 96, 60);
+  PictureSetUp();
   UserData::DB_Coin(48250);
   engine->Advance(0);
   SDKVarnel::Instance->SDK_SetPrices(SimNativeHost::PriceList());
   auto* shop = MyUiManager::OpenUI<ShopUI>();
   Seconds(1);
-  auto shoot = [](const char* name) {
-    auto renderer = tp::Renderer::Headless(1280, 720);
-    tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
-    const auto dir = fs::path(TP_BINARY_DIR) / "test-output" / "features";
-    fs::create_directories(dir);
-    EXPECT_TRUE(renderer->SavePng(dir / (std::string(name) + ".png")));
-  };
-  shoot("shop_packs");
+  Picture("shop_packs");
   Tap(shop, "rect/Tabs/Tab3");
   Frames(1);
-  shoot("shop_boosters");
+  Picture("shop_boosters");
 }
 
 }  // namespace
