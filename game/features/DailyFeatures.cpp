@@ -6,6 +6,7 @@
 #include "game/features/lottery/LotteryManage.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/features/wheel/ZhuanPan.h"
+#include "game/features/shop/BuyMapUI.h"
 #include "game/features/shop/ShopOffers.h"
 #include "game/ui/ShopUI.h"
 
@@ -20,6 +21,7 @@ void RegisterDailyFeatures() {
   RegisterEvents();
   RegisterShop();
   RegisterShopOffers();
+  RegisterBuyMap();
 }
 
 }  // namespace game

@@ -1,11 +1,12 @@
 // The limited-time offer across the hour and the day, its window (prices, countdown, the first
 // product hidden once bought today, closing itself when the hour is over), the seasonal pair,
-// and pictures of the offer windows (build folder: test-output/features/shop01.png ...).
+// the window that sells a map line, and pictures of the offer windows (build folder: test-output/features/shop01.png ...).
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Button.h"
 #include "game/data/DataShop.h"
 #include "game/data/UserData.h"
+#include "game/features/shop/BuyMapUI.h"
 #include "game/features/shop/ShopOffers.h"
 #include "game/platform/SimNativeHost.h"
 #include "tests/game/features/FeatureTestSupport.h"
@@ -118,6 +119,32 @@ TEST_F(ShopOfferTest, TheSeasonalPairSellsTheTwoSeasonProducts) {
   EXPECT_EQ(calls[0].args, (HostArgs{std::string(ShopOffer::kSeasonSecond)}));
 }
 
+TEST_F(ShopOfferTest, TheLineWindowSellsItsLineAndClosesOnceTheStoreConfirms) {
+  if (!HasTables()) GTEST_SKIP() << "the generated data is not built";
+  struct Case {
+    int line;
+    const char* product;
+    const char* coins;
+  };
+  const Case cases[] = {{1, "varnel.tripeaks.open.1", "5000"}, {2, "varnel.tripeaks.open.2", "10000"}, {3, "varnel.tripeaks.open.3", "15000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SDKVarnel::Instance->SDK_SetPrices(SimNativeHost::PriceList());
+    auto* buy = MyUiManager::OpenUI<BuyMapUI>(UIArgs{c.line});
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->coinText->GetText(), c.coins);
+    EXPECT_EQ(buy->buyBtText->GetText(), "US$" + std::string(SDKVarnel::kCatalogue[30 + c.line].second).substr(1));
+    buy->GetNode()->Find("rect/Buy")->GetComponent<tp::Button>()->Click();
+    EXPECT_FALSE(UserData::DB_IsBuyMapLine(c.line)) << "not before the store's answer";
+    EXPECT_NE(MyUiManager::GetUI<BuyMapUI>(), nullptr);
+    host->Fire("VarnelPaySuccessCallBack", c.product);
+    EXPECT_TRUE(UserData::DB_IsBuyMapLine(c.line));
+    Frames(2);
+    EXPECT_EQ(MyUiManager::GetUI<BuyMapUI>(), nullptr) << "bought: the window has gone";
+    Seconds(8);
+  }
+}
+
 TEST_F(ShopOfferTest, Screenshots) {
   if (!HasArt() || !HasTables()) GTEST_SKIP() << "the generated data is not built";
   PictureSetUp();
@@ -126,9 +153,10 @@ TEST_F(ShopOfferTest, Screenshots) {
   SetLocal(0, 10 * 3600);
   ShopOffer::RunTimer();
   SetLocal(0, 10 * 3600 + 1234);
-  for (const char* window : {"Shop01WindowsUI", "Shop02WindowsUI", "GOShopTipUI", "buy5endUI"}) {
+  for (const char* window : {"Shop01WindowsUI", "Shop02WindowsUI", "GOShopTipUI", "buy5endUI", "BuyMapUI"}) {
     SCOPED_TRACE(window);
-    MyUIBase* w = MyUiManager::OpenUIWindow(window, window == std::string("buy5endUI") ? UIArgs{6000} : UIArgs{});
+    const std::string name = window;
+    MyUIBase* w = MyUiManager::OpenUIWindow(window, name == "buy5endUI" ? UIArgs{6000} : name == "BuyMapUI" ? UIArgs{2} : UIArgs{});
     ASSERT_NE(w, nullptr);
     Seconds(1);
     Picture(window);
