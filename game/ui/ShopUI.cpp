@@ -224,9 +224,10 @@ void ShopUI::ResetUI() {
 void ShopUI::Close() { MyUIBase::Close(); }
 
 void RegisterShop() {
-  // The open shop's tab and its price labels as shown, tab by tab.
+  // The map lines bought or opened, and the open shop's tab and its price labels as shown.
   tp::Driver::AddStateField("shop", [] {
-    nlohmann::json j{{"open", false}};
+    nlohmann::json j{{"open", false},
+                     {"linesBought", {UserData::DB_IsBuyMapLine(1), UserData::DB_IsBuyMapLine(2), UserData::DB_IsBuyMapLine(3)}}};
     ShopUI* shop = MyUiManager::GetUI<ShopUI>();
     if (!shop || !shop->GetNode()->ActiveInHierarchy()) return j;
     j["open"] = true;

@@ -1,6 +1,6 @@
 // The shop through the real binary on the simulated host: a coin pack bought once, a cancelled
 // purchase, a success reported twice, and a success that arrives only after the game was
-// started again; a success nobody asked for pays nothing.
+// started again; a success nobody asked for pays nothing; a map line bought once.
 #include "tests/e2e/TableE2ESupport.h"
 
 namespace e2e {
@@ -51,6 +51,21 @@ TEST_F(ShopE2E, EachStoreAnswerPaysOnceOrNotAtAll) {
   EXPECT_EQ(b[0]["coins"], start + 12000);
   EXPECT_EQ(b[5]["coins"], start + 18000);
   EXPECT_EQ(b[5]["host"]["awaitingGrant"], json::array());
+}
+
+TEST_F(ShopE2E, BuyingLineBOpensItAndPaysItsCoinsOnce) {
+  const std::string buy = "MyUiManager/UICanvas/_nor/BuyMapUI/rect/Buy";
+  const std::vector<std::string> commands{"advance 1", "open BuyMapUI", "state", "tap ui " + buy,
+                                          "host pay duplicate", "advance 6", "state"};
+  const auto a = Run(commands, "--host sim");
+  ASSERT_EQ(a.size(), commands.size());
+  bool listed = false;
+  for (const json& w : a[2]["windows"])
+    for (const json& b : w["buttons"]) listed = listed || b["path"] == buy;
+  EXPECT_TRUE(listed) << a[2]["windows"].dump();
+  EXPECT_EQ(a[2]["shop"]["linesBought"], json::array({false, false, false}));
+  EXPECT_EQ(a[6]["shop"]["linesBought"], json::array({true, false, false}));
+  EXPECT_EQ(a[6]["coins"].get<int>() - a[2]["coins"].get<int>(), 5000);
 }
 
 }  // namespace
