@@ -6,6 +6,9 @@
 #include "game/features/lottery/LotteryManage.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/features/wheel/ZhuanPan.h"
+#include "game/features/shop/BuyMapUI.h"
+#include "game/features/shop/ShopOffers.h"
+#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -16,6 +19,9 @@ void RegisterDailyFeatures() {
   RegisterFreeCoins();
   RegisterLotteryScene();
   RegisterEvents();
+  RegisterShop();
+  RegisterShopOffers();
+  RegisterBuyMap();
 }
 
 }  // namespace game

@@ -50,6 +50,8 @@ Json HostState() {
     state["videoSkipped"] = sim->VideoSkipped();
     state["pendingPurchase"] = sim->PendingPurchase() ? Json(*sim->PendingPurchase()) : Json(nullptr);
   }
+  // What the game still waits to be granted (kept in the record across restarts).
+  state["awaitingGrant"] = SDKVarnel::PendingPurchases();
   if (SDKVarnel::Instance.Alive()) state["lastid"] = SDKVarnel::Instance->lastid;
   return state;
 }
@@ -60,7 +62,7 @@ void RegisterHostCommands() {
   using tp::Driver;
   Driver::AddStateField("host", HostState);
   Driver::AddCommand("host", [](Driver&, const Driver::Request& r) {
-    if (!r.args.empty()) throw tp::DriverError("usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host video watch|skip | host confirm yes|no");
+    if (!r.args.empty()) throw tp::DriverError("usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host video watch|skip | host confirm yes|no | host pay success|failure|cancel|duplicate|late");
     return HostState();
   });
   // Every call since the last `host calls`, oldest first.
@@ -115,6 +117,17 @@ void RegisterHostCommands() {
     if (!sim) throw tp::DriverError("only the simulated host asks for confirmation");
     if (!sim->Confirm(ParseBool(r.args[0]))) throw tp::DriverError("no purchase is waiting for an answer");
     d.GetEngine().StepFrames(2);  // the answer goes out from the next frame's pump
+    return Json{{"ok", true}};
+  });
+  // The simulated store's answer to the waiting purchase, each outcome a store can give.
+  Driver::AddCommand("host pay", [](Driver& d, const Driver::Request& r) {
+    SimNativeHost::Outcome outcome{};
+    if (r.args.size() != 1 || !SimNativeHost::ParseOutcome(r.args[0], outcome))
+      throw tp::DriverError("usage: host pay success|failure|cancel|duplicate|late");
+    auto* sim = dynamic_cast<SimNativeHost*>(&NativeHost::Current());
+    if (!sim) throw tp::DriverError("only the simulated host has a store");
+    if (!sim->Answer(outcome)) throw tp::DriverError("no purchase is waiting for an answer");
+    d.GetEngine().StepFrames(2);
     return Json{{"ok", true}};
   });
 }

@@ -2,6 +2,8 @@
 // social account; analytics and log lines; callbacks; the picture loop.
 #include "game/platform/SDKVarnel.h"
 
+#include <algorithm>
+#include <any>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -15,6 +17,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataShop.h"
 #include "game/data/UserData.h"
+#include "game/features/RecordBatch.h"
 #include "game/platform/ImageDownloader.h"
 #include "game/platform/PictureDecoder.h"
 #include "game/platform/PlatformSettings.h"
@@ -63,7 +66,8 @@ std::function<void(int)>& MapLineBought() {
 }
 
 void OpenWarnWindow(const std::string& key) { MyUiManager::OpenUI<WarnUI>(UIArgs{key}); }
-void OpenRewardWindow(const RewardMap& reward) { MyUiManager::OpenUI<RewardUI>(UIArgs{reward}); }
+// The purchase flow credits before it shows: the window only shows.
+void OpenRewardWindow(const RewardMap& reward) { MyUiManager::OpenUI<RewardUI>(UIArgs{reward, std::any(), true}); }
 
 std::function<void(const std::string&)>& WarnOpener() {
   static std::function<void(const std::string&)> fn = OpenWarnWindow;
@@ -163,6 +167,8 @@ void SDKVarnel::Awake() {
 
 void SDKVarnel::Start() {
   isios = false;
+  // A grant a killed run left half-written lands before any callback can look at the record.
+  RecordBatch::Recover();
   SendLoginLine();
   StartSequence(PictureLoop());
   FillCatalogue();
@@ -244,12 +250,56 @@ void SDKVarnel::sdkadmob() {
 // ---- Purchases and prices ---------------------------------------------------------------------
 
 void SDKVarnel::Pay(const std::string& skuID) {
-  if (PlatformSettings::IsAndroid()) {
-    Upmylog("clickpay", skuID);
-    if (CanCallHost()) androidjava->Call("varnel_Pay", {skuID});
-  } else if (!PlatformSettings::IsIOS()) {
-    VarnelPaySuccessCallBack(skuID);
+  if (!IsCatalogueProduct(skuID)) {
+    tp::Log::Warning("SDKVarnel: purchase of a product outside the catalogue refused");
+    return;
   }
+  if (PlatformSettings::IsAndroid()) {
+    if (!CanCallHost()) {
+      NotAvailable();
+      return;
+    }
+    Upmylog("clickpay", skuID);
+    AddPendingPurchase(skuID);
+    androidjava->Call("varnel_Pay", {skuID});
+  } else if (PlatformSettings::IsIOS()) {
+    // No store of this platform is wired in: nothing to ask.
+  } else if (PlatformSettings::IsDevelopmentBuild()) {
+    // A desktop build for development has no store: the purchase succeeds at once.
+    AddPendingPurchase(skuID);
+    VarnelPaySuccessCallBack(skuID);
+  } else {
+    NotAvailable();
+  }
+}
+
+void SDKVarnel::NotAvailable() {
+  try {
+    WarnOpener()(kPurchasesNotAvailable);
+  } catch (const std::exception& e) {
+    tp::Log::Error(std::string("SDKVarnel: cannot open the notice: ") + e.what());
+  }
+}
+
+std::vector<std::string> SDKVarnel::PendingPurchases() {
+  std::vector<std::string> ids;
+  for (std::string& id : Split(Prefs().GetString(kPendingKey, ""), '|'))
+    if (!id.empty()) ids.push_back(std::move(id));
+  return ids;
+}
+
+namespace {
+std::string JoinPending(const std::vector<std::string>& ids) {
+  std::string text;
+  for (const std::string& id : ids) text += id + "|";
+  return text;
+}
+}  // namespace
+
+void SDKVarnel::AddPendingPurchase(const std::string& skuID) {
+  std::vector<std::string> ids = PendingPurchases();
+  ids.push_back(skuID);
+  Prefs().SetString(kPendingKey, JoinPending(ids));
 }
 
 std::string SDKVarnel::GetPayPrice(const std::string& paykeys) {
@@ -264,7 +314,20 @@ bool SDKVarnel::IsCatalogueProduct(std::string_view productId) {
 }
 
 void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
-  Prefs().SetInt("payremenber", 1);
+  // Only a purchase the player asked for pays, and only once: the store may report a success
+  // twice, late, after a restart, or for a product nobody asked for.
+  if (!IsCatalogueProduct(skuID)) {
+    tp::Log::Warning("SDKVarnel: purchase success for a product outside the catalogue ignored");
+    return;
+  }
+  RecordBatch::Recover();
+  std::vector<std::string> pending = PendingPurchases();
+  auto asked = std::find(pending.begin(), pending.end(), skuID);
+  if (asked == pending.end()) {
+    tp::Log::Warning("SDKVarnel: purchase success for " + skuID + " that is not waiting (not asked for, or paid already) ignored");
+    return;
+  }
+  pending.erase(asked);
   Upmylog("payok", skuID);
   const DataShop& shop = DataShop::Instance();
   int row = shop.GetKeyAndType(std::string_view(skuID));
@@ -272,8 +335,9 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
     if (skuID == "varnel.tripeaks.christmas.1") row = 29;
     if (skuID == "varnel.tripeaks.christmas.2") row = 30;
   }
-  if (row == 0 && !IsCatalogueProduct(skuID))
-    tp::Log::Warning("SDKVarnel: no shop row sells the product that was paid for; granting row 0");
+  // The grant, the line it opens and the end of the wait land together, so a kill pays once.
+  RecordBatch batch;
+  batch.Int("payremenber", 1);
   RewardMap reward;
   for (int n = 0; n <= 10; ++n) {
     auto column = static_cast<DataShopType>(static_cast<int>(DataShopType::RewardIndex0) + n);
@@ -281,13 +345,16 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
     if (amount <= 0) continue;
     auto type = static_cast<PropsType>(n);
     reward[type] = amount;
-    AaddResourceEventWithFlowType(1, CurrencyName(type), amount, "内购", skuID);
+    batch.Credit(type, amount);
   }
-  if (row >= 31 && row <= 33) {
-    const int line = row - 30;
-    UserData::DB_IsBuyMapLine(line, true, true);
-    if (MapLineBought()) MapLineBought()(line);
-  }
+  const int line = row >= 31 && row <= 33 ? row - 30 : 0;
+  if (line) batch.Int("IsBuyMapLine" + std::to_string(line), 1);
+  // The limited-time offer sells its first product once a day.
+  if (skuID == "varnel.tripeaks.times.1") batch.Int(UserData::GetNowTime_Day() + "payok_" + skuID, 1);
+  batch.Str(kPendingKey, JoinPending(pending));
+  batch.Commit();
+  for (const auto& [type, amount] : reward) AaddResourceEventWithFlowType(1, CurrencyName(type), amount, "内购", skuID);
+  if (line && MapLineBought()) MapLineBought()(line);
   if (reward.empty()) {
     tp::Log::Warning("SDKVarnel: shop row " + std::to_string(row) + " grants nothing");
     return;
@@ -295,7 +362,14 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
   RewardOpener()(reward);
 }
 
-void SDKVarnel::VarnelPayFailureCallBack(const std::string& skuID) { (void)skuID; }
+void SDKVarnel::VarnelPayFailureCallBack(const std::string& skuID) {
+  // The request is over: a success reported for it afterwards pays nothing.
+  std::vector<std::string> pending = PendingPurchases();
+  auto asked = std::find(pending.begin(), pending.end(), skuID);
+  if (asked == pending.end()) return;
+  pending.erase(asked);
+  Prefs().SetString(kPendingKey, JoinPending(pending));
+}
 
 void SDKVarnel::SDK_SetPrices(const std::string& key) {
   for (const std::string& entry : Split(key, '|')) {

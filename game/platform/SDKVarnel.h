@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/gfx/Sprite.h"
 #include "engine/scene/Component.h"
@@ -65,6 +66,10 @@ class SDKVarnel : public tp::Component {
   void Pay(const std::string& skuID);
   std::string GetPayPrice(const std::string& paykeys);
   static bool IsCatalogueProduct(std::string_view productId);
+  // Purchases asked of the store and not yet granted, oldest first (one entry per request).
+  static std::vector<std::string> PendingPurchases();
+  static constexpr const char* kPendingKey = "PendingPurchases";
+  static constexpr const char* kPurchasesNotAvailable = "Purchases are not available";
 
   // ---- Rating and the social account --------------------------------------------------------
   void haoping1();
@@ -129,6 +134,8 @@ class SDKVarnel : public tp::Component {
 
  private:
   bool CanCallHost() const;
+  void NotAvailable();
+  static void AddPendingPurchase(const std::string& skuID);
   void SendLoginLine();
   void FillCatalogue();
   std::string NextLogId();

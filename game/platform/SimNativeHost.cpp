@@ -97,12 +97,30 @@ void SimNativeHost::Pump(double dt) {
   for (const Scheduled& s : due) Deliver(s.method, s.payload);
 }
 
-bool SimNativeHost::Confirm(bool buy) {
+bool SimNativeHost::ParseOutcome(const std::string& name, Outcome& out) {
+  static const std::pair<const char*, Outcome> names[] = {{"success", Outcome::Success}, {"failure", Outcome::Failure},
+                                                           {"cancel", Outcome::Cancel},   {"duplicate", Outcome::Duplicate},
+                                                           {"late", Outcome::Late}};
+  for (const auto& [n, o] : names)
+    if (name == n) return out = o, true;
+  return false;
+}
+
+bool SimNativeHost::Answer(Outcome outcome) {
   if (!pending_) return false;
   std::string id = *pending_;
   pending_.reset();
   CloseDialog();
-  Schedule(0, buy ? "VarnelPaySuccessCallBack" : "VarnelPayFailureCallBack", id);
+  switch (outcome) {
+    case Outcome::Success: Schedule(0, "VarnelPaySuccessCallBack", id); break;
+    case Outcome::Failure:
+    case Outcome::Cancel: Schedule(0, "VarnelPayFailureCallBack", id); break;
+    case Outcome::Duplicate:
+      Schedule(0, "VarnelPaySuccessCallBack", id);
+      Schedule(0, "VarnelPaySuccessCallBack", id);
+      break;
+    case Outcome::Late: Schedule(kLateDelay, "VarnelPaySuccessCallBack", id); break;
+  }
   return true;
 }
 

@@ -18,7 +18,13 @@ class SimNativeHost : public RecordingNativeHost {
   static constexpr double kReadyDelay = 3.0;    // seconds until an advertisement is ready again
   static constexpr double kVideoLength = 2.0;   // seconds a "watched" video takes
   static constexpr double kPricesDelay = 0.5;   // seconds after start until the prices arrive
+  static constexpr double kLateDelay = 5.0;     // seconds a late success takes to arrive
   static constexpr const char* kDialogName = "SimHostConfirm";
+
+  // How the store answers a purchase: a success, a failure, the player's cancel, a success
+  // reported twice, or a success that arrives only after kLateDelay seconds.
+  enum class Outcome { Success, Failure, Cancel, Duplicate, Late };
+  static bool ParseOutcome(const std::string& name, Outcome& out);
 
   void Call(const std::string& method, const HostArgs& args) override;
   bool CallBool(const std::string& method, const HostArgs& args) override;
@@ -35,8 +41,10 @@ class SimNativeHost : public RecordingNativeHost {
   bool LoggedIn() const { return loggedIn_; }
   // The product waiting for the player's answer, if any.
   const std::optional<std::string>& PendingPurchase() const { return pending_; }
-  // Answers the purchase dialog: success or failure is reported from the next Pump.
-  bool Confirm(bool buy);
+  // Answers the purchase dialog: the outcome is reported from the next Pump (a late success
+  // later). False when no purchase is waiting.
+  bool Answer(Outcome outcome);
+  bool Confirm(bool buy) { return Answer(buy ? Outcome::Success : Outcome::Failure); }
   // The price labels the simulated store reports ("SDK_SetPrices" payload).
   static std::string PriceList();
 

@@ -1,7 +1,11 @@
-// Windows that are for now only their frame and a close button: the shop (opened wherever the
-// player lacks coins). Its contents fill it later.
+// The shop: four tabs of products, one shop-table row each, with the price the store reports;
+// a product button asks the store through the bridge, which grants on the store's success.
 // Arguments: none.
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Text.h"
 #include "game/ui/MyUIBase.h"
 
 namespace game {
@@ -11,10 +15,41 @@ class FrameOnlyUI : public MyUIBase {
   void Awake() override;
 };
 
-class ShopUI : public FrameOnlyUI {
+class ShopUI : public MyUIBase {
  public:
   static constexpr const char* kWindowName = "ShopUI";
+  static constexpr int kSections = 4;
+  // The first shop-table row of each tab; a tab has as many products as price labels.
+  static constexpr int kSectionStart[kSections] = {0, 3, 11, 19};
+  // Open on the second tab the next time (once).
+  static inline bool isgb = false;
+
+  tp::ComponentRef<tp::Text> COINtEXT;
+  std::vector<tp::ComponentRef<tp::Text>> moneyText[kSections];
+  std::vector<tp::NodeRef> bottomItems;
+  int currentTab = 0;
+
+  void Show(const UIArgs& objs) override;
+  void ClickBottom(int i);
+  void Buy(int id);
+  void ResetUI() override;
+  void Close() override;
+
+  // The shop-table row of label `index` of tab `section`.
+  static int Row(int section, int index) { return kSectionStart[section] + index; }
+  // Shows the goods of shop row `row` on a product tile (Icon, Amount, Extra).
+  static void FillTile(tp::Node* item, int row);
+
   std::string TypeName() const override { return kWindowName; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  void FillProducts();
 };
+
+// The driver's view of the shop.
+void RegisterShop();
 
 }  // namespace game

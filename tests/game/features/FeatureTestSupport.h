@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "engine/core/Clock.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/DataQianDao.h"
 #include "game/data/DataZhuanPan.h"
@@ -51,6 +54,21 @@ class FeatureTest : public uitest::UiTest {
     tp::Clock::SetManual(kMidnightMs + (int64_t(day) * 86400 + seconds) * 1000, kOffset);
   }
   static bool HasTables() { return fs::exists(fs::path(TP_DATA_DIR) / "resources" / "GameData" / "DataQianDao.txt"); }
+
+  // The real language table and the table's cloth behind the windows, for pictures.
+  static void PictureSetUp() {
+    MyUiManager::SetTranslator(nullptr);
+    auto* cam = tp::SceneManager::Global().SceneRoot().AddChild("Camera")->AddComponent<tp::Camera>();
+    cam->backgroundColor = tp::Color::Rgba8(24, 96, 60);
+  }
+  // Draws every scene headless into test-output/features/<name>.png.
+  static void Picture(const std::string& name) {
+    auto renderer = tp::Renderer::Headless(1280, 720);
+    tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
+    const auto dir = fs::path(TP_BINARY_DIR) / "test-output" / "features";
+    fs::create_directories(dir);
+    EXPECT_TRUE(renderer->SavePng(dir / (name + ".png")));
+  }
 
   RecordingNativeHost* host = nullptr;
 };

@@ -47,6 +47,7 @@ TEST_F(BridgeWindowsTest, VideoNotReadyOpensTheNoticeAndAPurchaseTheRewardWindow
   ASSERT_TRUE(warn->text.Alive());
   EXPECT_EQ(warn->text->GetText(), "Ad loading...");
 
+  bridge->Pay("varnel.tripeaks.wild.1");
   host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.wild.1");
   engine->StepFrames(1);
   auto* reward = MyUiManager::GetUI<RewardUI>();
@@ -59,6 +60,7 @@ TEST_F(BridgeWindowsTest, APurchaseMadeWhileTheLastOneIsShownLeavesBothCredited)
   // An item pack bought twice, the second time while the first one is still being shown.
   RewardMap expected;
   for (const char* product : {"varnel.tripeaks.wild.1", "varnel.tripeaks.wild.1"}) {
+    bridge->Pay(product);
     host->Fire("VarnelPaySuccessCallBack", product);
     engine->StepFrames(1);
     auto* reward = MyUiManager::GetUI<RewardUI>();

@@ -17,6 +17,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Node.h"
 #include "engine/store/MemoryStore.h"
 #include "game/data/DataShop.h"
 #include "game/platform/ImageDownloader.h"
@@ -112,6 +113,15 @@ class BridgeTest : public ::testing::Test {
     tp::Log::Clear();
     bridge = &SDKVarnel::Create();
     engine->StepFrames(1);  // Start: the log-in line, the catalogue
+  }
+  // The app started again over the same record and host: a new bridge.
+  void Restart() {
+    bridge->GetNode()->Destroy();
+    engine->StepFrames(1);
+    SDKVarnel::SetWindowOpeners([this](const std::string& key) { warnings.push_back(key); },
+                                [this](const RewardMap& r) { rewards.push_back(r); });
+    bridge = &SDKVarnel::Create();
+    engine->StepFrames(1);
   }
   void TearDown() override {
     SDKVarnel::ResetForTests();

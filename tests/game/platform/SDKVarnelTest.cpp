@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/UserData.h"
+#include "game/features/RecordBatch.h"
 #include "tests/game/platform/PlatformTestSupport.h"
 
 namespace game::platformtest {
@@ -69,6 +70,7 @@ TEST_F(BridgeTest, InterstitialAtMostOncePer300SecondsAndNeverAfterAPurchase) {
   tp::Clock::Advance(1);
   EXPECT_TRUE(bridge->showinsads("重玩"));
 
+  bridge->Pay("varnel.tripeaks.coins.1");
   host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.coins.1");
   UserData::DB_PassLevel(210);
   tp::Clock::Advance(10000);
@@ -167,7 +169,6 @@ TEST_F(BridgeTest, PurchaseGrantsTheShopRowOfTheProduct) {
        0},
       {"varnel.tripeaks.christmas.2", {{PropsType::Coins, 50000}, {PropsType::Wild, 10}}, {{"金币", 50000}, {"Wild", 10}}, 0},
       {"varnel.tripeaks.open.1", {{PropsType::Coins, 800}}, {{"金币", 800}}, 1},
-      {"no.such.product", {{PropsType::Coins, 100}}, {{"金币", 100}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sku);
@@ -180,10 +181,14 @@ TEST_F(BridgeTest, PurchaseGrantsTheShopRowOfTheProduct) {
     EXPECT_TRUE(rewards.empty()) << "nothing is granted before the store says so";
     EXPECT_EQ(Prefs().GetInt("payremenber", 0), 0);
 
+    const int coinsBefore = UserData::DB_Coin();
     host->Fire("VarnelPaySuccessCallBack", c.sku);
     EXPECT_EQ(Prefs().GetInt("payremenber", 0), 1);
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_EQ(rewards[0], c.reward);
+    // Credited by the purchase itself: the reward window only shows it.
+    for (const auto& [type, count] : c.reward)
+      EXPECT_EQ(type == PropsType::Coins ? UserData::DB_Coin() - coinsBefore : UserData::DB_Props(type), count);
     using E = std::pair<std::string, std::string>;
     EXPECT_EQ(Entries(), (std::vector<E>{{"clickpay", c.sku}, {"payok", c.sku}}));
     auto native = host->CallsOf("AaddResourceEventWithFlowType");
@@ -214,9 +219,89 @@ TEST_F(BridgeTest, PurchaseWithoutNativeSideSucceedsAtOnceExceptOnIOS) {
   StartBridge(PlatformKind::IOS, false, false);
   bridge->Pay("varnel.tripeaks.coins.1");
   EXPECT_TRUE(rewards.empty());
-  // On iOS the christmas products are looked up like any other (here: no row names them).
-  bridge->VarnelPaySuccessCallBack("varnel.tripeaks.christmas.1");
-  EXPECT_EQ(rewards, (std::vector<RewardMap>{{{PropsType::Coins, 100}}}));
+  bridge->VarnelPaySuccessCallBack("varnel.tripeaks.coins.1");
+  EXPECT_TRUE(rewards.empty()) << "nothing was asked of a store";
+}
+
+TEST_F(BridgeTest, WithoutAStoreTheShopSaysPurchasesAreNotAvailable) {
+  struct Case {
+    const char* what;
+    PlatformKind platform;
+    bool developmentBuild;
+  };
+  const Case cases[] = {
+      {"Android without its host", PlatformKind::Android, false},
+      {"Android development build without its host", PlatformKind::Android, true},
+      {"a desktop release build", PlatformKind::Other, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartBridge(c.platform, false, c.developmentBuild);
+    const int coins = UserData::DB_Coin();
+    bridge->Pay("varnel.tripeaks.coins.1");
+    EXPECT_EQ(warnings, std::vector<std::string>{SDKVarnel::kPurchasesNotAvailable});
+    EXPECT_TRUE(rewards.empty());
+    EXPECT_EQ(UserData::DB_Coin(), coins);
+    EXPECT_TRUE(SDKVarnel::PendingPurchases().empty());
+    TearDown();
+  }
+}
+
+// A purchase pays only when the store reports success for a product the player asked for, once.
+TEST_F(BridgeTest, PurchaseSuccessPaysOnlyWhatWasAskedForAndOnlyOnce) {
+  enum Kind { kPay, kSuccess, kFailure, kRestart };
+  struct Step {
+    Kind kind;
+    const char* sku;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    int coinsGained;
+    size_t rewardsShown;
+    std::vector<std::string> stillPending;
+  };
+  const char* coins = "varnel.tripeaks.coins.1";  // 5000 coins
+  const char* wild = "varnel.tripeaks.wild.1";    // no coins
+  const Case cases[] = {
+      {"asked and paid", {{kPay, coins}, {kSuccess, coins}}, 5000, 1, {}},
+      {"a success reported twice", {{kPay, coins}, {kSuccess, coins}, {kSuccess, coins}}, 5000, 1, {}},
+      {"a success nobody asked for", {{kSuccess, coins}}, 0, 0, {}},
+      {"a success for another product", {{kPay, wild}, {kSuccess, coins}}, 0, 0, {wild}},
+      {"a success after the failure", {{kPay, coins}, {kFailure, coins}, {kSuccess, coins}}, 0, 0, {}},
+      {"a late success after a restart", {{kPay, coins}, {kRestart, ""}, {kSuccess, coins}}, 5000, 1, {}},
+      {"bought twice", {{kPay, coins}, {kPay, coins}, {kSuccess, coins}, {kSuccess, coins}, {kSuccess, coins}}, 10000, 2, {}},
+      {"an unknown product", {{kPay, "no.such.product"}, {kSuccess, "no.such.product"}}, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartBridge(true);
+    const int before = UserData::DB_Coin();
+    for (const Step& s : c.steps) {
+      if (s.kind == kPay) bridge->Pay(s.sku);
+      if (s.kind == kSuccess) host->Fire("VarnelPaySuccessCallBack", s.sku);
+      if (s.kind == kFailure) host->Fire("VarnelPayFailureCallBack", s.sku);
+      if (s.kind == kRestart) Restart();
+    }
+    EXPECT_EQ(UserData::DB_Coin() - before, c.coinsGained);
+    EXPECT_EQ(rewards.size(), c.rewardsShown);
+    EXPECT_EQ(SDKVarnel::PendingPurchases(), c.stillPending);
+    TearDown();
+  }
+}
+
+TEST_F(BridgeTest, AGrantCutShortByAKillLandsOnceAtTheNextStart) {
+  StartBridge(true);
+  bridge->Pay("varnel.tripeaks.open.1");
+  // The run died with the grant written whole to the journal but not yet applied.
+  Prefs().SetString(RecordBatch::kJournalKey,
+                    R"([{"k":"payremenber","v":1},{"k":"Coin","v":10800},{"k":"IsBuyMapLine1","v":1},{"k":"PendingPurchases","v":""}])");
+  Restart();
+  EXPECT_EQ(UserData::DB_Coin(), 10800);
+  EXPECT_TRUE(UserData::DB_IsBuyMapLine(1));
+  host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.open.1");  // the store reports it again
+  EXPECT_EQ(UserData::DB_Coin(), 10800);
+  EXPECT_TRUE(rewards.empty());
 }
 
 TEST_F(BridgeTest, PurchaseCallbackWithoutItsTableFailsQuietly) {
@@ -225,6 +310,7 @@ TEST_F(BridgeTest, PurchaseCallbackWithoutItsTableFailsQuietly) {
   fs::create_directories(empty);
   tp::DataFolder::SetRoot(empty);
   DataShop::Release();
+  bridge->Pay("varnel.tripeaks.coins.1");
   host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.coins.1");
   EXPECT_TRUE(rewards.empty());
   EXPECT_TRUE(tp::Log::Contains("callback VarnelPaySuccessCallBack failed"));

@@ -1,9 +1,10 @@
 // The simulated phone host behind the bridge: readiness over time, a watched video, a confirmed
-// and a declined purchase, and the store's prices.
+// and a declined purchase, every answer a store can give, and the store's prices.
 #include <gtest/gtest.h>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "game/data/UserData.h"
 #include "game/platform/SimNativeHost.h"
 #include "tests/game/platform/PlatformTestSupport.h"
 
@@ -60,6 +61,35 @@ TEST_F(SimHostTest, PurchaseWaitsForTheDialogsAnswer) {
   engine->StepFrames(2);
   EXPECT_EQ(rewards.size(), 1u);
   EXPECT_FALSE(sim->Confirm(true)) << "nothing left to answer";
+}
+
+TEST_F(SimHostTest, EachStoreAnswerPaysAsOftenAsItShould) {
+  using O = SimNativeHost::Outcome;
+  struct Case {
+    const char* outcome;
+    size_t rewardsAtOnce;
+    size_t rewardsLater;  // after the late delay, the shop long closed
+  };
+  const Case cases[] = {
+      {"success", 1, 1}, {"failure", 0, 0}, {"cancel", 0, 0}, {"duplicate", 1, 1}, {"late", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    rewards.clear();
+    O outcome{};
+    ASSERT_TRUE(SimNativeHost::ParseOutcome(c.outcome, outcome));
+    const int coins = UserData::DB_Coin();
+    bridge->Pay("varnel.tripeaks.coins.1");
+    ASSERT_TRUE(sim->Answer(outcome));
+    engine->StepFrames(2);
+    EXPECT_EQ(rewards.size(), c.rewardsAtOnce);
+    engine->Advance(SimNativeHost::kLateDelay + 0.5);
+    EXPECT_EQ(rewards.size(), c.rewardsLater);
+    EXPECT_EQ(UserData::DB_Coin() - coins, 5000 * static_cast<int>(c.rewardsLater));
+    EXPECT_TRUE(SDKVarnel::PendingPurchases().empty());
+  }
+  SimNativeHost::Outcome unused{};
+  EXPECT_FALSE(SimNativeHost::ParseOutcome("maybe", unused));
 }
 
 TEST_F(SimHostTest, PricesArriveShortlyAfterStart) {
