@@ -10,14 +10,9 @@ namespace {
 
 class DailyE2E : public FolderE2E {
  protected:
-  // The windows open over a card table that stays: a fresh save's loading scene would move on
-  // to a new scene after two seconds, and a scene change closes the windows of the old one.
+  // The windows open over a card table that stays.
   std::vector<json> Run(const std::vector<std::string>& commands, const std::string& options = "") {
-    std::vector<std::string> all = {"scene GameScene"};
-    all.insert(all.end(), commands.begin(), commands.end());
-    auto answers = FolderE2E::Run(all, options);
-    if (!answers.empty()) answers.erase(answers.begin());
-    return answers;
+    return RunOn("GameScene", commands, options);
   }
 };
 

@@ -6,7 +6,13 @@
 namespace e2e {
 namespace {
 
-using ShopE2E = FolderE2E;
+// The shop opens over the map, which stays.
+class ShopE2E : public FolderE2E {
+ protected:
+  std::vector<json> Run(const std::vector<std::string>& commands, const std::string& options = "") {
+    return RunOn("MainScene", commands, options);
+  }
+};
 
 constexpr const char* kShop = "MyUiManager/UICanvas/_nor/ShopUI/rect/";
 const std::string kBuyCoins1 = std::string("tap ui ") + kShop + "Items/Panel1/Item0/Buy";  // row 3: 6000 coins

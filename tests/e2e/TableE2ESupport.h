@@ -154,6 +154,16 @@ class FolderE2E : public ::testing::Test {
       EXPECT_FALSE(answers[i].contains("error")) << commands[i] << " -> " << answers[i].dump();
     return answers;
   }
+  // The same on scene `scene`, sent first so a fresh save's loading scene does not move on after
+  // two seconds (a scene change closes the windows of the old one); its answer is dropped.
+  std::vector<json> RunOn(const std::string& scene, const std::vector<std::string>& commands,
+                          const std::string& options = "") {
+    std::vector<std::string> all = {"scene " + scene};
+    all.insert(all.end(), commands.begin(), commands.end());
+    auto answers = Run(all, options);
+    if (!answers.empty()) answers.erase(answers.begin());
+    return answers;
+  }
   fs::path dir;
 };
 
