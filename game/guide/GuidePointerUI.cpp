@@ -1,5 +1,7 @@
 #include "game/guide/GuidePointerUI.h"
 
+#include <algorithm>
+
 #include "engine/anim/Tween.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
@@ -18,6 +20,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kTipHalfWidth = 310;  // half the bubble's width in the templates
 
 bool OnScreen(tp::Vec2 screen) {
   const tp::Vec2 s = tp::Screen::Size();
@@ -114,6 +118,13 @@ bool GuidePointerUI::PlaceAt(tp::Node& holder, tp::Vec3 world, bool flip) {
     const bool below = holder.LocalPosition().y > 0;
     holder.SetLocalScale({1, below ? -1.0f : 1.0f, 1});
     if (tip.Alive()) tip->SetLocalScale({1, below ? -1.0f : 1.0f, 1});
+  }
+  // The bubble slides along so that it stays inside the canvas on every screen shape.
+  if (tp::Canvas* canvas = holder.GetComponentInParent<tp::Canvas>(); canvas && tip.Alive()) {
+    const float half = canvas->Size().x / 2 - kTipHalfWidth - 10;
+    const float x = holder.LocalPosition().x;
+    const tp::Vec3 t = tip->LocalPosition();
+    tip->SetLocalPosition({std::clamp(0.0f, -half - x, half - x), t.y, t.z});
   }
   return true;
 }
