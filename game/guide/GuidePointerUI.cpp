@@ -93,7 +93,8 @@ void GuidePointerUI::Awake() {
 void GuidePointerUI::Point(GuideFollow what, nlohmann::json targetName, const std::string& textKey) {
   follow = std::move(what);
   target = std::move(targetName);
-  gone_ = false;
+  gone_ = seen_ = false;
+  waited_ = 0;
   if (tp::Text* t = text.Get()) t->SetText(textKey.empty() ? std::string() : MyUiManager::Translate(textKey));
   if (tip.Alive()) tip->SetActive(!textKey.empty());
   Update(0);
@@ -129,11 +130,18 @@ bool GuidePointerUI::PlaceAt(tp::Node& holder, tp::Vec3 world, bool flip) {
   return true;
 }
 
-void GuidePointerUI::Update(float) {
+void GuidePointerUI::Update(float dt) {
   if (!follow || gone_ || !pointer.Alive()) return;
   const std::optional<tp::Vec3> at = follow();
   placed_ = at && PlaceAt(*pointer.Get(), *at);
-  if (placed_) return;
+  pointer->SetActive(placed_);
+  if (placed_) {
+    seen_ = true;
+    return;
+  }
+  // A button still sliding in has not arrived yet; one that never shows is gone.
+  waited_ += dt;
+  if (!seen_ && waited_ < kArrivalSeconds) return;
   gone_ = true;
   if (onGone) onGone();
   else Des();

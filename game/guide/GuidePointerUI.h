@@ -32,6 +32,8 @@ bool PlaceOver(tp::Node& holder, tp::Vec3 followed);
 
 class GuidePointerUI : public MyUIBase {
  public:
+  static constexpr float kArrivalSeconds = 1.0f;  // how long a target may take to come on the screen
+
   GuideFollow follow;
   std::function<void()> onGone;
   nlohmann::json target;  // null until pointed
@@ -53,6 +55,8 @@ class GuidePointerUI : public MyUIBase {
  private:
   bool placed_ = false;
   bool gone_ = false;
+  bool seen_ = false;
+  float waited_ = 0;
 };
 
 #define TP_GUIDE_POINTER(Name)                                          \

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/guide/GuideControl.h"
+#include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
 #include "tests/game/table/SkillTableFixture.h"
 
@@ -199,13 +200,21 @@ TEST_F(Guide, TheFirstSpecialStockCardsBubbleClosesByItsButtonOrAfterFiveSeconds
   }
 }
 
-TEST_F(Guide, AGuideWhoseButtonIsAwayClosesItselfAndComesBackLater) {
-  // A stock turn while the five could have gone on the four... while the undo button is away.
-  Start({{-1, 0, {}, FaceValue::Five, Suit::Heart}, {1, 0, {}, FaceValue::Nine, Suit::Spade}, {0, 1, {}, FaceValue::Queen, Suit::Club}},
-        FaceValue::Four);
+TEST_F(Guide, TheUndoGuideMakesTheUndoFreeAndClosesWhenItsButtonGoesAway) {
+  // A stock turn while the five could have gone on the four.
+  Start({{-1, 0, {}, FaceValue::Five, Suit::Heart}, {1, 0, {}, FaceValue::Nine, Suit::Spade}}, FaceValue::Four);
   Run("tap stock");
-  Run("advance 0.5");
-  EXPECT_TRUE(GuideState().is_null()) << "no undo button to point at";
+  Run("advance 1.5");
+  const Json g = GuideState();
+  ASSERT_TRUE(g.is_object());
+  EXPECT_EQ(g["window"], "GuideBackUI");
+  EXPECT_EQ(g["target"], (Json{{"path", "HUD/GameUI/Buttons/BackSlot/BackBt"}}));
+  EXPECT_EQ(Gm().backText, "Free");
+  EXPECT_EQ(UserData::DB_FreeGoBackCount(), 1);
+
+  Gm().backBt->Show(false);
+  Run("advance 0.1");
+  EXPECT_TRUE(GuideState().is_null()) << "no undo button to point at any more";
   EXPECT_FALSE(GuideControl::isBackGuide);
   EXPECT_FALSE(UserData::DB_IsOneBack()) << "so it comes again";
   EXPECT_TRUE(Gm().AcceptsInput());

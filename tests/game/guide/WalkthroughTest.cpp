@@ -9,6 +9,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/guide/GuideControl.h"
 #include "game/guide/GuideGreenPointUI.h"
+#include "game/guide/OneSkillCardGuideAnim.h"
+#include "game/ui/MyUiManager.h"
 #include "tests/game/table/SkillTableFixture.h"
 
 namespace game::testing {
@@ -112,6 +114,7 @@ TEST_F(Walkthrough, GuideScreensAsPictures) {
       {"intro-bomb", 28, K::None, -2.2, false},
       {"gift-cobweb", 11, K::Cobweb, 0.5, false},
       {"wild-gift", 3, K::None, 0.5, false},
+      {"volcano-gift", 24, K::None, 0.5, false},
       {"red-card", 5, K::None, 0.5, true},
   };
   for (const Case& c : cases) {
@@ -123,9 +126,14 @@ TEST_F(Walkthrough, GuideScreensAsPictures) {
     std::vector<Slot> slots = {{-1.5f, 0, {}, FaceValue::Queen, Suit::Club, c.kind},
                                {1.5f, 0, {}, FaceValue::Five, Suit::Heart}};
     if (c.advance < 0) {
-      // The introductions play before the deal: caught while they run.
-      LevelManage::chooseLevel = c.level;
-      Start(slots, FaceValue::Seven, c.level, false);
+      // The introductions play before the deal: caught in their middle, over a dealt table.
+      Start(slots);
+      auto* intro = MyUiManager::OpenUI<OneSkillCardGuideAnim>();
+      ASSERT_NE(intro, nullptr);
+      if (c.level == 10) intro->EntryCobweb();
+      if (c.level == 19) intro->EntryFish();
+      if (c.level == 28) intro->EntryBomb();
+      Run("advance " + std::to_string(-c.advance / 2));
       Shoot(c.name);
       continue;
     }
