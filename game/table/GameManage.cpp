@@ -353,8 +353,9 @@ void GameManage::ResetShowAllCard_() {
 void GameManage::Level3Tip() {
   if (outGame || !gameStar) return;
   if (levelType() == LevelType::Gamel && level == 3 && !UserData::DB_SongWild2_3() && !IsJudgeAdjacent()) {
-    UserData::DB_SongWild2_3(1);
+    // The guide writes the mark together with its gift; the mark is set here too when it is away.
     GuideControl::InitCardSkillGuide();
+    UserData::DB_SongWild2_3(1);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/gfx/Text.h"
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
+#include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuySkillUI.h"
 #include "game/table/CardResources.h"
@@ -139,6 +140,10 @@ void SkillItem::OnClick() {
     case PropsType::Fish: gm->UseProps_Fish(); break;
     default: break;
   }
+  // The item guide of levels 11, 20 and 29 holds the game start until the item is used.
+  if (GuideControl::isGuide &&
+      (propsType == PropsType::Cobweb || propsType == PropsType::Fish || propsType == PropsType::Bomb))
+    GuideControl::ClickItem();
   Spend(propsType);
   ResetData();
   Close();

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/UserData.h"
+#include "game/guide/GuideControl.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr float kCameraSize = TableCameraFit::kHalfHeight;
 
 void BuildGameScene(tp::Node& root) {
+  GuideControl::Reset();
   MyUiManager::AddToScene(root);
   tp::Node* camNode = root.AddChild("Main Camera");
   camNode->SetLocalPosition({0, 0, -100});
@@ -155,6 +157,7 @@ void RegisterTableScenes() {
   MyUiManager::RegisterWindow<WinUI>(WinUI::kWindowName);
   MyUiManager::RegisterWindow<LoseUI>(LoseUI::kWindowName);
   MyUiManager::RegisterWindow<GreenPointUI>(GreenPointUI::kWindowName);
+  GuideControl::Register();
   RegisterHud();
   tp::Driver::AddStateField("table", [] { return TableState(); });
   tp::Driver::AddStateField("coins", [] { return UserData::DB_Coin(); });

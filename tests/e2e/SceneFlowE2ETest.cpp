@@ -114,7 +114,8 @@ TEST_F(SceneFlowE2E, ATableStartedAfterAGameEndedIsNotCoveredByTheOldResultWindo
   const std::vector<json> a = RunGame(dir, TP_DATA_DIR, commands, errors);
   ASSERT_EQ(a.size(), commands.size()) << errors;
   EXPECT_NE(Window(a[4], "LoseUI"), nullptr) << a[4]["windows"].dump();
-  EXPECT_TRUE(a[7]["windows"].empty()) << a[7]["windows"].dump();
+  // Only the first level's walkthrough may lie over the new table.
+  for (const json& w : a[7]["windows"]) EXPECT_EQ(w["name"], "GuideGreenPointUI") << a[7]["windows"].dump();
   EXPECT_EQ(a[9]["table"]["stock"].size() + 1, a[7]["table"]["stock"].size()) << "the new table takes taps";
 }
 

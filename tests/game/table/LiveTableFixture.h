@@ -42,6 +42,19 @@ class LiveTableTest : public ::testing::Test {
     RegisterTableScenes();
     driver = std::make_unique<tp::Driver>(*engine);
     UserData::DB_Coin(10000);
+    SeenEveryGuide();
+  }
+  // The first-meeting guides would stop the table at their own moments; tests of the table
+  // meet the cards as a player who has seen them (the guide tests clear these).
+  static void SeenEveryGuide() {
+    UserData::DB_IsOneRed(true);
+    UserData::DB_IsOneBlack(true);
+    UserData::DB_IsOneAdd3Card(true);
+    UserData::DB_GoldenGuide(true);
+    UserData::DB_IsOneBack(true);
+    UserData::DB_IsOneBuyMoreCard(true);
+    UserData::DB_IsOneOpenAddCoinCard(true);
+    UserData::DB_SongWild2_3(1);
   }
   void StopEngine() {
     driver.reset();

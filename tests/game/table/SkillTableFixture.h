@@ -38,8 +38,10 @@ class SpecialTable : public LiveTableTest {
   }
 
   // Deals the slots (upper layers after lower ones in the list is not needed: `up` says what lies
-  // on each slot) with a stock opening on `firstStock`.
-  void Start(const std::vector<Slot>& slots, FaceValue firstStock = FaceValue::Seven, int level = 5) {
+  // on each slot) with a stock opening on `firstStock`. `started`: the game has begun after 4 s
+  // (false where a guide holds the start).
+  void Start(const std::vector<Slot>& slots, FaceValue firstStock = FaceValue::Seven, int level = 5,
+             bool started = true) {
     auto l = std::make_shared<MyGameData>();
     l->entryGameCoin = 1000;
     l->bottom2CardCount = 3;
@@ -67,7 +69,9 @@ class SpecialTable : public LiveTableTest {
     Run("prefs set ChooseLevel int " + std::to_string(level));
     Run("scene GameScene");
     Run("advance 4");
-    ASSERT_TRUE(GameManage::gameStar);
+    if (started) {
+      ASSERT_TRUE(GameManage::gameStar);
+    }
   }
 
   Json Run(const std::string& line) {

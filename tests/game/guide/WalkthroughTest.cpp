@@ -1,0 +1,152 @@
+// The level-1 walkthrough on a live table: its panels follow the play, its arrows stand only over
+// cards that can be played (then over the stock), a stock turn ends it; and the guide screens
+// drawn headless as PNG for people to look at (build folder: test-output/guide/).
+#include <filesystem>
+#include <string>
+
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "game/guide/GuideControl.h"
+#include "game/guide/GuideGreenPointUI.h"
+#include "game/guide/OneSkillCardGuideAnim.h"
+#include "game/ui/MyUiManager.h"
+#include "tests/game/table/SkillTableFixture.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using K = CardSkillType;
+
+class Walkthrough : public SpecialTable {
+ protected:
+  void SetUp() override {
+    SpecialTable::SetUp();
+    GuideControl::ResetForTests();
+    UserData::DB_IsOneRed(false);
+  }
+  void TearDown() override {
+    GuideControl::ResetForTests();
+    SpecialTable::TearDown();
+  }
+  Json GuideState() { return Run("state")["guide"]; }
+  int Panel() { return GuideGreenPointUI::instance ? GuideGreenPointUI::instance->index : -1; }
+  void Shoot(const std::string& name) {
+    auto renderer = tp::Renderer::Headless(1280, 720);
+    tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
+    const fs::path out = fs::path(TP_BINARY_DIR) / "test-output" / "guide" / (name + ".png");
+    fs::create_directories(out.parent_path());
+    ASSERT_TRUE(renderer->SavePng(out)) << out;
+  }
+  // An eight that fits the opening seven, a nine after it, and a king that fits neither.
+  void StartLevelOne() {
+    Start({{-2, 0, {}, FaceValue::Eight, Suit::Heart},
+           {0, 0, {}, FaceValue::Nine, Suit::Spade},
+           {2, 0, {}, FaceValue::King, Suit::Club}},
+          FaceValue::Seven, 1);
+  }
+};
+
+TEST_F(Walkthrough, PanelsFollowThePlayAndArrowsPointOnlyAtPlayableCards) {
+  StartLevelOne();
+  Json g = GuideState();
+  ASSERT_TRUE(g.is_object());
+  EXPECT_EQ(g["window"], "GuideGreenPointUI");
+  Run("advance 3.5");
+  EXPECT_EQ(Panel(), 1);
+  g = GuideState();
+  EXPECT_EQ(g["target"], (Json{{"slot", 0}})) << "only the eight fits the seven";
+  Shoot("walkthrough-first-card");
+
+  Run("tap card 0");
+  Run("advance 0.5");
+  EXPECT_EQ(Panel(), 2);
+  EXPECT_TRUE(GuideState()["target"].is_null()) << "the arrows move 1.5 s later";
+  Run("advance 1.5");
+  EXPECT_EQ(GuideState()["target"], (Json{{"slot", 1}}));
+  Run("tap card 1");
+  Run("advance 0.5");
+  EXPECT_EQ(Panel(), 3) << "nothing fits the nine: the stock panel";
+  EXPECT_EQ(GuideState()["target"], (Json{{"stock", true}}));
+  Shoot("walkthrough-stock");
+  Run("advance 2");
+  EXPECT_EQ(GuideState()["target"], (Json{{"stock", true}})) << "no card arrow comes back";
+
+  Run("tap stock");
+  Run("advance 0.5");
+  EXPECT_EQ(Panel(), 4);
+  EXPECT_TRUE(GuideState()["target"].is_null());
+  Shoot("walkthrough-last-panel");
+  Run("advance 4.5");
+  EXPECT_TRUE(GuideState().is_null()) << "the walkthrough has closed itself";
+  EXPECT_FALSE(GuideControl::isLevelGuide);
+}
+
+TEST_F(Walkthrough, AStockTurnBeforeAnyPlayEndsItAtOnce) {
+  StartLevelOne();
+  Run("tap stock");
+  Run("advance 0.5");
+  EXPECT_EQ(Panel(), 4);
+  Run("advance 5");
+  EXPECT_TRUE(GuideState().is_null());
+  EXPECT_FALSE(GuideControl::isLevelGuide);
+  EXPECT_EQ(GuideGreenPointUI::instance, nullptr);
+}
+
+TEST_F(Walkthrough, WonLevelOneShowsNoWalkthrough) {
+  UserData::DB_OnePlayLevel(1, true, true);
+  StartLevelOne();
+  EXPECT_TRUE(GuideState().is_null());
+}
+
+TEST_F(Walkthrough, GuideScreensAsPictures) {
+  struct Case {
+    const char* name;
+    int level;
+    K kind;          // a tableau card of this kind
+    double advance;  // more seconds before the picture
+    bool redCard;    // turn a red stock card first
+  };
+  const Case cases[] = {
+      {"intro-cobweb", 10, K::None, -2.5, false},
+      {"intro-fish", 19, K::None, -2.5, false},
+      {"intro-bomb", 28, K::None, -2.2, false},
+      {"gift-cobweb", 11, K::Cobweb, 0.5, false},
+      {"wild-gift", 3, K::None, 0.5, false},
+      {"volcano-gift", 24, K::None, 0.5, false},
+      {"red-card", 5, K::None, 0.5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_OnePlayLevel(1, true, true);
+    UserData::DB_SongWild2_3(0);
+    std::vector<Slot> slots = {{-1.5f, 0, {}, FaceValue::Queen, Suit::Club, c.kind},
+                               {1.5f, 0, {}, FaceValue::Five, Suit::Heart}};
+    if (c.advance < 0) {
+      // The introductions play before the deal: caught in their middle, over a dealt table.
+      Start(slots);
+      auto* intro = MyUiManager::OpenUI<OneSkillCardGuideAnim>();
+      ASSERT_NE(intro, nullptr);
+      if (c.level == 10) intro->EntryCobweb();
+      if (c.level == 19) intro->EntryFish();
+      if (c.level == 28) intro->EntryBomb();
+      Run("advance " + std::to_string(-c.advance / 2));
+      Shoot(c.name);
+      continue;
+    }
+    Start(slots, FaceValue::Seven, c.level, false);
+    if (c.redCard) {
+      Gm().cards_BottomPos2.front()->InitSkillCard(CardStatus::BottomPos2, K::Red);
+      Run("tap stock");
+    }
+    Run("advance " + std::to_string(c.advance));
+    EXPECT_TRUE(GuideState().is_object()) << c.name;
+    Shoot(c.name);
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
