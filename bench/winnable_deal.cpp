@@ -65,6 +65,6 @@ void BM_WinnableDealCheck(benchmark::State& state) {
   state.counters["redraws"] = redraws / double(all.size());
   state.counters["no_winnable_deal"] = lost / double(all.size());
 }
-BENCHMARK(BM_WinnableDealCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WinnableDealCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

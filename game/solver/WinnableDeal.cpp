@@ -38,6 +38,6 @@ DealCheck FindWinnableDeal(const LevelRules& rules, tp::Random& rng, Solver& sol
   return check;
 }
 
-Solver DealCheckSolver() { return Solver(16, 60'000); }
+Solver DealCheckSolver() { return Solver(14, 4'000); }
 
 }  // namespace tools
