@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/app/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/data/UserData.h"
@@ -17,7 +16,6 @@ const DealRecord& LastDeal() { return gLast; }
 
 void InstallDealCheck(std::optional<bool> winnableDeals) {
   if (winnableDeals) UserData::DB_WinnableDeals(*winnableDeals ? 1 : 0);
-  tp::Driver::AddStateField("options", [] { return tp::Driver::Json{{"winnableDeals", UserData::DB_WinnableDeals() != 0}}; });
 }
 
 void PrepareDeal(const MyGameData& level, LevelType type, int number) {

@@ -10,7 +10,7 @@
 
 namespace game {
 
-// Stores the command line's choice, if any, and shows the setting in the driver's "options".
+// Stores the command line's choice, if any (the driver's "options" shows the setting).
 void InstallDealCheck(std::optional<bool> winnableDeals);
 
 // The last level opened: the random source as the table found it and as it dealt from it.

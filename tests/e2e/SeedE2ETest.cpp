@@ -86,7 +86,8 @@ TEST_F(SeedE2E, TheWinnableDealSettingIsStoredShownAndLogged) {
                         Step{"--winnable-deals on", true, true}}) {
     SCOPED_TRACE(s.options);
     std::string errors;
-    const std::vector<json> answers = RunGame(d, TP_DATA_DIR, commands, errors, s.options);
+    // The check's line is an information line: --verbose puts it on standard error.
+    const std::vector<json> answers = RunGame(d, TP_DATA_DIR, commands, errors, std::string(s.options) + " --verbose");
     ASSERT_EQ(answers.size(), commands.size()) << errors;
     EXPECT_EQ(answers[4]["options"]["winnableDeals"], s.shown);
     EXPECT_EQ(errors.find("Deal check: level 100,") != std::string::npos, s.logged) << errors;
