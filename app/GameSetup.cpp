@@ -17,6 +17,7 @@
 #include "game/lang/DataLangauge.h"
 #include "game/map/Map.h"
 #include "game/platform/InstallPlatform.h"
+#include "game/table/DealCheck.h"
 #include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
 #include "game/ui/SceneFlow.h"
@@ -49,6 +50,7 @@ void InstallGame() {
   if (auto level = tp::LaunchOptions::Current().editorLevel) game::UserData::DB_DefEditorLoadLevel(*level);
   // Developer runs deal fast, and the card table shows its developer panel.
   game::GameManage::isSpeedCard = tp::LaunchOptions::Current().developer;
+  game::InstallDealCheck(tp::LaunchOptions::Current().winnableDeals);
 }
 
 }  // namespace app

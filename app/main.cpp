@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
-    "                [--developer] [--verbose]\n"
+    "                [--developer] [--verbose] [--winnable-deals on|off]\n"
     "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
@@ -51,6 +51,9 @@ constexpr const char* kUsage =
     "  --editor     the level editor (its files: resources/Level/N.txt in the data folder)\n"
     "  --level N    the level the editor opens\n"
     "  --verbose    print the log's information lines (analytics, scene loads) on standard error too\n"
+    "  --winnable-deals on|off\n"
+    "               the stored setting \"Every deal can be won\" (random deals are redrawn until the\n"
+    "               solver wins them); kept for later starts\n"
     "keys: Space or Enter turns the stock, Z or Backspace undoes, Escape closes the top window,\n"
     "      F11 toggles full screen\n";
 
@@ -105,6 +108,14 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
       o.headless = true;
     } else if (a == "--drive") {
       o.drive = true;
+    } else if (a == "--winnable-deals") {
+      const char* v = value("--winnable-deals");
+      if (!v) return false;
+      if (std::strcmp(v, "on") != 0 && std::strcmp(v, "off") != 0) {
+        std::fprintf(stderr, "tripeaks: --winnable-deals needs on or off, not \"%s\"\n", v);
+        return false;
+      }
+      o.winnableDeals = std::strcmp(v, "on") == 0;
     } else if (a == "--developer") {
       o.developer = true;
     } else if (a == "--editor") {

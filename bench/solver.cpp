@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "tools/levels/Layout.h"
-#include "tools/solver/Deal.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/Deal.h"
+#include "game/solver/Solver.h"
 
 namespace {
 

@@ -104,6 +104,9 @@ class UserData {
   static void DB_HaoPing1(bool value);
   static int DB_SongWild2_3();
   static void DB_SongWild2_3(int value);
+  // "Every deal can be won": random deals are checked by the solver and redrawn until winnable.
+  static int DB_WinnableDeals();
+  static void DB_WinnableDeals(int value);
   static int DB_SongVolcanic24();
   static void DB_SongVolcanic24(int value);
   static bool DB_GoldenGuide();

@@ -55,6 +55,7 @@ Json OptionsField() {
   return {{"fourColourSuits", PlayerOptions::DB_FourColourSuits()},
           {"leftHanded", PlayerOptions::DB_LeftHanded()},
           {"animationSpeed", std::string(Name(PlayerOptions::DB_AnimationSpeed()))},
+          {"winnableDeals", UserData::DB_WinnableDeals() != 0},
           {"language", key >= 1 && key < static_cast<int>(DataLangauge::kColumns.size()) ? Json(DataLangauge::kColumns[key]) : Json()}};
 }
 

@@ -19,6 +19,7 @@
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
+#include "game/table/DealCheck.h"
 #include "game/table/GameBt.h"
 #include "game/table/Card.h"
 #include "game/table/GameUI.h"
@@ -583,6 +584,7 @@ void GameManage::Start() {
   AddCoinUI::entryCost = [] { return entryCost; };
   buildCard = GetNode()->GetComponent<BuildCard>();
   if (!buildCard) buildCard = GetNode()->AddComponent<BuildCard>();
+  PrepareDeal(*levelData, levelType(), level);
   cards_ShowPos = buildCard->BuildCard_Show(levelData, ff, show_Pos, level);
   if (show_Pos->Parent()) show_Pos->Parent()->SetLocalScale(show_Pos->Parent()->LocalScale() * ff);
   cards_BottomPos2 = buildCard->BuildCard_Bottom2(bottom_Pos2);

@@ -14,8 +14,8 @@
 #include "tools/cli/Command.h"
 #include "tools/levels/Layout.h"
 #include "tools/solver/LevelFolder.h"
-#include "tools/solver/LevelRulesFromData.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/LevelRulesFromData.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
 namespace {

@@ -69,3 +69,30 @@ TEST_F(SeedE2E, TheDriversSeedShowsInTheState) {
 }
 
 }  // namespace
+
+// "--winnable-deals" stores the setting in the save, later starts keep it, the state shows it,
+// and only a checked deal writes the check's line to the log; a bad value is refused.
+TEST_F(SeedE2E, TheWinnableDealSettingIsStoredShownAndLogged) {
+  struct Step {
+    const char* options;
+    bool shown, logged;
+  };
+  const fs::path d = dir / "setting";
+  fs::create_directories(d);
+  // A level played before deals every card from chance.
+  const std::vector<std::string> commands = {"prefs set ChooseLevel int 100", "prefs set OnePlayLevel100 int 1",
+                                             "scene GameScene", "advance 4", "state", "quit"};
+  for (const Step& s : {Step{"", true, true}, Step{"--winnable-deals off", false, false}, Step{"", false, false},
+                        Step{"--winnable-deals on", true, true}}) {
+    SCOPED_TRACE(s.options);
+    std::string errors;
+    // The check's line is an information line: --verbose puts it on standard error.
+    const std::vector<json> answers = RunGame(d, TP_DATA_DIR, commands, errors, std::string(s.options) + " --verbose");
+    ASSERT_EQ(answers.size(), commands.size()) << errors;
+    EXPECT_EQ(answers[4]["options"]["winnableDeals"], s.shown);
+    EXPECT_EQ(errors.find("Deal check: level 100,") != std::string::npos, s.logged) << errors;
+  }
+  std::string errors;
+  EXPECT_TRUE(RunGame(d, TP_DATA_DIR, {"quit"}, errors, "--winnable-deals maybe").empty());
+  EXPECT_NE(errors.find("--winnable-deals needs on or off"), std::string::npos) << errors;
+}

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "tools/levels/LevelDesign.h"
-#include "tools/solver/Deal.h"
-#include "tools/solver/LevelRulesFromData.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/Deal.h"
+#include "game/solver/LevelRulesFromData.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
 namespace {

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "tools/levels/Layout.h"
-#include "tools/solver/Deal.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/Deal.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/solver/Deal.h"
-#include "tools/solver/Rules.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/Deal.h"
+#include "game/solver/Rules.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
 namespace {

@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tools/solver/Rules.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/Rules.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/core/Random.h"
-#include "tools/solver/LevelRulesFromData.h"
+#include "game/solver/LevelRulesFromData.h"
 
 namespace tools {
 namespace {

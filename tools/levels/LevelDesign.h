@@ -10,7 +10,7 @@
 
 #include "game/data/MyGameData.h"
 #include "tools/levels/Layout.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
 

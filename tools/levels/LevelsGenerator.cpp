@@ -10,7 +10,7 @@
 #include "tools/cli/SourceFiles.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/solver/LevelFolder.h"
-#include "tools/solver/LevelRulesFromData.h"
+#include "game/solver/LevelRulesFromData.h"
 
 namespace tools {
 namespace {

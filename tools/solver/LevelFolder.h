@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/data/MyGameData.h"
-#include "tools/solver/Solver.h"
+#include "game/solver/Solver.h"
 
 namespace tools {
 

@@ -8,7 +8,7 @@
 #include "game/data/LevelFile.h"
 #include "tools/cli/Command.h"
 #include "tools/solver/LevelFolder.h"
-#include "tools/solver/LevelRulesFromData.h"
+#include "game/solver/LevelRulesFromData.h"
 
 namespace tools {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/solver/Deal.h"
+#include "game/solver/Deal.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,7 +19,7 @@ struct DealtStock {
 // The table builder's deck and stock bookkeeping for one game.
 class Dealer {
  public:
-  Dealer(const LevelRules& rules, uint64_t seed) : rules_(rules), rng_(seed) {}
+  Dealer(const LevelRules& rules, const tp::Random& rng) : rules_(rules), rng_(rng) {}
 
   tp::Random& Rng() { return rng_; }
 
@@ -180,10 +180,14 @@ int InitialStockSize(const LevelRules& rules) {
 }
 
 Table MakeTable(const LevelRules& rules, uint64_t seed, const DealOptions& options) {
-  Dealer dealer(rules, seed);
+  return MakeTable(rules, tp::Random(seed), options);
+}
+
+Table MakeTable(const LevelRules& rules, const tp::Random& source, const DealOptions& options) {
+  Dealer dealer(rules, source);
   tp::Random& rng = dealer.Rng();
   Table t;
-  t.seed = seed;
+  t.seed = source.CurrentSeed();
   t.bombMoves = options.bombMoves;
   bool mainLine = rules.family == game::LevelType::Gamel;
   t.lastCardHelp = mainLine && rules.number <= 30;

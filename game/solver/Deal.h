@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "game/core/Types.h"
-#include "tools/solver/Rules.h"
+#include "game/solver/Rules.h"
 
 namespace tools {
 
@@ -49,6 +50,8 @@ struct DealOptions {
 
 // The dealt table for one seed. Deterministic in (rules, seed, options).
 Table MakeTable(const LevelRules& rules, uint64_t seed, const DealOptions& options = {});
+// The table the game deals when its random source stands at rng (a copy; rng is not moved).
+Table MakeTable(const LevelRules& rules, const tp::Random& rng, const DealOptions& options = {});
 
 // Stock cards the game deals at the start: bottom2CardCount plus 6 in the first 60 main levels,
 // plus 1 elsewhere.

@@ -2,7 +2,7 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #pragma GCC target("popcnt")
 #endif
-#include "tools/solver/Solver.h"
+#include "game/solver/Solver.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // The solver's view of a level record as the level files carry it.
 #pragma once
 #include "game/data/MyGameData.h"
-#include "tools/solver/Deal.h"
+#include "game/solver/Deal.h"
 
 namespace tools {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/solver/Deal.h"
-#include "tools/solver/Rules.h"
+#include "game/solver/Deal.h"
+#include "game/solver/Rules.h"
 
 namespace tools {
 

@@ -1,4 +1,4 @@
-#include "tools/solver/LevelRulesFromData.h"
+#include "game/solver/LevelRulesFromData.h"
 
 namespace tools {
 

@@ -1,0 +1,39 @@
+#include "game/table/DealCheck.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/data/UserData.h"
+#include "game/solver/WinnableDeal.h"
+
+namespace game {
+namespace {
+DealRecord gLast;
+}  // namespace
+
+const DealRecord& LastDeal() { return gLast; }
+
+void InstallDealCheck(std::optional<bool> winnableDeals) {
+  if (winnableDeals) UserData::DB_WinnableDeals(*winnableDeals ? 1 : 0);
+}
+
+void PrepareDeal(const MyGameData& level, LevelType type, int number) {
+  tp::Random& rng = tp::Random::Global();
+  gLast = {rng, rng, false, {}};
+  if (!UserData::DB_WinnableDeals()) return;
+  // The table builder draws a played level's cards from the deck; the check must deal the same way.
+  const tools::LevelRules rules = tools::DealtRules(level, type, number, UserData::DB_OnePlayLevel(number));
+  if (!tools::HasRandomCards(rules)) return;
+  static tools::Solver solver = tools::DealCheckSolver();
+  const tools::DealCheck check = tools::FindWinnableDeal(rules, rng, solver);
+  gLast.dealt = rng;
+  gLast.checked = true;
+  gLast.check = check;
+  char line[160];
+  std::snprintf(line, sizeof line, "Deal check: level %d, %d redraws, %.1f ms, %s", number, check.redraws,
+                check.milliseconds, check.winnable ? "winnable" : "no winnable deal found");
+  tp::Log::Info(line);
+}
+
+}  // namespace game
