@@ -1,11 +1,13 @@
 #include "game/features/FeatureInstall.h"
 
 #include "game/features/FeatureDriver.h"
+#include "game/features/leaderboard/PHBWeek.h"
 #include "game/features/leaderboard/PaiHangUI.h"
 #include "game/features/mail/MessageRewardUI.h"
 #include "game/features/settings/DuoYuYanUI.h"
 #include "game/features/settings/SystemUserUI.h"
 #include "game/features/tasks/TaskRewardUI.h"
+#include "game/ui/LoadIng.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
@@ -17,6 +19,9 @@ void InstallMetaFeatures() {
   MyUiManager::RegisterWindow<SystemUserUI>(SystemUserUI::kWindowName);
   MyUiManager::RegisterWindow<DuoYuYanUI>(DuoYuYanUI::kWindowName);
   RegisterFeatureDriver();
+  // The day rollover of the loading scene (and the map HUD) turns the leaderboard's day; the
+  // week's gap is in DB_MessageGapDay by then.
+  LoadIng::leaderboardDayTurn = [](int) { PHBWeek::DailyUpdate(); };
 }
 
 }  // namespace game

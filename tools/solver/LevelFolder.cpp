@@ -25,6 +25,10 @@ const LineInfo& LineByLetter(const std::string& letter) {
 }
 
 std::filesystem::path DefaultDataDir() {
+#ifdef TP_DATA_DIR_DEFAULT
+  // The folder this build generates or was given (a sanitizer build reads the Release one).
+  return TP_DATA_DIR_DEFAULT;
+#endif
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return "data";

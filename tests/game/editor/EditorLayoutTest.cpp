@@ -72,7 +72,8 @@ TEST_F(EditorLayout, EverythingIsOnTheScreenAtEveryShape) {
       EXPECT_TRUE(n && canvas->ScreenRect(*n, r)) << path;
       return r;
     };
-    for (const auto& b : editor->DriverState()["buttons"]) {
+    const auto state = editor->DriverState();  // held: a loop over a temporary's member dangles
+    for (const auto& b : state["buttons"]) {
       tp::Rect r = rectOf(b["path"]);
       EXPECT_TRUE(Inside(r, screen)) << b["path"];
     }
@@ -81,7 +82,7 @@ TEST_F(EditorLayout, EverythingIsOnTheScreenAtEveryShape) {
     EXPECT_FALSE(Overlap(board, strip));
     EXPECT_FALSE(Overlap(board, panel));
     EXPECT_FALSE(Overlap(strip, panel));
-    for (const auto& c : editor->DriverState()["cards"]) {
+    for (const auto& c : state["cards"]) {
       tp::Rect r = rectOf(c["node"]);
       EXPECT_TRUE(Inside(r, {board.x + board.w, board.y + board.h}) && r.x >= board.x && r.y >= board.y) << c["node"];
     }

@@ -2,6 +2,7 @@
 // nodes each (page 1: levels 1-3, page 2: levels 4-6) on a page 19.2 wide and 32.4 tall, and
 // the map scene registered. The screen is 1280x720.
 #pragma once
+#include "game/features/signin/SignIn.h"
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +53,8 @@ class MapTest : public uitest::UiTest {
  protected:
   void SetUp() override {
     uitest::UiTest::SetUp();
+    // Today's sign-in is taken, so the map's arrival offer stays shut (its window is not here).
+    tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, UserData::GetNowDay());
     const fs::path dir = ScratchData() / "resources" / "Prefab" / "Map0";
     fs::create_directories(dir);
     for (int page = 1; page <= 2; ++page) std::ofstream(dir / ("Map" + std::to_string(page) + ".json")) << FixturePage(page).dump();
