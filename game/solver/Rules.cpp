@@ -1,5 +1,5 @@
 // The search counts bits at every node: use the processor's population count.
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #pragma GCC target("popcnt")
 #endif
 #include "game/solver/Rules.h"
