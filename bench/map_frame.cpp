@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessGame.h"
 #include "engine/app/Engine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -56,13 +57,7 @@ struct MapRun {
   int page = 1;
 
   MapRun() {
-    tp::Log::SetEcho(false);
-    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
-    game::MyUiManager::ResetForTests();
-    engine = std::make_unique<tp::Engine>();
-    game::AudioManage::Reset();
-    tp::DataFolder::SetRoot(TP_DATA_DIR);
-    tp::Screen::SetOverride({1280, 720});
+    engine = bench::StartHeadlessGame();
     tp::SceneRenderer::InstallRaycasters();
     game::RegisterTableScenes();
     game::RegisterMapScene();

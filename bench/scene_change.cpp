@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessGame.h"
 #include "engine/app/Engine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -26,13 +27,7 @@ namespace {
 struct Flow {
   std::unique_ptr<tp::Engine> engine;
   Flow() {
-    tp::Log::SetEcho(false);
-    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
-    game::MyUiManager::ResetForTests();
-    engine = std::make_unique<tp::Engine>();
-    game::AudioManage::Reset();
-    tp::DataFolder::SetRoot(TP_DATA_DIR);
-    tp::Screen::SetOverride({1280, 720});
+    engine = bench::StartHeadlessGame();
     game::RegisterTableScenes();
     game::RegisterSceneFlow();
     game::UserData::DB_OneInGame(1);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessGame.h"
 #include "engine/app/Engine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
@@ -57,13 +58,7 @@ struct Table {
   int cards = 0;
 
   Table() {
-    tp::Log::SetEcho(false);
-    tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
-    game::MyUiManager::ResetForTests();
-    engine = std::make_unique<tp::Engine>();
-    game::AudioManage::Reset();
-    tp::DataFolder::SetRoot(TP_DATA_DIR);
-    tp::Screen::SetOverride({1280, 720});
+    engine = bench::StartHeadlessGame();
     tp::SceneRenderer::InstallRaycasters();
     game::RegisterTableScenes();
     game::UserData::DB_Coin(100000);
