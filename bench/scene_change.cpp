@@ -18,6 +18,7 @@
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/table/TableScene.h"
+#include "game/map/Map.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/SceneFlow.h"
 #include "game/ui/Transition.h"
@@ -30,6 +31,7 @@ struct Flow {
     engine = bench::StartHeadlessGame();
     game::RegisterTableScenes();
     game::RegisterSceneFlow();
+    game::RegisterMapScene();
     game::UserData::DB_OneInGame(1);
     game::UserData::DB_Coin(100000);
   }
