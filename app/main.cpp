@@ -15,9 +15,6 @@
 #include <string>
 
 #include "app/GameSetup.h"
-#include "game/features/settings/SystemUserUI.h"
-#include "game/ui/MyUiManager.h"
-#include "game/ui/WarnUI.h"
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/app/LaunchOptions.h"
@@ -33,6 +30,9 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SqliteStore.h"
+#include "game/features/settings/SystemUserUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/WarnUI.h"
 
 namespace {
 
@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
   backend->RegisterDriverCommands();
   app::InstallGame();
   // The settings window's pages and support mails open in the system's browser and mail program.
-  if (!options.headless) game::SystemUserUI::openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+  if (!options.headless)
+    game::SystemUserUI::openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   StartFirstScene();
   // The player hears of a damaged save before playing on with the fresh one.
   if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});

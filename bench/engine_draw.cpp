@@ -65,7 +65,9 @@ void BM_DrawCanvasWith50Texts(benchmark::State& state) {
     n->SetLocalPosition({-760.0f + float(i % 5) * 380, -450.0f + float(i / 5) * 100, 0});
     n->AddComponent<tp::Image>()->color = {0, 0, 0, 0.4f};
     auto* t = n->AddComponent<tp::Text>();
-    t->text = i % 3 == 0 ? "金币 " + std::to_string(i * 100) : i % 3 == 1 ? "Уровень " + std::to_string(i) : "Coins x" + std::to_string(i);
+    t->text = i % 3 == 0   ? "金币 " + std::to_string(i * 100)
+              : i % 3 == 1 ? "Уровень " + std::to_string(i)
+                           : "Coins x" + std::to_string(i);
     t->fontSize = 40;
     if (i % 2) t->outlineColor = tp::Color::Black();
   }

@@ -23,7 +23,8 @@ void LevelLoad_Ours(benchmark::State& state) {
 BENCHMARK(LevelLoad_Ours);
 
 void LevelLoad_DecipherAndDom(benchmark::State& state) {
-  const std::string key = game::LevelFile::DefaultKey().substr(0, 8), iv = game::LevelFile::DefaultVector().substr(0, 8);
+  const std::string key = game::LevelFile::DefaultKey().substr(0, 8),
+                    iv = game::LevelFile::DefaultVector().substr(0, 8);
   for (auto _ : state) {
     auto bytes = tp::DataFolder::ReadBytes(kLevel);
     std::string xml = tp::DesCbc::Decrypt(*bytes, key, iv);

@@ -1,9 +1,9 @@
 // The solver on classic deals: 28 cards in three peaks, 24 stock cards, no specials.
 #include <benchmark/benchmark.h>
 
-#include "tools/levels/Layout.h"
 #include "game/solver/Deal.h"
 #include "game/solver/Solver.h"
+#include "tools/levels/Layout.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ LevelRules Classic() {
   r.family = game::LevelType::UI1;
   r.number = 100;
   Layout l = BuildLayout("peaks3", {{"family", "peaks"}, {"peaks", 3}, {"height", 4}});
-  for (const LayoutCard& c : l.cards) r.slots.push_back({game::CardType::Normal, game::FaceValue::Joker, game::Suit::None, c.down, c.up});
+  for (const LayoutCard& c : l.cards)
+    r.slots.push_back({game::CardType::Normal, game::FaceValue::Joker, game::Suit::None, c.down, c.up});
   for (SpecialRule& s : r.specials) s = {0, 0, 0};
   r.bottom2CardCount = 23;
   return r;

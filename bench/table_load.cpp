@@ -20,7 +20,10 @@ fs::path MakeDataFolder() {
   std::string text = "languages\nKey|English|French|Spanish|Portuguese|Italian|Russian|Chinese";
   for (int i = 0; i < 500; ++i) {
     std::string k = "Text_" + std::to_string(i);
-    text += "\n" + k + "|Some English text " + k + "|Un texte en fran\xc3\xa7" "ais " + k + "|Un texto en espa\xc3\xb1ol|" +
+    text += "\n" + k + "|Some English text " + k +
+            "|Un texte en fran\xc3\xa7"
+            "ais " +
+            k + "|Un texto en espa\xc3\xb1ol|" +
             "Um texto em portugu\xc3\xaas|Un testo italiano|\xd0\xa2\xd0\xb5\xd0\xba\xd1\x81\xd1\x82 " + k +
             "|\xe4\xb8\xad\xe6\x96\x87\xe6\x96\x87\xe6\x9c\xac";
   }

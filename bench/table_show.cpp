@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-
 namespace {
 namespace fs = std::filesystem;
 
@@ -27,6 +26,11 @@ void TableShow_Rows(benchmark::State& state) {
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("table show failed");
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(TableShow_Rows)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+BENCHMARK(TableShow_Rows)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 18)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 }  // namespace

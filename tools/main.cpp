@@ -17,7 +17,8 @@ int Generate(std::vector<std::string> args) {
   std::string only = tools::TakeOption(args, "--only", "");
   unsigned hw = std::thread::hardware_concurrency();
   ctx.jobs = std::stoi(tools::TakeOption(args, "--jobs", std::to_string(hw ? hw : 1)));
-  if (ctx.outDir.empty() || !args.empty()) throw std::runtime_error("usage: generate --out DIR [--content DIR] [--only NAME,...] [--jobs N]");
+  if (ctx.outDir.empty() || !args.empty())
+    throw std::runtime_error("usage: generate --out DIR [--content DIR] [--only NAME,...] [--jobs N]");
   std::vector<std::string> names;
   for (size_t p = 0; !only.empty() && p != std::string::npos;) {
     size_t c = only.find(',', p);

@@ -1,6 +1,7 @@
 // Sequences: timed step logic written as straight C++20 coroutines owned by a node.
 //   tp::Coroutine Blink(tp::Node* n) {
-//     for (int i = 0; i < 3; ++i) { n->SetActive(false); co_await tp::Wait(0.2); n->SetActive(true); co_await tp::Wait(0.2); }
+//     for (int i = 0; i < 3; ++i) { n->SetActive(false); co_await tp::Wait(0.2); n->SetActive(true); co_await
+//     tp::Wait(0.2); }
 //   }
 //   node->StartSequence(Blink(node));
 // A sequence runs at once up to its first wait. Waits resume in the frame's "due sequences"
@@ -43,7 +44,7 @@ struct SequenceState {
   bool running = false;
   bool stopRequested = false;
   bool finished = false;
-  bool carry = false;      // resumed by a timed wait in this run: the next wait starts at carryBase
+  bool carry = false;  // resumed by a timed wait in this run: the next wait starts at carryBase
   double carryBase = 0;
   std::vector<std::weak_ptr<SequenceState>> joiners;  // sequences awaiting this one's end
   std::weak_ptr<SequenceState> self;
@@ -67,10 +68,15 @@ class SequenceHandle {
   std::weak_ptr<detail::SequenceState> state_;
 };
 
-struct WaitSeconds { double seconds; };
+struct WaitSeconds {
+  double seconds;
+};
 struct WaitNextFrame {};
 struct WaitEndOfFrame {};
-struct WaitPredicate { std::function<bool()> predicate; double poll; };
+struct WaitPredicate {
+  std::function<bool()> predicate;
+  double poll;
+};
 
 // Resumes after `seconds` of scaled game time (0 or less: the next frame).
 inline WaitSeconds Wait(double seconds) { return {seconds}; }
@@ -135,7 +141,10 @@ class Coroutine {
   explicit Coroutine(Handle h) : handle_(h) {}
   Coroutine(Coroutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Coroutine& operator=(Coroutine&& o) noexcept {
-    if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, {}); }
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
     return *this;
   }
   Coroutine(const Coroutine&) = delete;

@@ -142,8 +142,7 @@ void SequenceScheduler::RunDue() {
             }
           }
           break;
-        default:
-          break;
+        default: break;
       }
     }
     if (!again) break;

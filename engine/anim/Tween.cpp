@@ -264,11 +264,19 @@ detail::TweenCore* Live(const std::shared_ptr<detail::TweenCore>& c) { return c 
 }  // namespace
 
 Tween& Tween::SetEase(Ease ease) {
-  if (auto* c = Live(core_)) { c->ease = ease; c->customEase = nullptr; }
+  if (auto* c = Live(core_)) {
+    c->ease = ease;
+    c->customEase = nullptr;
+  }
   return *this;
 }
 Tween& Tween::SetEase(Ease ease, float overshoot, float period) {
-  if (auto* c = Live(core_)) { c->ease = ease; c->overshoot = overshoot; c->period = period; c->customEase = nullptr; }
+  if (auto* c = Live(core_)) {
+    c->ease = ease;
+    c->overshoot = overshoot;
+    c->period = period;
+    c->customEase = nullptr;
+  }
   return *this;
 }
 Tween& Tween::SetEase(std::function<float(float)> curve) {
@@ -411,7 +419,8 @@ Tween Register(std::shared_ptr<ValueTweener<V>> t) {
   return Tween(std::move(t));
 }
 
-Tween MakeFloatTween(Anchor link, std::function<float()> get, std::function<void(float)> set, float to, float duration) {
+Tween MakeFloatTween(Anchor link, std::function<float()> get, std::function<void(float)> set, float to,
+                     float duration) {
   auto t = std::make_shared<ValueTweener<float>>();
   t->target = std::move(link);
   t->get = std::move(get);
@@ -421,7 +430,8 @@ Tween MakeFloatTween(Anchor link, std::function<float()> get, std::function<void
   return Register(std::move(t));
 }
 
-Tween MakeColorTween(Anchor link, std::function<Color()> get, std::function<void(Color)> set, Color to, float duration) {
+Tween MakeColorTween(Anchor link, std::function<Color()> get, std::function<void(Color)> set, Color to,
+                     float duration) {
   auto t = std::make_shared<ValueTweener<Color>>();
   t->target = std::move(link);
   t->get = std::move(get);

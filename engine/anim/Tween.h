@@ -66,11 +66,11 @@ class Tween {
   // OnComplete and OnKill and ends the tween.
   void Complete();
 
-  bool IsActive() const;  // not yet ended
-  bool IsPlaying() const;  // active and not paused
+  bool IsActive() const;    // not yet ended
+  bool IsPlaying() const;   // active and not paused
   bool IsComplete() const;  // ended by reaching its end
-  float Duration() const;  // one pass, without the delay
-  float Elapsed() const;  // within the current pass
+  float Duration() const;   // one pass, without the delay
+  float Elapsed() const;    // within the current pass
   int CompletedLoops() const;
 
   const std::shared_ptr<detail::TweenCore>& Core() const { return core_; }

@@ -55,7 +55,7 @@ class TweenCore {
   bool relative = false;
   bool ignoreTimeScale = false;
   double speed = 1;  // how many times faster than its duration says (from TweenSpeedScope)
-  Anchor target;  // the node or component whose property moves; may be empty
+  Anchor target;     // the node or component whose property moves; may be empty
   Anchor link;
 
   std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;

@@ -75,8 +75,8 @@ void TweenManager::Clear() {
 }
 
 size_t TweenManager::ActiveCount() const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                           [](const auto& t) { return !t->ended && !t->inSequence; }));
+  return static_cast<size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->ended && !t->inSequence; }));
 }
 
 }  // namespace tp

@@ -116,7 +116,8 @@ class PathTweener : public TweenCore {
       }
     }
     lengths.assign(samples.size(), 0.0f);
-    for (size_t i = 1; i < samples.size(); ++i) lengths[i] = lengths[i - 1] + Vec3::Distance(samples[i - 1], samples[i]);
+    for (size_t i = 1; i < samples.size(); ++i)
+      lengths[i] = lengths[i - 1] + Vec3::Distance(samples[i - 1], samples[i]);
   }
   static Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
     float u2 = u * u, u3 = u2 * u;
@@ -147,7 +148,8 @@ class PathTweener : public TweenCore {
   }
   void Apply(float eased, int pass) override {
     Vec3 offset;
-    if (loopType == LoopType::Incremental && !samples.empty()) offset = (samples.back() - samples.front()) * static_cast<float>(pass);
+    if (loopType == LoopType::Incremental && !samples.empty())
+      offset = (samples.back() - samples.front()) * static_cast<float>(pass);
     set(At(eased) + offset);
   }
   void ReleaseCallbacks() override {
@@ -195,7 +197,8 @@ Tween Rotate(Node* n, Vec3 eulers, float duration, RotateMode mode, bool local) 
   return {};
 }
 
-Tween MakePath(Node* n, std::vector<Vec3> waypoints, float duration, PathType type, PathMode mode, int resolution, bool local) {
+Tween MakePath(Node* n, std::vector<Vec3> waypoints, float duration, PathType type, PathMode mode, int resolution,
+               bool local) {
   assert(!waypoints.empty() && "DOPath: needs at least one waypoint");
   auto t = std::make_shared<PathTweener>();
   if (local) {
@@ -214,35 +217,63 @@ Tween MakePath(Node* n, std::vector<Vec3> waypoints, float duration, PathType ty
 }  // namespace
 
 Tween Node::DOMove(Vec3 to, float d) {
-  return Make<Vec3>(this, [this] { return Position(); }, [this](Vec3 p) { SetPosition(p); }, to, d);
+  return Make<Vec3>(
+      this, [this] { return Position(); }, [this](Vec3 p) { SetPosition(p); }, to, d);
 }
 Tween Node::DOMoveX(float to, float d) {
-  return Make<float>(this, [this] { return Position().x; }, [this](float v) { Vec3 p = Position(); p.x = v; SetPosition(p); }, to, d);
+  return Make<float>(
+      this, [this] { return Position().x; },
+      [this](float v) {
+        Vec3 p = Position();
+        p.x = v;
+        SetPosition(p);
+      },
+      to, d);
 }
 Tween Node::DOMoveY(float to, float d) {
-  return Make<float>(this, [this] { return Position().y; }, [this](float v) { Vec3 p = Position(); p.y = v; SetPosition(p); }, to, d);
+  return Make<float>(
+      this, [this] { return Position().y; },
+      [this](float v) {
+        Vec3 p = Position();
+        p.y = v;
+        SetPosition(p);
+      },
+      to, d);
 }
 Tween Node::DOMoveZ(float to, float d) {
-  return Make<float>(this, [this] { return Position().z; }, [this](float v) { Vec3 p = Position(); p.z = v; SetPosition(p); }, to, d);
+  return Make<float>(
+      this, [this] { return Position().z; },
+      [this](float v) {
+        Vec3 p = Position();
+        p.z = v;
+        SetPosition(p);
+      },
+      to, d);
 }
 Tween Node::DOLocalMove(Vec3 to, float d) {
-  return Make<Vec3>(this, [this] { return localPosition_; }, [this](Vec3 p) { localPosition_ = p; }, to, d);
+  return Make<Vec3>(
+      this, [this] { return localPosition_; }, [this](Vec3 p) { localPosition_ = p; }, to, d);
 }
 Tween Node::DOLocalMoveX(float to, float d) {
-  return Make<float>(this, [this] { return localPosition_.x; }, [this](float v) { localPosition_.x = v; }, to, d);
+  return Make<float>(
+      this, [this] { return localPosition_.x; }, [this](float v) { localPosition_.x = v; }, to, d);
 }
 Tween Node::DOLocalMoveY(float to, float d) {
-  return Make<float>(this, [this] { return localPosition_.y; }, [this](float v) { localPosition_.y = v; }, to, d);
+  return Make<float>(
+      this, [this] { return localPosition_.y; }, [this](float v) { localPosition_.y = v; }, to, d);
 }
 Tween Node::DOScale(Vec3 to, float d) {
-  return Make<Vec3>(this, [this] { return localScale_; }, [this](Vec3 s) { localScale_ = s; }, to, d);
+  return Make<Vec3>(
+      this, [this] { return localScale_; }, [this](Vec3 s) { localScale_ = s; }, to, d);
 }
 Tween Node::DOScale(float to, float d) { return DOScale(Vec3{to, to, to}, d); }
 Tween Node::DOScaleX(float to, float d) {
-  return Make<float>(this, [this] { return localScale_.x; }, [this](float v) { localScale_.x = v; }, to, d);
+  return Make<float>(
+      this, [this] { return localScale_.x; }, [this](float v) { localScale_.x = v; }, to, d);
 }
 Tween Node::DOScaleY(float to, float d) {
-  return Make<float>(this, [this] { return localScale_.y; }, [this](float v) { localScale_.y = v; }, to, d);
+  return Make<float>(
+      this, [this] { return localScale_.y; }, [this](float v) { localScale_.y = v; }, to, d);
 }
 Tween Node::DORotate(Vec3 e, float d, RotateMode m) { return Rotate(this, e, d, m, false); }
 Tween Node::DORotate(Vec3 e, float d) { return Rotate(this, e, d, RotateMode::Fast, false); }

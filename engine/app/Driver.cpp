@@ -87,7 +87,8 @@ void RegisterBuiltIns(Registry& reg) {
     Need(r, 1, "clock ISO-TIME (2026-12-23T10:00:00, optional .fff and Z or +hh:mm)");
     int64_t ms = 0;
     int offset = 0;
-    if (!Clock::ParseIso(r.args[0], ms, offset)) throw DriverError("malformed or impossible time: " + Driver::Quote(r.args[0]));
+    if (!Clock::ParseIso(r.args[0], ms, offset))
+      throw DriverError("malformed or impossible time: " + Driver::Quote(r.args[0]));
     Clock::SetManual(ms, offset);
     return Json{{"ok", true}, {"utcMs", ms}, {"offsetSeconds", offset}};
   });
@@ -280,7 +281,8 @@ std::string Driver::Execute(std::string_view line) {
     }
   }
   // However a command words its error, the answer stays one short line.
-  if (auto e = answer.find("error"); e != answer.end() && e->is_string() && e->get<std::string>().size() > kMaxErrorBytes)
+  if (auto e = answer.find("error");
+      e != answer.end() && e->is_string() && e->get<std::string>().size() > kMaxErrorBytes)
     *e = std::string(Cut(e->get<std::string>(), kMaxErrorBytes)) + "...";
   // Bad bytes in a text must not cost the answer: they are replaced.
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -56,8 +56,7 @@ class Driver {
   // The one parse of every number a command takes: the whole text must be a number within
   // [lo, hi], else DriverError says what was expected. The default ranges are what a float and
   // an int hold, so a caller's cast never overflows or wraps.
-  static double ParseNumber(const std::string& text, const char* what,
-                            double lo = -std::numeric_limits<float>::max(),
+  static double ParseNumber(const std::string& text, const char* what, double lo = -std::numeric_limits<float>::max(),
                             double hi = std::numeric_limits<float>::max());
   static long long ParseInteger(const std::string& text, const char* what,
                                 long long lo = std::numeric_limits<int>::min(),

@@ -134,8 +134,8 @@ void Engine::RunRealtime(const std::function<bool()>& keepGoing) {
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     Frame(dt > kMaxFrameTime ? kMaxFrameTime : dt);
-    auto frameEnd = now + std::chrono::duration_cast<SteadyClock::duration>(
-                              std::chrono::duration<double>(1.0 / targetFrameRate_));
+    auto frameEnd =
+        now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
     std::this_thread::sleep_until(frameEnd);
   }
 }

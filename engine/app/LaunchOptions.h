@@ -13,13 +13,13 @@ struct LaunchOptions {
   std::optional<uint64_t> seed;
   bool headless = false;
   bool drive = false;
-  std::string host;  // "--host NAME": which native host to use ("sim"); empty for none
-  bool developer = false;  // the game's developer switches
+  std::string host;                   // "--host NAME": which native host to use ("sim"); empty for none
+  bool developer = false;             // the game's developer switches
   std::optional<bool> winnableDeals;  // "--winnable-deals on|off": sets the game's stored setting
-  int width = 1280, height = 720;  // "--size WxH": the window (headless: the picture) size
-  bool editor = false;     // "--editor": the level editor instead of the game
-  std::optional<int> editorLevel;  // "--level N" with --editor
-  bool verbose = false;    // information lines of the log on standard error too
+  int width = 1280, height = 720;     // "--size WxH": the window (headless: the picture) size
+  bool editor = false;                // "--editor": the level editor instead of the game
+  std::optional<int> editorLevel;     // "--level N" with --editor
+  bool verbose = false;               // information lines of the log on standard error too
 
   static LaunchOptions& Current() {
     static LaunchOptions options;

@@ -22,13 +22,18 @@ void RegisterTouchCommand(SdlBackend& backend) {
     static const char* kUsage = "usage: touch down|move|up ID X Y";
     if (r.args.size() != 4) throw DriverError(kUsage);
     const std::string& phase = r.args[0];
-    Uint32 type = phase == "down" ? SDL_FINGERDOWN : phase == "move" ? SDL_FINGERMOTION : phase == "up" ? SDL_FINGERUP : 0;
+    Uint32 type = phase == "down"   ? SDL_FINGERDOWN
+                  : phase == "move" ? SDL_FINGERMOTION
+                  : phase == "up"   ? SDL_FINGERUP
+                                    : 0;
     if (!type) throw DriverError(kUsage);
     const SDL_FingerID id = Driver::ParseInteger(r.args[1], "ID");
-    const Vec2 p{static_cast<float>(Driver::ParseNumber(r.args[2], "X")), static_cast<float>(Driver::ParseNumber(r.args[3], "Y"))};
+    const Vec2 p{static_cast<float>(Driver::ParseNumber(r.args[2], "X")),
+                 static_cast<float>(Driver::ParseNumber(r.args[3], "Y"))};
     const Vec2 out = backend.GetRenderer().OutputSize();
     if (p.x < 0 || p.y < 0 || p.x > out.x || p.y > out.y)
-      throw DriverError("the point is off the screen (" + std::to_string(int(out.x)) + "x" + std::to_string(int(out.y)) + ")");
+      throw DriverError("the point is off the screen (" + std::to_string(int(out.x)) + "x" +
+                        std::to_string(int(out.y)) + ")");
     auto it = fingers->find(id);
     if (type == SDL_FINGERDOWN && it != fingers->end()) throw DriverError("finger " + r.args[1] + " is already down");
     if (type != SDL_FINGERDOWN && it == fingers->end()) throw DriverError("finger " + r.args[1] + " is not down");
@@ -45,10 +50,8 @@ void RegisterTouchCommand(SdlBackend& backend) {
       e.tfinger.dx = e.tfinger.x - it->second.x;
       e.tfinger.dy = e.tfinger.y - it->second.y;
     }
-    if (type == SDL_FINGERUP)
-      fingers->erase(id);
-    else
-      (*fingers)[id] = {e.tfinger.x, e.tfinger.y};
+    if (type == SDL_FINGERUP) fingers->erase(id);
+    else (*fingers)[id] = {e.tfinger.x, e.tfinger.y};
     const bool hit = type == SDL_FINGERDOWN && static_cast<bool>(Input::Raycast(Screen::ToViewport(p)));
     backend.HandleEvent(e);
     d.GetEngine().StepFrames(1);  // handled at the start of the next frame, as a real finger is

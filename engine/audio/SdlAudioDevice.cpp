@@ -31,7 +31,8 @@ void SDLCALL OnChannelFinished(int channel) {
 
 class SdlPlayer : public AudioPlayer {
  public:
-  SdlPlayer(std::shared_ptr<const AudioClip> clip, AudioKind kind, int fixedChannel, std::weak_ptr<AudioDevice::Journal> journal)
+  SdlPlayer(std::shared_ptr<const AudioClip> clip, AudioKind kind, int fixedChannel,
+            std::weak_ptr<AudioDevice::Journal> journal)
       : clip_(std::move(clip)), kind_(kind), fixedChannel_(fixedChannel), journal_(std::move(journal)) {}
   ~SdlPlayer() override { Stop(); }
 
@@ -148,8 +149,7 @@ std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path&
 std::shared_ptr<AudioPlayer> SdlAudioDevice::CreatePlayer(std::shared_ptr<const AudioClip> clip, AudioKind kind) {
   int fixed = -1;
   if (kind == AudioKind::Music) {
-    if (nextMusicChannel_ < kMusicChannels)
-      fixed = nextMusicChannel_++;
+    if (nextMusicChannel_ < kMusicChannels) fixed = nextMusicChannel_++;
     else
       Log::Warning("audio: more music players than reserved channels; " + clip->Name() + " shares the effect channels");
   }

@@ -20,7 +20,9 @@ void Put16(std::string& s, uint16_t v) {
   s.push_back(static_cast<char>(v & 0xFF));
   s.push_back(static_cast<char>(v >> 8));
 }
-[[noreturn]] void Fail(const std::string& what, const std::string& reason) { throw std::runtime_error(what + ": " + reason); }
+[[noreturn]] void Fail(const std::string& what, const std::string& reason) {
+  throw std::runtime_error(what + ": " + reason);
+}
 
 // The chunk walk over any source that can read n bytes at a position.
 using ReadAt = std::function<bool(uint64_t pos, void* out, size_t n)>;
@@ -52,7 +54,8 @@ WavInfo Walk(uint64_t size, const ReadAt& readAt, const std::string& what) {
       info.bitsPerSample = U16(fmt + 14);
       const uint16_t blockAlign = U16(fmt + 12);
       if (info.channels < 1 || info.channels > 8) Fail(what, "bad channel count " + std::to_string(info.channels));
-      if (info.sampleRate < 1000 || info.sampleRate > 384000) Fail(what, "bad sample rate " + std::to_string(info.sampleRate));
+      if (info.sampleRate < 1000 || info.sampleRate > 384000)
+        Fail(what, "bad sample rate " + std::to_string(info.sampleRate));
       if (info.bitsPerSample != 8 && info.bitsPerSample != 16 && info.bitsPerSample != 24 && info.bitsPerSample != 32)
         Fail(what, "unsupported sample size " + std::to_string(info.bitsPerSample));
       if (blockAlign != info.channels * info.bitsPerSample / 8) Fail(what, "block alignment does not match the format");
@@ -74,19 +77,25 @@ WavInfo WavFile::ParseHeader(std::istream& in, const std::string& what) {
   in.seekg(0, std::ios::end);
   const auto endPos = in.tellg();
   if (endPos < 0) Fail(what, "cannot read");
-  return Walk(static_cast<uint64_t>(endPos), [&](uint64_t pos, void* out, size_t n) {
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(pos));
-    return bool(in.read(static_cast<char*>(out), static_cast<std::streamsize>(n)));
-  }, what);
+  return Walk(
+      static_cast<uint64_t>(endPos),
+      [&](uint64_t pos, void* out, size_t n) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(pos));
+        return bool(in.read(static_cast<char*>(out), static_cast<std::streamsize>(n)));
+      },
+      what);
 }
 
 WavInfo WavFile::ParseHeader(SDL_RWops* rw, const std::string& what) {
   const Sint64 size = SDL_RWsize(rw);
   if (size < 0) Fail(what, "cannot read");
-  return Walk(static_cast<uint64_t>(size), [&](uint64_t pos, void* out, size_t n) {
-    return SDL_RWseek(rw, static_cast<Sint64>(pos), RW_SEEK_SET) >= 0 && SDL_RWread(rw, out, 1, n) == n;
-  }, what);
+  return Walk(
+      static_cast<uint64_t>(size),
+      [&](uint64_t pos, void* out, size_t n) {
+        return SDL_RWseek(rw, static_cast<Sint64>(pos), RW_SEEK_SET) >= 0 && SDL_RWread(rw, out, 1, n) == n;
+      },
+      what);
 }
 
 WavInfo WavFile::ReadInfo(const std::filesystem::path& path) {

@@ -18,7 +18,9 @@ struct WavInfo {
   int bitsPerSample = 0;
   uint64_t dataOffset = 0;  // byte offset of the first sample in the file
   uint64_t dataBytes = 0;
-  uint64_t Frames() const { return channels > 0 && bitsPerSample > 0 ? dataBytes / (channels * (bitsPerSample / 8)) : 0; }
+  uint64_t Frames() const {
+    return channels > 0 && bitsPerSample > 0 ? dataBytes / (channels * (bitsPerSample / 8)) : 0;
+  }
   double Duration() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };
 

@@ -17,7 +17,9 @@ void RWopsCloser::operator()(SDL_RWops* rw) const {
 void DataFolder::SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
 const std::filesystem::path& DataFolder::Root() { return RootSlot(); }
 
-std::filesystem::path DataFolder::File(std::string_view relative) { return RootSlot() / std::filesystem::path(relative); }
+std::filesystem::path DataFolder::File(std::string_view relative) {
+  return RootSlot() / std::filesystem::path(relative);
+}
 
 std::filesystem::path DataFolder::Resource(std::string_view name, std::string_view extension) {
   return RootSlot() / "resources" / std::filesystem::path(std::string(name) + std::string(extension));

@@ -1,7 +1,7 @@
 #include "engine/core/Random.h"
 
-#include <fstream>
 #include <sys/random.h>
+#include <fstream>
 
 namespace tp {
 
@@ -11,7 +11,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
   // Rejection keeps the draw unbiased.
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t v;
-  do { v = engine_(); } while (v >= limit);
+  do {
+    v = engine_();
+  } while (v >= limit);
   return static_cast<int>(minInclusive + static_cast<int64_t>(v % span));
 }
 

@@ -11,7 +11,8 @@ std::function<void(Button&)>& ClickHook() {
 }
 }  // namespace
 
-Button::Button(const Button& other) : Component(other), IPointerTarget(other), interactable(other.interactable), pressScale(other.pressScale) {}
+Button::Button(const Button& other)
+    : Component(other), IPointerTarget(other), interactable(other.interactable), pressScale(other.pressScale) {}
 
 void Button::SetClickHook(std::function<void(Button&)> hook) { ClickHook() = std::move(hook); }
 

@@ -18,7 +18,8 @@ namespace {
 
 // Screen bounds (x, y top-left) of a rectangle of a node's plane.
 Rect ScreenBounds(const Affine2& m, const Rect& r) {
-  Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h})};
+  Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+               m.Apply({r.x + r.w, r.y + r.h})};
   float x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
   for (auto& q : p) {
     x0 = std::min(x0, q.x);

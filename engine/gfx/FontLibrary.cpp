@@ -18,7 +18,7 @@ constexpr const char* kFileNames[] = {"DejaVuSans.ttf", "wqy-microhei.ttc"};
 struct FontState {
   std::map<FontFace, std::optional<std::filesystem::path>> files;  // nullopt entry = searched, none found
   std::map<FontFace, std::filesystem::path> overrides;
-  std::map<std::tuple<FontFace, int, int>, TTF_Font*> fonts;       // face, size, outline
+  std::map<std::tuple<FontFace, int, int>, TTF_Font*> fonts;  // face, size, outline
   using Key = std::tuple<FontFace, int, std::string, int, TextAlign, int>;
   std::map<Key, TextImage> texts;
   bool warnedMissing[2] = {false, false};
@@ -162,14 +162,16 @@ TextImage FontLibrary::Render(FontFace face, int pixelSize, std::string_view utf
       if (end == std::string::npos) end = text.size();
       if (end > start) {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) wrapWidthPx = std::max(wrapWidthPx, w);
+        if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0)
+          wrapWidthPx = std::max(wrapWidthPx, w);
       }
       start = end + 1;
     }
   }
   img.fill = RenderWith(font, text, wrapWidthPx, align);
   if (outlinePx > 0 && img.fill) {
-    img.outline = RenderWith(OpenFont(face, pixelSize, outlinePx), text, wrapWidthPx > 0 ? wrapWidthPx + 2 * outlinePx : 0, align);
+    img.outline = RenderWith(OpenFont(face, pixelSize, outlinePx), text,
+                             wrapWidthPx > 0 ? wrapWidthPx + 2 * outlinePx : 0, align);
     img.outlinePx = outlinePx;
   }
   st.texts.emplace(std::move(key), img);

@@ -22,10 +22,8 @@ void Image::DrawUI(const UIDrawContext& ctx) {
   }
   auto mesh = SpriteMesh::Build(sprite, r, c, sliced, fill);
   for (auto& v : mesh) v.position = ctx.toScreen.Apply(v.position);
-  if (sprite.Empty())
-    ctx.renderer.DrawMesh(nullptr, mesh);
-  else
-    ctx.renderer.DrawMesh(sprite.texture.get(), mesh);
+  if (sprite.Empty()) ctx.renderer.DrawMesh(nullptr, mesh);
+  else ctx.renderer.DrawMesh(sprite.texture.get(), mesh);
 }
 
 }  // namespace tp

@@ -47,7 +47,8 @@ void ParticleBurst::Update(float dt) {
     p.rotation += p.spin * dt;
     p.age += dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
 }
 
@@ -59,7 +60,8 @@ void ParticleBurst::Draw(const WorldDrawContext& ctx) {
     float scale = Lerp(startScale, endScale, t);
     Color c = color;
     if (fadeOut) c.a *= 1 - t;
-    Affine2 m = base * Affine2::Translation(p.position) * Affine2::Rotation(p.rotation) * Affine2::Scale({scale, scale});
+    Affine2 m =
+        base * Affine2::Translation(p.position) * Affine2::Rotation(p.rotation) * Affine2::Scale({scale, scale});
     ctx.DrawSprite(sprite, m, c);
   }
 }

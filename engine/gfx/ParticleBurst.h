@@ -14,10 +14,10 @@ enum class ParticleSpace { Local, World };
 class ParticleBurst : public Renderable {
  public:
   Sprite sprite;
-  int count = 10;                 // particles per Play
+  int count = 10;  // particles per Play
   float lifetimeMin = 0.6f, lifetimeMax = 1.0f;
   float speedMin = 1, speedMax = 3;  // units per second
-  float spreadDegrees = 360;      // around directionDegrees (0 = right, 90 = up)
+  float spreadDegrees = 360;         // around directionDegrees (0 = right, 90 = up)
   float directionDegrees = 90;
   Vec2 gravity{0, -6};
   float startScale = 1, endScale = 0.6f;
@@ -30,7 +30,10 @@ class ParticleBurst : public Renderable {
   float rate = 0;
   bool playOnStart = false;
 
-  void Play() { Emit(count); emitting_ = rate > 0; }
+  void Play() {
+    Emit(count);
+    emitting_ = rate > 0;
+  }
   void Stop() { emitting_ = false; }
   void Clear() { particles_.clear(); }
   void Emit(int n);

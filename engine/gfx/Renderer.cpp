@@ -84,10 +84,8 @@ void Renderer::FitWindow() {
   if (surface_ && surface_->w == w && surface_->h == h) return;
   if (stream_) SDL_DestroyTexture(stream_);
   stream_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (surface_)
-    Resize(w, h);
-  else
-    MakeSurface(w, h);
+  if (surface_) Resize(w, h);
+  else MakeSurface(w, h);
 }
 
 Renderer::~Renderer() {
@@ -166,7 +164,8 @@ void Renderer::Clear(Color color) {
 
 void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 cornersIn[4], Color color) {
   if (color.a <= 0) return;
-  const Vec2 corners[4] = {cornersIn[0] + origin_, cornersIn[1] + origin_, cornersIn[2] + origin_, cornersIn[3] + origin_};
+  const Vec2 corners[4] = {cornersIn[0] + origin_, cornersIn[1] + origin_, cornersIn[2] + origin_,
+                           cornersIn[3] + origin_};
   if (signing_) {
     const int size[2] = {texture ? texture->Width() : 0, texture ? texture->Height() : 0};
     Fold(texture);
@@ -263,7 +262,8 @@ void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, c
   }
   scratch_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i)
-    scratch_[i] = {{vertices[i].position.x + origin_.x, vertices[i].position.y + origin_.y}, ToSdl(vertices[i].color),
+    scratch_[i] = {{vertices[i].position.x + origin_.x, vertices[i].position.y + origin_.y},
+                   ToSdl(vertices[i].color),
                    {vertices[i].uv.x, vertices[i].uv.y}};
   SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), indices.empty() ? nullptr : indices.data(),
                      int(indices.size()));

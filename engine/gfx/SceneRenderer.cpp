@@ -8,8 +8,8 @@
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Graphic.h"
 #include "engine/gfx/RectTransform.h"
-#include "engine/gfx/Screen.h"
 #include "engine/gfx/Renderable.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
@@ -73,12 +73,9 @@ int TopSortingOrder(const Node& n, bool& found) {
   for (const auto& c : n.Components()) {
     if (!c->IsEnabled()) continue;
     int order = 0;
-    if (auto* r = dynamic_cast<Renderable*>(c.get()))
-      order = r->sortingOrder;
-    else if (auto* g = dynamic_cast<Graphic*>(c.get()))
-      order = g->sortingOrder;
-    else
-      continue;
+    if (auto* r = dynamic_cast<Renderable*>(c.get())) order = r->sortingOrder;
+    else if (auto* g = dynamic_cast<Graphic*>(c.get())) order = g->sortingOrder;
+    else continue;
     best = found ? std::max(best, order) : order;
     found = true;
   }
@@ -153,10 +150,8 @@ void DrawScene(Renderer& renderer, const std::vector<Node*>& roots, Camera* cam)
   if (cam) {
     WorldDrawContext ctx{renderer, cam->WorldToScreenMap()};
     for (auto& e : Collect(roots)) {
-      if (e.r)
-        e.r->Draw(ctx);
-      else
-        DrawWorldGraphic(*e.g, ctx);
+      if (e.r) e.r->Draw(ctx);
+      else DrawWorldGraphic(*e.g, ctx);
     }
   }
   for (Canvas* c : Canvas::TopLevel(roots)) c->Draw(renderer);

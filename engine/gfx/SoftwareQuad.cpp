@@ -12,7 +12,10 @@ inline uint32_t Blend(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_
   uint32_t ia = 255 - sa;
   uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255, da = d >> 24;
   // x / 255 as (x + 128 + ((x + 128) >> 8)) >> 8, exact for 0..65025.
-  auto div = [](uint32_t x) { x += 128; return (x + (x >> 8)) >> 8; };
+  auto div = [](uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+  };
   uint32_t r = div(sr * sa + dr * ia), g = div(sg * sa + dg * ia), b = div(sb * sa + db * ia);
   uint32_t a = sa + div(da * ia);
   return (a << 24) | (r << 16) | (g << 8) | b;
@@ -86,7 +89,10 @@ bool SoftwareQuad::Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* 
         continue;
       }
       const int64_t den = 256 * dy;
-      auto floorDiv = [](int64_t a, int64_t b) { int64_t q = a / b; return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q; };
+      auto floorDiv = [](int64_t a, int64_t b) {
+        int64_t q = a / b;
+        return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+      };
       if (dy > 0) {
         // c - den x > 0 (or >= 0 on a tie): x < c / den (x <= c / den).
         int64_t q = floorDiv(c, den);

@@ -15,7 +15,7 @@ struct Sprite {
   Vec2 pivot{0.5f, 0.5f};            // fractions of the sprite, (0, 0) = lower-left
   float border[4] = {0, 0, 0, 0};    // left, bottom, right, top, in pixels
   float pixelsPerUnit = 100;
-  std::string name;                  // "atlas/sprite"
+  std::string name;  // "atlas/sprite"
 
   bool Empty() const { return !texture; }
   bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }

@@ -6,7 +6,7 @@
 namespace tp {
 namespace {
 struct UvMap {
-  Rect rect;           // target rectangle
+  Rect rect;             // target rectangle
   float u0, v0, u1, v1;  // uv of its lower-left and upper-right corners
   Vec2 Uv(Vec2 p) const {
     float fx = rect.w != 0 ? (p.x - rect.x) / rect.w : 0;

@@ -56,9 +56,7 @@ void Input::Process() {
   for (auto& ev : events) Handle(ev);
 }
 
-float Input::DragThresholdFor(Vec2 outputSize) {
-  return std::max(10.0f, 0.02f * std::min(outputSize.x, outputSize.y));
-}
+float Input::DragThresholdFor(Vec2 outputSize) { return std::max(10.0f, 0.02f * std::min(outputSize.x, outputSize.y)); }
 
 namespace {
 IPointerTarget* Resolve(const std::function<IPointerTarget*()>& f) { return f ? f() : nullptr; }

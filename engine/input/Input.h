@@ -30,7 +30,7 @@ namespace tp {
 struct PointerHit {
   std::function<IPointerTarget*()> target;
   std::function<IPointerTarget*()> dragTarget;  // may be empty
-  bool blocks = false;  // something was hit that swallows the pointer even without a target
+  bool blocks = false;                          // something was hit that swallows the pointer even without a target
   explicit operator bool() const { return target || blocks; }
 };
 

@@ -21,9 +21,9 @@ KeyState& State() {
   static KeyState state;
   return state;
 }
-constexpr std::pair<Key, std::string_view> kNames[] = {{Key::Space, "space"},         {Key::Enter, "enter"},
-                                                       {Key::Z, "z"},                 {Key::Backspace, "backspace"},
-                                                       {Key::Escape, "escape"},       {Key::F11, "f11"}};
+constexpr std::pair<Key, std::string_view> kNames[] = {{Key::Space, "space"},   {Key::Enter, "enter"},
+                                                       {Key::Z, "z"},           {Key::Backspace, "backspace"},
+                                                       {Key::Escape, "escape"}, {Key::F11, "f11"}};
 }  // namespace
 
 std::optional<Key> Keys::FromName(std::string_view name) {
@@ -50,7 +50,8 @@ void Keys::Process() {
     // A snapshot: a handler may add or remove handlers (a window it opens or closes).
     const auto handlers = st.handlers;
     for (const Entry& h : handlers) {
-      const bool live = std::any_of(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.id == h.id; });
+      const bool live =
+          std::any_of(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.id == h.id; });
       if (live && h.fn && h.fn(key)) break;
     }
   }
@@ -59,12 +60,15 @@ void Keys::Process() {
 int Keys::AddHandler(Handler handler, int priority) {
   auto& st = State();
   // Before every handler of the same or a lower priority: newest first among equals.
-  auto at = std::find_if(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.priority <= priority; });
+  auto at =
+      std::find_if(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.priority <= priority; });
   st.handlers.insert(at, Entry{st.nextId, priority, std::move(handler)});
   return st.nextId++;
 }
 
-void Keys::RemoveHandler(int id) { std::erase_if(State().handlers, [id](const Entry& e) { return e.id == id; }); }
+void Keys::RemoveHandler(int id) {
+  std::erase_if(State().handlers, [id](const Entry& e) { return e.id == id; });
+}
 
 void Keys::Reset() { State() = KeyState{}; }
 

@@ -1,7 +1,7 @@
 // The keys of the desktop build. The backend turns key presses into Key values; they queue like
 // pointer events and go out in the input step of the next frame to the handlers, highest
-// priority first (newest first among equals), until one takes the key. A scene's component adds its handler when it wakes and removes it
-// when it is destroyed.
+// priority first (newest first among equals), until one takes the key. A scene's component adds its handler when it
+// wakes and removes it when it is destroyed.
 #pragma once
 #include <functional>
 #include <optional>

@@ -7,20 +7,47 @@ namespace tp::nrbf {
 namespace {
 
 enum class Record : uint8_t {
-  SerializedStreamHeader = 0, ClassWithId = 1, SystemClassWithMembers = 2, ClassWithMembers = 3,
-  SystemClassWithMembersAndTypes = 4, ClassWithMembersAndTypes = 5, BinaryObjectString = 6,
-  BinaryArray = 7, MemberPrimitiveTyped = 8, MemberReference = 9, ObjectNull = 10, MessageEnd = 11,
-  BinaryLibrary = 12, ObjectNullMultiple256 = 13, ObjectNullMultiple = 14, ArraySinglePrimitive = 15,
-  ArraySingleObject = 16, ArraySingleString = 17, MethodCall = 21, MethodReturn = 22,
+  SerializedStreamHeader = 0,
+  ClassWithId = 1,
+  SystemClassWithMembers = 2,
+  ClassWithMembers = 3,
+  SystemClassWithMembersAndTypes = 4,
+  ClassWithMembersAndTypes = 5,
+  BinaryObjectString = 6,
+  BinaryArray = 7,
+  MemberPrimitiveTyped = 8,
+  MemberReference = 9,
+  ObjectNull = 10,
+  MessageEnd = 11,
+  BinaryLibrary = 12,
+  ObjectNullMultiple256 = 13,
+  ObjectNullMultiple = 14,
+  ArraySinglePrimitive = 15,
+  ArraySingleObject = 16,
+  ArraySingleString = 17,
+  MethodCall = 21,
+  MethodReturn = 22,
 };
 
 const char* RecordName(uint8_t t) {
-  static const char* const names[] = {"SerializedStreamHeader", "ClassWithId", "SystemClassWithMembers",
-                                      "ClassWithMembers", "SystemClassWithMembersAndTypes",
-                                      "ClassWithMembersAndTypes", "BinaryObjectString", "BinaryArray",
-                                      "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd",
-                                      "BinaryLibrary", "ObjectNullMultiple256", "ObjectNullMultiple",
-                                      "ArraySinglePrimitive", "ArraySingleObject", "ArraySingleString"};
+  static const char* const names[] = {"SerializedStreamHeader",
+                                      "ClassWithId",
+                                      "SystemClassWithMembers",
+                                      "ClassWithMembers",
+                                      "SystemClassWithMembersAndTypes",
+                                      "ClassWithMembersAndTypes",
+                                      "BinaryObjectString",
+                                      "BinaryArray",
+                                      "MemberPrimitiveTyped",
+                                      "MemberReference",
+                                      "ObjectNull",
+                                      "MessageEnd",
+                                      "BinaryLibrary",
+                                      "ObjectNullMultiple256",
+                                      "ObjectNullMultiple",
+                                      "ArraySinglePrimitive",
+                                      "ArraySingleObject",
+                                      "ArraySingleString"};
   if (t < std::size(names)) return names[t];
   if (t == 21) return "MethodCall";
   if (t == 22) return "MethodReturn";
@@ -144,9 +171,9 @@ std::string ReadDTData(std::span<const uint8_t> bytes) {
   if (major != 1 || minor != 0)
     r.Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor), headerAt);
 
-  std::map<int32_t, std::string> strings;     // string records by object id
-  std::map<int32_t, Value> objects;           // DTData objects by object id
-  std::map<int32_t, uint8_t> metadata;        // DTData class records by object id (data1's binary type, 0xff untyped)
+  std::map<int32_t, std::string> strings;  // string records by object id
+  std::map<int32_t, Value> objects;        // DTData objects by object id
+  std::map<int32_t, uint8_t> metadata;     // DTData class records by object id (data1's binary type, 0xff untyped)
 
   // The one member value that follows a DTData class record.
   auto readMember = [&]() -> Value {
@@ -211,8 +238,7 @@ std::string ReadDTData(std::span<const uint8_t> bytes) {
         continue;
       }
       case Record::MessageEnd: break;
-      default:
-        r.Fail(std::string("unexpected record type ") + std::to_string(t) + " (" + RecordName(t) + ")", at);
+      default: r.Fail(std::string("unexpected record type ") + std::to_string(t) + " (" + RecordName(t) + ")", at);
     }
     break;
   }

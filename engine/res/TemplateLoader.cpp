@@ -69,7 +69,9 @@ T Field(const json& j, const char* field, T fallback) {
     return Float(*it, field);
   }
 }
-std::string Field(const json& j, const char* field, const char* fallback) { return Field<std::string>(j, field, fallback); }
+std::string Field(const json& j, const char* field, const char* fallback) {
+  return Field<std::string>(j, field, fallback);
+}
 
 Vec2 Pair(const json& j, const char* field, Vec2 fallback) {
   auto it = j.find(field);
@@ -100,12 +102,9 @@ Image* AddImage(Node& n, const json& j) {
   if (auto f = j.find("fill"); f != j.end()) {
     if (!f->is_object()) throw BuildError("\"fill\" must be an object");
     std::string method = Field(*f, "method", "horizontal");
-    if (method == "horizontal")
-      img->fill.method = FillMethod::Horizontal;
-    else if (method == "radial")
-      img->fill.method = FillMethod::Radial360;
-    else
-      throw BuildError("unknown fill method \"" + method + "\"");
+    if (method == "horizontal") img->fill.method = FillMethod::Horizontal;
+    else if (method == "radial") img->fill.method = FillMethod::Radial360;
+    else throw BuildError("unknown fill method \"" + method + "\"");
     img->fill.origin = Field(*f, "origin", 0);
     img->fill.amount = Clamp01(Field(*f, "amount", 1.0f));
   }
@@ -175,10 +174,8 @@ void BuildNodeBody(Node& n, const json& j, TemplateSpace space, const std::strin
   } else if (type == "skeleton") {
     auto& hook = State().skeletonHook;
     std::string skel = Field(j, "skeleton", "");
-    if (hook)
-      hook(n, skel, Field(j, "animation", ""), Field(j, "loop", true));
-    else
-      Log::Warning("no skeleton runtime for " + skel + " at " + n.Name());
+    if (hook) hook(n, skel, Field(j, "animation", ""), Field(j, "loop", true));
+    else Log::Warning("no skeleton runtime for " + skel + " at " + n.Name());
   } else {
     throw BuildError("unknown node type \"" + type + "\"");
   }

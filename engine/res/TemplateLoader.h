@@ -41,7 +41,8 @@ class TemplateLoader {
  public:
   using Translator = std::function<std::string(const std::string& key)>;
   // Builds a figure on `node` from a skeleton node's "skeleton", "animation" and "loop".
-  using SkeletonHook = std::function<void(Node& node, const std::string& skeleton, const std::string& animation, bool loop)>;
+  using SkeletonHook =
+      std::function<void(Node& node, const std::string& skeleton, const std::string& animation, bool loop)>;
 
   static void SetTranslator(Translator fn);
   static std::string Translate(const std::string& key);

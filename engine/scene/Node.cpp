@@ -158,7 +158,10 @@ Node* Node::Find(std::string_view path) const {
     if (part.empty()) continue;
     const Node* next = nullptr;
     for (const auto& c : cur->children_)
-      if (c->name_ == part) { next = c.get(); break; }
+      if (c->name_ == part) {
+        next = c.get();
+        break;
+      }
     if (!next) return nullptr;
     cur = next;
   }
@@ -173,9 +176,7 @@ Node* Node::FindDeep(std::string_view name) const {
   return nullptr;
 }
 
-std::string Node::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string Node::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 // --- Active state -----------------------------------------------------------------------------
 
@@ -212,16 +213,17 @@ Vec3 Node::Position() const { return WorldOf(this).pos; }
 Quat Node::Rotation() const { return WorldOf(this).rot; }
 Vec3 Node::LossyScale() const { return WorldOf(this).scale; }
 
-void Node::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Node::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 void Node::SetRotation(Quat world) {
   localRotation_ = parent_ ? (Conjugate(parent_->Rotation()) * world).Normalized() : world;
 }
 
 void Node::SetLossyScale(Vec3 world) {
-  if (!parent_) { localScale_ = world; return; }
+  if (!parent_) {
+    localScale_ = world;
+    return;
+  }
   Vec3 ps = parent_->LossyScale();
   localScale_ = {SafeDiv(world.x, ps.x), SafeDiv(world.y, ps.y), SafeDiv(world.z, ps.z)};
 }
@@ -250,8 +252,8 @@ void Node::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void Node::RemoveComponentNow(Component* component) {
-  auto it = std::find_if(components_.begin(), components_.end(),
-                         [component](const auto& c) { return c.get() == component; });
+  auto it =
+      std::find_if(components_.begin(), components_.end(), [component](const auto& c) { return c.get() == component; });
   if (it != components_.end()) components_.erase(it);
 }
 

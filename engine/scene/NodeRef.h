@@ -55,7 +55,10 @@ class ComponentRef {
     return c;
   }
   bool operator==(const ComponentRef& o) const { return anchor_ == o.anchor_; }
-  void Reset() { anchor_.reset(); target_ = nullptr; }
+  void Reset() {
+    anchor_.reset();
+    target_ = nullptr;
+  }
 
  private:
   std::shared_ptr<detail::LifeAnchor> anchor_;

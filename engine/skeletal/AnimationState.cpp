@@ -221,10 +221,10 @@ void AnimationState::Apply(Skeleton& sk) const {
       const BoneData& setup = data.bones[static_cast<size_t>(bt.bone)];
       if (!bt.rotate.empty()) {
         p.rotation = setup.rotation + Sample(bt.rotate, time, [](const FloatKey& a, const FloatKey& b, float s) {
-          // Shortest way between the two keys.
-          float diff = std::remainder(b.value - a.value, 360.0f);
-          return a.value + diff * s;
-        });
+                       // Shortest way between the two keys.
+                       float diff = std::remainder(b.value - a.value, 360.0f);
+                       return a.value + diff * s;
+                     });
       }
       if (!bt.translate.empty()) {
         Vec2 v = Sample(bt.translate, time, [](const Vec2Key& a, const Vec2Key& b, float s) {

@@ -1,6 +1,5 @@
 #include "engine/skeletal/Skeleton.h"
 
-
 namespace tp::skeletal {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)), skin_(&data_->skins.front()) {

@@ -24,7 +24,8 @@ Color ParseColor(const Ctx& c, const json& j) {
   } else {
     c.Fail("bad colour '" + s + "'");
   }
-  return Color::Rgba8(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), static_cast<uint8_t>(a));
+  return Color::Rgba8(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                      static_cast<uint8_t>(a));
 }
 
 float Num(const Ctx& c, const json& j, const char* key, float def) {
@@ -170,9 +171,12 @@ std::shared_ptr<const SkeletonData> ParseSkeletonJson(const std::string& text, c
         BoneTimeline t;
         t.bone = d->FindBone(boneName);
         if (t.bone < 0) c.Fail(where + " names an unknown bone '" + boneName + "'");
-        for (auto& k : Member(jt, "rotate", true)) t.rotate.push_back({Num(c, k, "time", 0), Num(c, k, "value", 0), ParseCurve(c, k)});
-        for (auto& k : Member(jt, "translate", true)) t.translate.push_back({Num(c, k, "time", 0), Num(c, k, "x", 0), Num(c, k, "y", 0), ParseCurve(c, k)});
-        for (auto& k : Member(jt, "scale", true)) t.scale.push_back({Num(c, k, "time", 0), Num(c, k, "x", 1), Num(c, k, "y", 1), ParseCurve(c, k)});
+        for (auto& k : Member(jt, "rotate", true))
+          t.rotate.push_back({Num(c, k, "time", 0), Num(c, k, "value", 0), ParseCurve(c, k)});
+        for (auto& k : Member(jt, "translate", true))
+          t.translate.push_back({Num(c, k, "time", 0), Num(c, k, "x", 0), Num(c, k, "y", 0), ParseCurve(c, k)});
+        for (auto& k : Member(jt, "scale", true))
+          t.scale.push_back({Num(c, k, "time", 0), Num(c, k, "x", 1), Num(c, k, "y", 1), ParseCurve(c, k)});
         CheckSorted(c, t.rotate, a.duration, where);
         CheckSorted(c, t.translate, a.duration, where);
         CheckSorted(c, t.scale, a.duration, where);
@@ -182,8 +186,10 @@ std::shared_ptr<const SkeletonData> ParseSkeletonJson(const std::string& text, c
         SlotTimeline t;
         t.slot = d->FindSlot(slotName);
         if (t.slot < 0) c.Fail(where + " names an unknown slot '" + slotName + "'");
-        for (auto& k : Member(jt, "color", true)) t.color.push_back({Num(c, k, "time", 0), ParseColor(c, k.at("color")), ParseCurve(c, k)});
-        for (auto& k : Member(jt, "attachment", true)) t.attachment.push_back({Num(c, k, "time", 0), k.value("name", std::string())});
+        for (auto& k : Member(jt, "color", true))
+          t.color.push_back({Num(c, k, "time", 0), ParseColor(c, k.at("color")), ParseCurve(c, k)});
+        for (auto& k : Member(jt, "attachment", true))
+          t.attachment.push_back({Num(c, k, "time", 0), k.value("name", std::string())});
         CheckSorted(c, t.color, a.duration, where);
         CheckSorted(c, t.attachment, a.duration, where);
         a.slots.push_back(std::move(t));

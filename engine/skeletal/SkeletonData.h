@@ -40,16 +40,31 @@ struct Skin {
 
 enum class Curve { Linear, Stepped, Smooth };
 
-struct FloatKey { float time; float value; Curve curve = Curve::Linear; };
-struct Vec2Key { float time; float x, y; Curve curve = Curve::Linear; };
-struct ColorKey { float time; Color color; Curve curve = Curve::Linear; };
-struct AttachmentKey { float time; std::string name; };
+struct FloatKey {
+  float time;
+  float value;
+  Curve curve = Curve::Linear;
+};
+struct Vec2Key {
+  float time;
+  float x, y;
+  Curve curve = Curve::Linear;
+};
+struct ColorKey {
+  float time;
+  Color color;
+  Curve curve = Curve::Linear;
+};
+struct AttachmentKey {
+  float time;
+  std::string name;
+};
 
 struct BoneTimeline {
   int bone = 0;
-  std::vector<FloatKey> rotate;     // degrees added to the setup rotation
-  std::vector<Vec2Key> translate;   // added to the setup position
-  std::vector<Vec2Key> scale;       // multiplies the setup scale
+  std::vector<FloatKey> rotate;    // degrees added to the setup rotation
+  std::vector<Vec2Key> translate;  // added to the setup position
+  std::vector<Vec2Key> scale;      // multiplies the setup scale
 };
 
 struct SlotTimeline {

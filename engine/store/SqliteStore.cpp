@@ -17,8 +17,7 @@ namespace {
 
 // One row per key. The value column has no declared type, so SQLite keeps each value's own kind
 // (INTEGER or TEXT) and the reader can tell a string "5" from the integer 5.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 bool IsDamage(int rc) {
   rc &= 0xff;
@@ -50,7 +49,8 @@ std::string Stamp() {
 SqliteStore::SqliteStore(const std::filesystem::path& folder) : path_(folder / std::string(kFileName)) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) throw std::runtime_error("preference store " + path_.string() + ": cannot create the folder: " + ec.message());
+  if (ec)
+    throw std::runtime_error("preference store " + path_.string() + ": cannot create the folder: " + ec.message());
   std::string reason;
   // SQLite would take an empty file for a new database, but ours is never empty once opened:
   // its header is written before the first value. An empty one lost what it held.
@@ -81,8 +81,8 @@ SqliteStore::OpenResult SqliteStore::OpenAndPrepare(std::string& reason) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
   auto fail = [&](const std::string& what) -> OpenResult {
-    const std::string message = "preference store " + path_.string() + ": " + what + ": " +
-                                (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    const std::string message =
+        "preference store " + path_.string() + ": " + what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     if (IsDamage(rc)) {
       reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
       return OpenResult::Damaged;
@@ -148,8 +148,8 @@ void SqliteStore::KeepAside(const std::string& reason) {
     if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target.string() + suffix, ec);
   }
   damagedCopy_ = target;
-  Log::Error("preference store " + path_.string() + " is damaged (" + reason + "); kept aside as " +
-             target.string() + ", starting empty");
+  Log::Error("preference store " + path_.string() + " is damaged (" + reason + "); kept aside as " + target.string() +
+             ", starting empty");
 }
 
 bool SqliteStore::Step(sqlite3_stmt* stmt, std::string_view what) {

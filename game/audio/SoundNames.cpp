@@ -21,10 +21,10 @@ std::string WinStar(int n) {
 
 std::vector<std::string> AllEffects() {
   std::vector<std::string> v;
-  for (std::string_view s : {kButton, kMismatch, kStockFlip, kUndo, kWildBoughtUsed, kDeal, kLevelStart, kAddCards,
-                             kSkillRemove, kWildSkill, kWildAny, kBreakWeb, kCardSpinFly, kBombBeep, kBombExplode,
-                             kBombExplodeAlt, kLose, kWinNear, kWin, kCoinsPop, kCoinFly, kCoinArrive, kReward,
-                             kCoinCardCollect})
+  for (std::string_view s :
+       {kButton,      kMismatch,  kStockFlip, kUndo,     kWildBoughtUsed, kDeal,       kLevelStart,  kAddCards,
+        kSkillRemove, kWildSkill, kWildAny,   kBreakWeb, kCardSpinFly,    kBombBeep,   kBombExplode, kBombExplodeAlt,
+        kLose,        kWinNear,   kWin,       kCoinsPop, kCoinFly,        kCoinArrive, kReward,      kCoinCardCollect})
     v.emplace_back(s);
   for (int n = 1; n <= kComboCount; ++n) v.push_back(Combo(n));
   for (int n = 1; n <= kRefusalCount; ++n) v.push_back(Refusal(n));
@@ -32,6 +32,8 @@ std::vector<std::string> AllEffects() {
   return v;
 }
 
-std::vector<std::string> AllMusic() { return {std::string(kMusicMap), std::string(kMusicTable), std::string(kMusicLottery)}; }
+std::vector<std::string> AllMusic() {
+  return {std::string(kMusicMap), std::string(kMusicTable), std::string(kMusicLottery)};
+}
 
 }  // namespace game::Sound

@@ -4,9 +4,7 @@
 
 namespace game {
 
-bool GoldenPlays(CardSkillType kind) {
-  return kind == CardSkillType::None || kind == CardSkillType::AddCoin;
-}
+bool GoldenPlays(CardSkillType kind) { return kind == CardSkillType::None || kind == CardSkillType::AddCoin; }
 
 bool GoldenTakes(CardSkillType kind) {
   return GoldenPlays(kind) || kind == CardSkillType::Cobweb || kind == CardSkillType::Bomb;
@@ -22,7 +20,8 @@ uint64_t SplitMix64(uint64_t x) {
 int VolcanicPick(uint64_t tableau, uint64_t uncovered, int pick) {
   const int n = std::popcount(uncovered);
   if (n == 0) return -1;
-  int k = static_cast<int>(SplitMix64(SplitMix64(tableau) ^ (uncovered * 31 + static_cast<uint64_t>(pick))) % static_cast<uint64_t>(n));
+  int k = static_cast<int>(SplitMix64(SplitMix64(tableau) ^ (uncovered * 31 + static_cast<uint64_t>(pick))) %
+                           static_cast<uint64_t>(n));
   uint64_t m = uncovered;
   while (k--) m &= m - 1;
   return std::countr_zero(m);

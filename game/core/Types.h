@@ -12,21 +12,65 @@ namespace game {
 enum class CardStatus : int32_t { Show = 0, BottomPos1 = 1, BottomPos2 = 2 };
 
 enum class CardSkillType : int32_t {
-  None = 0, Wild = 1, AddCoin = 2, Cobweb = 3, none_1 = 4, Bomb = 5, Fish_Big = 6, Fish_Little = 7,
-  none_2 = 8, Red = 9, Black = 10, Golden = 11, AddCard_3 = 12, Volcanic = 13,
-  none_3 = 14, none_4 = 15, none_5 = 16, none_6 = 17, none_7 = 18,
+  None = 0,
+  Wild = 1,
+  AddCoin = 2,
+  Cobweb = 3,
+  none_1 = 4,
+  Bomb = 5,
+  Fish_Big = 6,
+  Fish_Little = 7,
+  none_2 = 8,
+  Red = 9,
+  Black = 10,
+  Golden = 11,
+  AddCard_3 = 12,
+  Volcanic = 13,
+  none_3 = 14,
+  none_4 = 15,
+  none_5 = 16,
+  none_6 = 17,
+  none_7 = 18,
 };
 
 enum class CardType : int32_t {
-  Normal = 0, Wild = 1, NormalBonus = 2, HazardTrap = 3, HazardSeaweedSurprise = 4, HazardDynamite = 5,
-  HazardShark = 6, HazardSharkBait = 7, HazardBigWave = 8, TikiRed = 9, TikiBlack = 10, TikiGolden = 11,
-  TikiBlossom = 12, TikiVolcano = 13, HazardIce = 14, TikiFire = 15, HazardMultiLock = 16,
-  HazardCrystal = 17, Volcano = 18, None = 63,
+  Normal = 0,
+  Wild = 1,
+  NormalBonus = 2,
+  HazardTrap = 3,
+  HazardSeaweedSurprise = 4,
+  HazardDynamite = 5,
+  HazardShark = 6,
+  HazardSharkBait = 7,
+  HazardBigWave = 8,
+  TikiRed = 9,
+  TikiBlack = 10,
+  TikiGolden = 11,
+  TikiBlossom = 12,
+  TikiVolcano = 13,
+  HazardIce = 14,
+  TikiFire = 15,
+  HazardMultiLock = 16,
+  HazardCrystal = 17,
+  Volcano = 18,
+  None = 63,
 };
 
 enum class FaceValue : int32_t {
-  Joker = 0, Ace = 1, Two = 2, Three = 3, Four = 4, Five = 5, Six = 6, Seven = 7, Eight = 8, Nine = 9,
-  Ten = 10, Jack = 11, Queen = 12, King = 13,
+  Joker = 0,
+  Ace = 1,
+  Two = 2,
+  Three = 3,
+  Four = 4,
+  Five = 5,
+  Six = 6,
+  Seven = 7,
+  Eight = 8,
+  Nine = 9,
+  Ten = 10,
+  Jack = 11,
+  Queen = 12,
+  King = 13,
 };
 
 enum class Suit : int32_t { None = 0, Spade = 1, Heart = 2, Club = 3, Diamond = 4 };
@@ -36,8 +80,17 @@ enum class ColorType : int32_t { None = 127, Red = 0, Black = 1 };
 enum class LevelType : int32_t { Gamel = 0, UI1 = 1, UI2 = 2, UI3 = 3 };
 
 enum class PropsType : int32_t {
-  Coins = 0, Wild = 1, Volcano = 2, Coin2 = 3, Times = 4, Warn = 5, Cobweb = 6, Fish = 7, Bomb = 8,
-  FreePlay = 9, FreeZhuanPan = 10,
+  Coins = 0,
+  Wild = 1,
+  Volcano = 2,
+  Coin2 = 3,
+  Times = 4,
+  Warn = 5,
+  Cobweb = 6,
+  Fish = 7,
+  Bomb = 8,
+  FreePlay = 9,
+  FreeZhuanPan = 10,
 };
 
 // A reward: item -> count (the argument of the reward window).
@@ -53,6 +106,7 @@ std::string_view Name(LevelType v);
 std::string_view Name(PropsType v);
 
 // Parse a member name; none when the text is no member of the enumeration.
-template <class E> std::optional<E> ParseEnum(std::string_view name);
+template <class E>
+std::optional<E> ParseEnum(std::string_view name);
 
 }  // namespace game

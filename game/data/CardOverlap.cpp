@@ -30,7 +30,8 @@ bool CardsOverlap(const CardFootprint& a, const CardFootprint& b) {
   Corners ca = CornersOf(a), cb = CornersOf(b);
   for (const CardFootprint* c : {&a, &b}) {
     float ang = c->angle * kPi / 180;
-    for (auto axis : {std::array<float, 2>{std::cos(ang), std::sin(ang)}, std::array<float, 2>{-std::sin(ang), std::cos(ang)}}) {
+    for (auto axis :
+         {std::array<float, 2>{std::cos(ang), std::sin(ang)}, std::array<float, 2>{-std::sin(ang), std::cos(ang)}}) {
       auto range = [&](const Corners& pts) {
         float lo = 1e9f, hi = -1e9f;
         for (auto& p : pts) {

@@ -6,7 +6,13 @@
 
 namespace game {
 
-enum class DataPHBType : int { ID = 0, Reward = 1, RedStar = 2, Name = 3, Icon = 4, };
+enum class DataPHBType : int {
+  ID = 0,
+  Reward = 1,
+  RedStar = 2,
+  Name = 3,
+  Icon = 4,
+};
 
 class DataPHB : public IndexedTable<DataPHB, DataPHBType, 5> {
  public:

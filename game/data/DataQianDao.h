@@ -6,7 +6,11 @@
 
 namespace game {
 
-enum class DataQianDaoType : int { Key = 0, Reward = 1, Count = 2, };
+enum class DataQianDaoType : int {
+  Key = 0,
+  Reward = 1,
+  Count = 2,
+};
 
 class DataQianDao : public IndexedTable<DataQianDao, DataQianDaoType, 3> {
  public:

@@ -6,7 +6,13 @@
 
 namespace game {
 
-enum class DataZhuanPanType : int { Key = 0, reward = 1, rewardnum = 2, Szie = 3, Type = 4, };
+enum class DataZhuanPanType : int {
+  Key = 0,
+  reward = 1,
+  rewardnum = 2,
+  Szie = 3,
+  Type = 4,
+};
 
 class DataZhuanPan : public IndexedTable<DataZhuanPan, DataZhuanPanType, 5> {
  public:

@@ -68,10 +68,14 @@ constexpr KindPair kShowKinds[] = {{CardSkillType::None, CardType::Normal},
                                    {CardSkillType::AddCoin, CardType::NormalBonus},
                                    {CardSkillType::Fish_Big, CardType::HazardShark},
                                    {CardSkillType::Fish_Little, CardType::HazardSharkBait}};
-constexpr KindPair kHazardKinds[] = {{CardSkillType::Cobweb, CardType::HazardTrap}, {CardSkillType::Bomb, CardType::HazardDynamite}};
-constexpr KindPair kStockKinds[] = {{CardSkillType::None, CardType::Normal},     {CardSkillType::AddCard_3, CardType::TikiBlossom},
-                                    {CardSkillType::Golden, CardType::TikiGolden}, {CardSkillType::Volcanic, CardType::TikiVolcano},
-                                    {CardSkillType::Red, CardType::TikiRed},       {CardSkillType::Black, CardType::TikiBlack}};
+constexpr KindPair kHazardKinds[] = {{CardSkillType::Cobweb, CardType::HazardTrap},
+                                     {CardSkillType::Bomb, CardType::HazardDynamite}};
+constexpr KindPair kStockKinds[] = {{CardSkillType::None, CardType::Normal},
+                                    {CardSkillType::AddCard_3, CardType::TikiBlossom},
+                                    {CardSkillType::Golden, CardType::TikiGolden},
+                                    {CardSkillType::Volcanic, CardType::TikiVolcano},
+                                    {CardSkillType::Red, CardType::TikiRed},
+                                    {CardSkillType::Black, CardType::TikiBlack}};
 
 template <size_t N>
 const KindPair* ByEditor(const KindPair (&table)[N], CardSkillType k) {
@@ -95,18 +99,13 @@ std::string CheckValue(CardDicKey key, std::string_view v) {
   switch (key) {
     case CardDicKey::Layer:
       return IsWhole(v) && std::stoi(std::string(v)) >= 0 ? "" : "is not a whole number of 0 or more";
-    case CardDicKey::Angle:
-      return ParseEditorNumber(v) ? "" : "is not a number";
+    case CardDicKey::Angle: return ParseEditorNumber(v) ? "" : "is not a number";
     case CardDicKey::Show:
       return kindIn(kShowKinds) ? "" : "is not a tableau kind (None, AddCoin, Fish_Big, Fish_Little)";
-    case CardDicKey::Bottom2:
-      return kindIn(kStockKinds) ? "" : "is not a stock kind";
-    case CardDicKey::Color:
-      return ChoiceInRange(v, 0, 3) ? "" : "is not a suit (0 to 3, Range or empty)";
-    case CardDicKey::Number:
-      return ChoiceInRange(v, 1, 13) ? "" : "is not a rank (1 to 13, Range or empty)";
-    case CardDicKey::Pos:
-      return ParseEditorPos(v) ? "" : "is not a position (x, y, z)";
+    case CardDicKey::Bottom2: return kindIn(kStockKinds) ? "" : "is not a stock kind";
+    case CardDicKey::Color: return ChoiceInRange(v, 0, 3) ? "" : "is not a suit (0 to 3, Range or empty)";
+    case CardDicKey::Number: return ChoiceInRange(v, 1, 13) ? "" : "is not a rank (1 to 13, Range or empty)";
+    case CardDicKey::Pos: return ParseEditorPos(v) ? "" : "is not a position (x, y, z)";
     case CardDicKey::CardSkill:
       return v == "None" || kindIn(kHazardKinds) ? "" : "is not a hazard (None, Cobweb, Bomb)";
   }
@@ -128,7 +127,8 @@ void ParseCards(std::string_view body, const std::string& where, EditorLevelText
       auto key = ParseCardDicKey(kv[0]);
       if (!key) fail("unknown key \"" + std::string(kv[0]) + "\"");
       if (card.Has(*key)) fail("the key " + std::string(kv[0]) + " comes twice");
-      if (std::string why = CheckValue(*key, kv[1]); !why.empty()) fail(std::string(kv[0]) + " \"" + std::string(kv[1]) + "\" " + why);
+      if (std::string why = CheckValue(*key, kv[1]); !why.empty())
+        fail(std::string(kv[0]) + " \"" + std::string(kv[1]) + "\" " + why);
       card.entries.emplace_back(std::string(kv[0]), std::string(kv[1]));
     }
     if (!card.Has(CardDicKey::Pos)) fail("the card has no Pos");
@@ -152,9 +152,12 @@ void ParseStock(std::string_view body, const std::string& where, EditorLevelText
     if (parts.size() != 3) throw EditorLevelError(at + ": not kind@rank@suit");
     auto kind = ParseEnum<CardSkillType>(parts[0]);
     if (!kind || !ByEditor(kStockKinds, *kind))
-      throw EditorLevelError(at + ": \"" + std::string(parts[0]) + "\" is not a stock kind (None, AddCard_3, Golden, Volcanic, Red, Black)");
-    if (!ChoiceInRange(parts[1], 1, 13)) throw EditorLevelError(at + ": rank \"" + std::string(parts[1]) + "\" is not 1 to 13, Range or empty");
-    if (!ChoiceInRange(parts[2], 0, 3)) throw EditorLevelError(at + ": suit \"" + std::string(parts[2]) + "\" is not 0 to 3, Range or empty");
+      throw EditorLevelError(at + ": \"" + std::string(parts[0]) +
+                             "\" is not a stock kind (None, AddCard_3, Golden, Volcanic, Red, Black)");
+    if (!ChoiceInRange(parts[1], 1, 13))
+      throw EditorLevelError(at + ": rank \"" + std::string(parts[1]) + "\" is not 1 to 13, Range or empty");
+    if (!ChoiceInRange(parts[2], 0, 3))
+      throw EditorLevelError(at + ": suit \"" + std::string(parts[2]) + "\" is not 0 to 3, Range or empty");
     out.stock.push_back({*kind, std::string(parts[1]), std::string(parts[2])});
   }
 }
@@ -322,7 +325,8 @@ MyGameData EditorToLevel(const EditorLevelText& text, const MyGameData* templ) {
     if (!pos) throw EditorLevelError(at + ": Pos \"" + c.Get(CardDicKey::Pos) + "\" is not a position (x, y, z)");
     float angle = static_cast<float>(ParseEditorNumber(c.Get(CardDicKey::Angle)).value_or(0));
     MyCardData card;
-    card.pos = {static_cast<float>((*pos)[0] / kEditorUnitsPerLevelUnit), static_cast<float>((*pos)[1] / kEditorUnitsPerLevelUnit),
+    card.pos = {static_cast<float>((*pos)[0] / kEditorUnitsPerLevelUnit),
+                static_cast<float>((*pos)[1] / kEditorUnitsPerLevelUnit),
                 static_cast<float>(FixedChoice(c.Get(CardDicKey::Layer)).value_or(0))};
     card.rot = TiltQuat(angle);
     auto show = ParseEnum<CardSkillType>(c.Get(CardDicKey::Show)).value_or(CardSkillType::None);
@@ -349,8 +353,9 @@ MyGameData EditorToLevel(const EditorLevelText& text, const MyGameData* templ) {
   for (const EditorStockCard& s : text.stock) {
     MyCardData card;
     const KindPair* kind = ByEditor(kStockKinds, s.kind);
-    if (!kind) throw EditorLevelError("stock card " + std::to_string(d.bottom2Data.size() + 1) + ": " +
-                                      std::string(Name(s.kind)) + " is not a stock kind");
+    if (!kind)
+      throw EditorLevelError("stock card " + std::to_string(d.bottom2Data.size() + 1) + ": " +
+                             std::string(Name(s.kind)) + " is not a stock kind");
     card.myCardType = kind->level;
     if (auto r = FixedChoice(s.number)) card.myCardFaceValue = static_cast<FaceValue>(*r);
     if (auto c = FixedChoice(s.color)) card.cardColor = static_cast<Suit>(*c + 1);
@@ -358,20 +363,24 @@ MyGameData EditorToLevel(const EditorLevelText& text, const MyGameData* templ) {
   }
   // Without a template every stock card drawn is dealt: the table deals at least one card more
   // than bottom2CardCount. A template's count is the designer's choice and stays.
-  if (!templ) d.bottom2CardCount = std::max<int32_t>(d.bottom2CardCount, static_cast<int32_t>(d.bottom2Data.size()) - 1);
+  if (!templ)
+    d.bottom2CardCount = std::max<int32_t>(d.bottom2CardCount, static_cast<int32_t>(d.bottom2Data.size()) - 1);
   return d;
 }
 
 EditorLevelText LevelToEditor(const MyGameData& level) {
   EditorLevelText t;
-  auto rank = [](FaceValue f) { return f == FaceValue::Joker ? std::string("Range") : std::to_string(static_cast<int>(f)); };
+  auto rank = [](FaceValue f) {
+    return f == FaceValue::Joker ? std::string("Range") : std::to_string(static_cast<int>(f));
+  };
   auto suit = [](Suit s) { return s == Suit::None ? std::string("Range") : std::to_string(static_cast<int>(s) - 1); };
   for (size_t i = 0; i < level.myCardPost.size(); ++i) {
     const MyCardData& c = level.myCardPost[i];
     const KindPair* show = ByLevel(kShowKinds, c.myCardType);
     const KindPair* hazard = ByLevel(kHazardKinds, c.myCardType);
     if (!show && !hazard)
-      throw EditorLevelError("card " + std::to_string(i + 1) + ": the kind " + std::string(Name(c.myCardType)) + " has no editor choice");
+      throw EditorLevelError("card " + std::to_string(i + 1) + ": the kind " + std::string(Name(c.myCardType)) +
+                             " has no editor choice");
     float tilt = c.rot.EulerAngles().z;
     if (tilt > 180) tilt -= 360;
     EditorCardMap m;
@@ -391,7 +400,8 @@ EditorLevelText LevelToEditor(const MyGameData& level) {
     const MyCardData& c = level.bottom2Data[i];
     const KindPair* kind = ByLevel(kStockKinds, c.myCardType);
     if (!kind)
-      throw EditorLevelError("stock card " + std::to_string(i + 1) + ": the kind " + std::string(Name(c.myCardType)) + " has no editor choice");
+      throw EditorLevelError("stock card " + std::to_string(i + 1) + ": the kind " + std::string(Name(c.myCardType)) +
+                             " has no editor choice");
     t.stock.push_back({kind->editor, rank(c.myCardFaceValue), suit(c.cardColor)});
   }
   return t;
@@ -422,6 +432,8 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   }
 }
 
-std::filesystem::path EditorLevelFile(int level) { return tp::DataFolder::Resource("Level/" + std::to_string(level), ".txt"); }
+std::filesystem::path EditorLevelFile(int level) {
+  return tp::DataFolder::Resource("Level/" + std::to_string(level), ".txt");
+}
 
 }  // namespace game

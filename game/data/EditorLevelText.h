@@ -27,7 +27,16 @@ class EditorLevelError : public std::runtime_error {
 
 // --- The card map ---------------------------------------------------------------------------
 
-enum class CardDicKey : int { Layer = 0, Angle = 1, Show = 2, Bottom2 = 3, Color = 4, Number = 5, Pos = 6, CardSkill = 7 };
+enum class CardDicKey : int {
+  Layer = 0,
+  Angle = 1,
+  Show = 2,
+  Bottom2 = 3,
+  Color = 4,
+  Number = 5,
+  Pos = 6,
+  CardSkill = 7
+};
 std::string_view Name(CardDicKey key);
 std::optional<CardDicKey> ParseCardDicKey(std::string_view name);
 

@@ -16,11 +16,16 @@ namespace game {
 namespace {
 
 constexpr std::pair<PowerUp::PowerUpType, const char*> kPowerUps[] = {
-    {PowerUp::PowerUpType::ShowNTell, "ShowNTell"}, {PowerUp::PowerUpType::PeekABoo, "PeekABoo"},
-    {PowerUp::PowerUpType::MoreTime, "MoreTime"}, {PowerUp::PowerUpType::MagicEye, "MagicEye"},
-    {PowerUp::PowerUpType::SneakPeek, "SneakPeek"}, {PowerUp::PowerUpType::AddTime, "AddTime"},
-    {PowerUp::PowerUpType::SunShine, "SunShine"}, {PowerUp::PowerUpType::TouristMap, "TouristMap"},
-    {PowerUp::PowerUpType::Hook, "Hook"}, {PowerUp::PowerUpType::DynamiteDiffuser, "DynamiteDiffuser"},
+    {PowerUp::PowerUpType::ShowNTell, "ShowNTell"},
+    {PowerUp::PowerUpType::PeekABoo, "PeekABoo"},
+    {PowerUp::PowerUpType::MoreTime, "MoreTime"},
+    {PowerUp::PowerUpType::MagicEye, "MagicEye"},
+    {PowerUp::PowerUpType::SneakPeek, "SneakPeek"},
+    {PowerUp::PowerUpType::AddTime, "AddTime"},
+    {PowerUp::PowerUpType::SunShine, "SunShine"},
+    {PowerUp::PowerUpType::TouristMap, "TouristMap"},
+    {PowerUp::PowerUpType::Hook, "Hook"},
+    {PowerUp::PowerUpType::DynamiteDiffuser, "DynamiteDiffuser"},
     {PowerUp::PowerUpType::WaveBreaker, "WaveBreaker"},
     {PowerUp::PowerUpType::ASongOfIceAndFire, "ASongOfIceAndFire"},
 };
@@ -119,25 +124,29 @@ auto ReadParsed(Ctx& ctx, pugi::xml_node n, Parse parse, const char* what, const
 }
 
 int32_t ReadInt(Ctx& ctx, pugi::xml_node n) {
-  return ReadParsed(ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseInt(t); }, "an int");
+  return ReadParsed(
+      ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseInt(t); }, "an int");
 }
 
 float ReadFloat(Ctx& ctx, pugi::xml_node n) {
-  return ReadParsed(ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseFloat(t); }, "a float");
+  return ReadParsed(
+      ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseFloat(t); }, "a float");
 }
 
 bool ReadBool(Ctx& ctx, pugi::xml_node n) {
-  return ReadParsed(ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseBool(t); }, "a boolean");
+  return ReadParsed(
+      ctx, n, [](const std::string& t) { return tp::XmlSchema::ParseBool(t); }, "a boolean");
 }
 
 template <class E>
 E ReadEnum(Ctx& ctx, pugi::xml_node n, const char* enumName) {
-  return ReadParsed(ctx, n, [](const std::string& t) { return ParseEnum<E>(t); }, "a member of ", enumName);
+  return ReadParsed(
+      ctx, n, [](const std::string& t) { return ParseEnum<E>(t); }, "a member of ", enumName);
 }
 
 PowerUp::PowerUpType ReadPowerUp(Ctx& ctx, pugi::xml_node n) {
-  return ReadParsed(ctx, n, [](const std::string& t) { return PowerUp::Parse(t); },
-                    "a combination of PowerUpType members");
+  return ReadParsed(
+      ctx, n, [](const std::string& t) { return PowerUp::Parse(t); }, "a combination of PowerUpType members");
 }
 
 tp::Vec3 ReadVec3(Ctx& ctx, pugi::xml_node n) {
@@ -222,12 +231,16 @@ std::vector<Flower> ReadFlowers(Ctx& ctx, pugi::xml_node n) {
 }
 
 constexpr std::pair<const char*, float MySTable::*> kTableFloats[] = {
-    {"myWinBonus", &MySTable::myWinBonus}, {"myNewWinnBonus", &MySTable::myNewWinnBonus},
-    {"myTimeBonusCap", &MySTable::myTimeBonusCap}, {"myTimeBonusFactor", &MySTable::myTimeBonusFactor},
-    {"myBonusCardBonus", &MySTable::myBonusCardBonus}, {"myBonusStart", &MySTable::myBonusStart},
+    {"myWinBonus", &MySTable::myWinBonus},
+    {"myNewWinnBonus", &MySTable::myNewWinnBonus},
+    {"myTimeBonusCap", &MySTable::myTimeBonusCap},
+    {"myTimeBonusFactor", &MySTable::myTimeBonusFactor},
+    {"myBonusCardBonus", &MySTable::myBonusCardBonus},
+    {"myBonusStart", &MySTable::myBonusStart},
     {"myMarginMod", &MySTable::myMarginMod},
     // The two read-write properties that stand for fields.
-    {"MyBaseWinningBonus", &MySTable::myWinBonus}, {"MyBaseBonusStart", &MySTable::myBonusStart},
+    {"MyBaseWinningBonus", &MySTable::myWinBonus},
+    {"MyBaseBonusStart", &MySTable::myBonusStart},
 };
 
 MySTable ReadSTable(Ctx& ctx, pugi::xml_node n) {
@@ -252,17 +265,23 @@ MySTable ReadSTable(Ctx& ctx, pugi::xml_node n) {
 }
 
 constexpr std::pair<const char*, int32_t MyGameData::*> kInts[] = {
-    {"entryGameCoin", &MyGameData::entryGameCoin}, {"timeStarR", &MyGameData::timeStarR},
+    {"entryGameCoin", &MyGameData::entryGameCoin},
+    {"timeStarR", &MyGameData::timeStarR},
     {"bottom2CardCount", &MyGameData::bottom2CardCount},
-    {"bottom2RedMin", &MyGameData::bottom2RedMin}, {"bottom2RedMax", &MyGameData::bottom2RedMax},
+    {"bottom2RedMin", &MyGameData::bottom2RedMin},
+    {"bottom2RedMax", &MyGameData::bottom2RedMax},
     {"bottom2RedChance", &MyGameData::bottom2RedChance},
-    {"bottom2BlackMin", &MyGameData::bottom2BlackMin}, {"bottom2BlackMax", &MyGameData::bottom2BlackMax},
+    {"bottom2BlackMin", &MyGameData::bottom2BlackMin},
+    {"bottom2BlackMax", &MyGameData::bottom2BlackMax},
     {"bottom2BlackChance", &MyGameData::bottom2BlackChance},
-    {"bottom2GoldenMin", &MyGameData::bottom2GoldenMin}, {"bottom2GoldenMax", &MyGameData::bottom2GoldenMax},
+    {"bottom2GoldenMin", &MyGameData::bottom2GoldenMin},
+    {"bottom2GoldenMax", &MyGameData::bottom2GoldenMax},
     {"bottom2GoldenChance", &MyGameData::bottom2GoldenChance},
-    {"bottom2BlossomMin", &MyGameData::bottom2BlossomMin}, {"bottom2BlossomMax", &MyGameData::bottom2BlossomMax},
+    {"bottom2BlossomMin", &MyGameData::bottom2BlossomMin},
+    {"bottom2BlossomMax", &MyGameData::bottom2BlossomMax},
     {"bottom2BlossomChance", &MyGameData::bottom2BlossomChance},
-    {"bottom2VolcanoMin", &MyGameData::bottom2VolcanoMin}, {"bottom2VolcanoMax", &MyGameData::bottom2VolcanoMax},
+    {"bottom2VolcanoMin", &MyGameData::bottom2VolcanoMin},
+    {"bottom2VolcanoMax", &MyGameData::bottom2VolcanoMax},
     {"bottom2VolcanoChance", &MyGameData::bottom2VolcanoChance},
     {"bottom2FireSpawnPosTop", &MyGameData::bottom2FireSpawnPosTop},
     {"bottom2FireSpawnPosBot", &MyGameData::bottom2FireSpawnPosBot},
@@ -270,11 +289,13 @@ constexpr std::pair<const char*, int32_t MyGameData::*> kInts[] = {
 constexpr std::pair<const char*, float MyGameData::*> kFloats[] = {
     {"moreBottom2BaseMultiOfLevelCost", &MyGameData::moreBottom2BaseMultiOfLevelCost},
     {"moreBottom2AddMultiOfLevelCost", &MyGameData::moreBottom2AddMultiOfLevelCost},
-    {"myUBMLevelCost", &MyGameData::myUBMLevelCost}, {"myUAMOLevelCost", &MyGameData::myUAMOLevelCost},
+    {"myUBMLevelCost", &MyGameData::myUBMLevelCost},
+    {"myUAMOLevelCost", &MyGameData::myUAMOLevelCost},
     {"myBonusCardChance", &MyGameData::myBonusCardChance},
 };
 constexpr std::pair<const char*, PowerUp::PowerUpType MyGameData::*> kPowerUpFields[] = {
-    {"mySlot1PowerUp", &MyGameData::mySlot1PowerUp}, {"mySlot2PowerUp", &MyGameData::mySlot2PowerUp},
+    {"mySlot1PowerUp", &MyGameData::mySlot1PowerUp},
+    {"mySlot2PowerUp", &MyGameData::mySlot2PowerUp},
     {"mySlot3PowerUp", &MyGameData::mySlot3PowerUp},
 };
 
@@ -370,14 +391,17 @@ class Writer {
 
 std::string PowerUpText(PowerUp::PowerUpType v) {
   auto names = PowerUp::Names(v);
-  if (!names) throw LevelFileError("PowerUpType value " + std::to_string(static_cast<int32_t>(v)) + " holds bits that are no member");
+  if (!names)
+    throw LevelFileError("PowerUpType value " + std::to_string(static_cast<int32_t>(v)) +
+                         " holds bits that are no member");
   return *names;
 }
 
 template <class E>
 std::string_view EnumText(E v, const char* enumName) {
   auto n = Name(v);
-  if (n.empty()) throw LevelFileError(std::string(enumName) + " value " + std::to_string(static_cast<int32_t>(v)) + " is no member");
+  if (n.empty())
+    throw LevelFileError(std::string(enumName) + " value " + std::to_string(static_cast<int32_t>(v)) + " is no member");
   return n;
 }
 
@@ -447,7 +471,9 @@ std::string LevelFile::WriteXml(const MyGameData& d) {
   w.out.reserve(1024 + 640 * d.myCardPost.size());
   w.out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
   // The root line carries the two namespace declarations XmlSerializer writes.
-  w.out += "\n<MyGameData xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+  w.out +=
+      "\n<MyGameData xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
   w.Enter();
   w.Int("entryGameCoin", d.entryGameCoin);
   w.Int("timeStarR", d.timeStarR);

@@ -16,8 +16,18 @@ namespace game {
 // The power-up record; only its flag enumeration is carried by the level files.
 struct PowerUp {
   enum class PowerUpType : int32_t {
-    None = 0, ShowNTell = 1, PeekABoo = 2, MoreTime = 4, MagicEye = 8, SneakPeek = 16, AddTime = 32,
-    SunShine = 64, TouristMap = 128, Hook = 256, DynamiteDiffuser = 512, WaveBreaker = 1024,
+    None = 0,
+    ShowNTell = 1,
+    PeekABoo = 2,
+    MoreTime = 4,
+    MagicEye = 8,
+    SneakPeek = 16,
+    AddTime = 32,
+    SunShine = 64,
+    TouristMap = 128,
+    Hook = 256,
+    DynamiteDiffuser = 512,
+    WaveBreaker = 1024,
     ASongOfIceAndFire = 2048,
   };
   // Space-separated member names in ascending value order, "None" for 0; none when the value
@@ -32,8 +42,8 @@ constexpr PowerUp::PowerUpType operator|(PowerUp::PowerUpType a, PowerUp::PowerU
 }
 
 struct Flower {
-  int32_t showCount = 0;      // win-streak count at which the stage is reached
-  float myBonusAmount = 0;    // percent of the entry cost
+  int32_t showCount = 0;    // win-streak count at which the stage is reached
+  float myBonusAmount = 0;  // percent of the entry cost
   bool operator==(const Flower&) const = default;
 };
 
@@ -56,9 +66,9 @@ struct MySTable {
 
 struct MyCardData {
   tp::Vec3 pos;
-  tp::Quat rot;                      // identity when the file gives none
-  std::vector<int32_t> downCards;    // slots this card lies on
-  std::vector<int32_t> upCards;      // slots lying on this card
+  tp::Quat rot;                    // identity when the file gives none
+  std::vector<int32_t> downCards;  // slots this card lies on
+  std::vector<int32_t> upCards;    // slots lying on this card
   CardType myCardType = CardType::Normal;
   FaceValue myCardFaceValue = FaceValue::Joker;
   Suit cardColor = Suit::None;

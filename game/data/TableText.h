@@ -39,7 +39,7 @@ class TableText {
   // Rows keyed by their first piece; a repeated key fails the load.
   template <size_t N>
   static std::map<std::string, std::array<std::string, N>, std::less<>> ByKey(std::string_view text,
-                                                                             std::string_view source) {
+                                                                              std::string_view source) {
     std::map<std::string, std::array<std::string, N>, std::less<>> out;
     std::map<std::string, size_t, std::less<>> lineOf;
     ForEachRow(text, N, source, [&](std::vector<std::string_view>& pieces, size_t line) {
@@ -61,7 +61,8 @@ class TableText {
     size_t start = 0, index = 0;
     for (;;) {
       const size_t end = text.find('\n', start);
-      const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+      const std::string_view line =
+          text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
       if (index >= 2) {
         Split(line, pieces);
         if (pieces.size() < columns)

@@ -27,13 +27,13 @@ std::string Num(int64_t n) { return std::to_string(n); }
 
 }  // namespace
 
-#define TP_INT_PROPERTY(Name, Key, Def) \
+#define TP_INT_PROPERTY(Name, Key, Def)           \
   int UserData::Name() { return GetI(Key, Def); } \
   void UserData::Name(int value) { SetI(Key, value); }
-#define TP_FLAG_PROPERTY(Name, Key) \
+#define TP_FLAG_PROPERTY(Name, Key)           \
   bool UserData::Name() { return Flag(Key); } \
   void UserData::Name(bool value) { SetFlag(Key, value); }
-#define TP_TIME_PROPERTY(Name, Key) \
+#define TP_TIME_PROPERTY(Name, Key)                      \
   int64_t UserData::Name() { return GetTime(Key, "0"); } \
   void UserData::Name(int64_t value) { SetTime(Key, value); }
 

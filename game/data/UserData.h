@@ -37,7 +37,7 @@ class UserData {
   // The three booster slots of the level-start dialog.
   static inline std::vector<PropsType> list_Props{PropsType::Coin2, PropsType::Warn, PropsType::Times};
   // Boosters selected for the next game.
-  static inline std::map<PropsType, bool> dic{{PropsType::Bomb, false}, {PropsType::Cobweb, false},
+  static inline std::map<PropsType, bool> dic{{PropsType::Bomb, false},  {PropsType::Cobweb, false},
                                               {PropsType::Coin2, false}, {PropsType::Fish, false},
                                               {PropsType::Times, false}, {PropsType::Warn, false}};
   static inline int playId = -100;
@@ -181,7 +181,8 @@ class UserData {
   static int64_t DB_GetTaskEndTime(int taskID, bool isSave = false, int64_t value = 0);
   // taskType / taskOpenType: the member name of the task's kind (it is part of the key).
   static int DB_GetTaskCompleteSchedule(int taskID, std::string_view taskType, bool isSave = false, int addCount = 0);
-  static int DB_SetTaskCompleteScheduleLastPos(int taskID, std::string_view taskType, bool isSave = false, int count = 0);
+  static int DB_SetTaskCompleteScheduleLastPos(int taskID, std::string_view taskType, bool isSave = false,
+                                               int count = 0);
   static bool DB_TaskOpenTypeState(int taskID, std::string_view taskOpenType, bool isSave = false, int o = 0);
   static int DB_PHBRedStarCount(int num, bool isSave = false, int value = 0, bool isAddSave = false);
   static int DB_PHBRedStarCountPlay(bool isSave = false, int value = 0);
@@ -248,13 +249,13 @@ class UserData {
   static bool IsPointerOverUIObject(tp::Vec2 screenPosition);
 
   // ---- Clock functions (local time; "now" includes TestDay unless noted) ----------------------
-  static int64_t GetCurrentSecond();  // whole seconds since 0001-01-01 00:00
-  static int GetNowDay();             // whole days since 1970-01-01 00:00
-  static std::string GetTimeStamp();  // seconds since 1970-01-01, rounded half to even
-  static int GetNowTime();            // GetTimeStamp as an integer
-  static std::string GetNowTime_Day();    // "yyyyMMdd"
-  static std::string GetNowTime_Hours();  // "HH_mm_ss"
-  static int GetNowTime_FF();             // "mmssfff" of the time without TestDay, as an integer
+  static int64_t GetCurrentSecond();                          // whole seconds since 0001-01-01 00:00
+  static int GetNowDay();                                     // whole days since 1970-01-01 00:00
+  static std::string GetTimeStamp();                          // seconds since 1970-01-01, rounded half to even
+  static int GetNowTime();                                    // GetTimeStamp as an integer
+  static std::string GetNowTime_Day();                        // "yyyyMMdd"
+  static std::string GetNowTime_Hours();                      // "HH_mm_ss"
+  static int GetNowTime_FF();                                 // "mmssfff" of the time without TestDay, as an integer
   static int64_t GetLongTicks(const tp::DateTime& dateTime);  // seconds since 0001-01-01
   static tp::DateTime GetDateTime(int64_t ticks);
   // A duration as "hh:mm:ss" below one day (either sign), else "dd:hh:mm:ss".

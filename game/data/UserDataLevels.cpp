@@ -143,7 +143,8 @@ int CountLevelButtons(const std::string& name) {
   const auto bytes = tp::DataFolder::ReadBytes(path);
   if (!bytes) throw std::runtime_error("map page " + path.string() + ": cannot be read");
   nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("map page " + path.string() + ": not valid JSON");
+  if (doc.is_discarded() || !doc.is_object())
+    throw std::runtime_error("map page " + path.string() + ": not valid JSON");
   const auto root = doc.find("root");
   if (root == doc.end() || !root->is_object()) throw std::runtime_error("map page " + path.string() + ": no root node");
   const auto children = root->find("children");
@@ -194,7 +195,7 @@ int UserData::GetStartBtNumber() {
 void UserData::InitPropsListObj() {
   list_Props = {PropsType::Coin2, PropsType::Warn, PropsType::Times};
   dic = {{PropsType::Bomb, false}, {PropsType::Cobweb, false}, {PropsType::Coin2, false},
-         {PropsType::Fish, false}, {PropsType::Times, false}, {PropsType::Warn, false}};
+         {PropsType::Fish, false}, {PropsType::Times, false},  {PropsType::Warn, false}};
 }
 
 void UserData::RestPropsList(const std::vector<CardType>& tableauKinds) {

@@ -76,7 +76,8 @@ void EditorCard_Show::Redraw(const EditorCardMap* map) {
   if (const char* special = SpecialSprite(kind)) {
     image->sprite = tp::Atlas::GetSprite(special);
   } else if (kind == CardSkillType::AddCoin) {
-    image->sprite = tp::Atlas::GetSprite(picture < kAnyCardPicture ? "cards/coinface_" + std::to_string(picture) : "cards/coinback");
+    image->sprite = tp::Atlas::GetSprite(picture < kAnyCardPicture ? "cards/coinface_" + std::to_string(picture)
+                                                                   : "cards/coinback");
     if (picture >= kAnyCardPicture) text = Caption(number, suit);
   } else {
     image->sprite = PictureSprite(picture);
@@ -86,7 +87,8 @@ void EditorCard_Show::Redraw(const EditorCardMap* map) {
   if (hazard) {
     hazard->SetActive(skill == CardSkillType::Cobweb || skill == CardSkillType::Bomb);
     if (hazard->ActiveSelf())
-      hazard->GetComponent<tp::Image>()->sprite = tp::Atlas::GetSprite(skill == CardSkillType::Bomb ? "icons/bomb" : "icons/cobweb");
+      hazard->GetComponent<tp::Image>()->sprite =
+          tp::Atlas::GetSprite(skill == CardSkillType::Bomb ? "icons/bomb" : "icons/cobweb");
   }
 }
 

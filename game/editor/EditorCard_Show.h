@@ -15,8 +15,8 @@ class EditorLevel;
 
 class EditorCard_Show : public tp::Component, public tp::IPointerTarget {
  public:
-  int cardIndex = 0;                          // creation number, for the driver and logs
-  CardDicKey cardDicKey = CardDicKey::Show;   // Show: tableau card; Bottom2: stock card
+  int cardIndex = 0;                         // creation number, for the driver and logs
+  CardDicKey cardDicKey = CardDicKey::Show;  // Show: tableau card; Bottom2: stock card
   CardSkillType bottom2Type = CardSkillType::None;
   std::string bottom2Number = "Range";
   std::string color = "Range";

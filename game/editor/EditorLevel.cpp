@@ -22,8 +22,8 @@
 namespace game {
 namespace {
 
-constexpr tp::Vec2 kCardSize{50, 70};        // editor units: half a level unit wide
-constexpr float kBoardScale = 1.75f;          // canvas units per editor unit on the board
+constexpr tp::Vec2 kCardSize{50, 70};  // editor units: half a level unit wide
+constexpr float kBoardScale = 1.75f;   // canvas units per editor unit on the board
 constexpr float kStripScale = 1.6f;
 constexpr float kStripWidth = 1340;
 constexpr tp::Vec3 kNewCardPos{0, -130, 0};
@@ -249,7 +249,8 @@ void EditorLevel::PlayClick() {
 void EditorLevel::AddShowClick() {
   EditorCardMap m;
   m.Set(CardDicKey::Layer, FieldNamed("Layer").value.empty() ? "0" : FieldNamed("Layer").value);
-  if (!WholeNumber(m.Get(CardDicKey::Layer)) || *WholeNumber(m.Get(CardDicKey::Layer)) < 0) m.Set(CardDicKey::Layer, "0");
+  if (!WholeNumber(m.Get(CardDicKey::Layer)) || *WholeNumber(m.Get(CardDicKey::Layer)) < 0)
+    m.Set(CardDicKey::Layer, "0");
   m.Set(CardDicKey::Angle, ParseEditorNumber(FieldNamed("Angle").value) ? FieldNamed("Angle").value : "0");
   m.Set(CardDicKey::Show, std::string(Name(showChoice)));
   m.Set(CardDicKey::Bottom2, std::string(Name(bottom2Choice)));
@@ -472,8 +473,11 @@ EditorCard_Show* EditorLevel::CreateStockCard(const EditorStockCard& stock) {
 void EditorLevel::SortLayers() {
   // Layer 0 on top: deeper layers draw first (sorting order 101 - layer), then creation order.
   std::vector<EditorCard_Show*> order = editorCard_Shows;
-  auto layerOf = [this](EditorCard_Show* c) { return WholeNumber(cardNumber_Data[c].Get(CardDicKey::Layer)).value_or(0); };
-  std::stable_sort(order.begin(), order.end(), [&](EditorCard_Show* a, EditorCard_Show* b) { return layerOf(a) > layerOf(b); });
+  auto layerOf = [this](EditorCard_Show* c) {
+    return WholeNumber(cardNumber_Data[c].Get(CardDicKey::Layer)).value_or(0);
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](EditorCard_Show* a, EditorCard_Show* b) { return layerOf(a) > layerOf(b); });
   for (size_t i = 0; i < order.size(); ++i) order[i]->GetNode()->SetAsLastSibling();
 }
 
@@ -509,8 +513,9 @@ void EditorLevel::RefreshPanel() {
   for (Choice& c : choices_) c.back->color = c.on() ? kChoiceOn : kChoiceOff;
   if (showCount_) showCount_->text = Counter(editorCard_Shows.size());
   if (stockCount_) stockCount_->text = Counter(editorCard_Bottoms.size());
-  if (levelTitle_) levelTitle_->text = "Level editor - level " + std::to_string(currentNumber) + " (file Level/" +
-                                       std::to_string(currentNumber) + ".txt)";
+  if (levelTitle_)
+    levelTitle_->text = "Level editor - level " + std::to_string(currentNumber) + " (file Level/" +
+                        std::to_string(currentNumber) + ".txt)";
   if (statusText_) statusText_->text = status_;
 }
 
@@ -604,7 +609,8 @@ void EditorLevel::AddField(tp::Node& parent, const std::string& name, const std:
                            float width, std::string value, std::function<void()> commit) {
   constexpr float kLabelWidth = 150, kGap = 10;
   if (!label.empty())
-    Label(parent, name + "Label", label, {pos.x - width / 2 - kGap - kLabelWidth / 2, pos.y}, {kLabelWidth, 44}, 24, tp::TextAlign::Right);
+    Label(parent, name + "Label", label, {pos.x - width / 2 - kGap - kLabelWidth / 2, pos.y}, {kLabelWidth, 44}, 24,
+          tp::TextAlign::Right);
   int index = int(fields_.size());
   tp::Node* n = AddButton(parent, name + "Field", "", pos, {width, 44}, [this, index] { focused_ = index; });
   Field f;
@@ -639,14 +645,15 @@ void EditorLevel::Build(tp::Node& canvas) {
   Fill(*axisX, tp::Color(1, 1, 1, 0.15f));
   tp::Node* axisY = Rect(*boardPanel, "AxisY", {0, 0}, {2, 770});
   Fill(*axisY, tp::Color(1, 1, 1, 0.15f));
-  Label(*boardPanel, "Hint", "Drag cards; keys 0-9 set the layer of the selected card, arrows nudge it.",
-        {0, -365}, {1320, 30}, 20, tp::TextAlign::Center, tp::Color(1, 1, 1, 0.6f));
+  Label(*boardPanel, "Hint", "Drag cards; keys 0-9 set the layer of the selected card, arrows nudge it.", {0, -365},
+        {1320, 30}, 20, tp::TextAlign::Center, tp::Color(1, 1, 1, 0.6f));
   board_ = Rect(*boardPanel, "Cards", {0, 0}, {0, 0});
   board_->SetLocalScale({kBoardScale, kBoardScale, 1});
 
   tp::Node* stripPanel = Rect(canvas, "Strip", {-260, -392}, {1340, 176});
   Fill(*stripPanel, kPanel);
-  Label(*stripPanel, "Title", "Stock (first card at the right)", {-470, 68}, {400, 30}, 20, tp::TextAlign::Left, tp::Color(1, 1, 1, 0.7f));
+  Label(*stripPanel, "Title", "Stock (first card at the right)", {-470, 68}, {400, 30}, 20, tp::TextAlign::Left,
+        tp::Color(1, 1, 1, 0.7f));
   strip_ = Rect(*stripPanel, "Cards", {kStripWidth / 2 - 20, -10}, {0, 0});
 
   tp::Node* panel = Rect(canvas, "Panel", {690, 0}, {520, 1080});
@@ -692,46 +699,62 @@ void EditorLevel::Build(tp::Node& canvas) {
 
   sectionTitle("ShowKindLabel", "Tableau kind", y);
   y -= 36;
-  const std::pair<CardSkillType, const char*> shows[] = {{CardSkillType::None, "Default"}, {CardSkillType::AddCoin, "Coin"},
-                                                         {CardSkillType::Fish_Big, "Big fish"}, {CardSkillType::Fish_Little, "Little fish"}};
+  const std::pair<CardSkillType, const char*> shows[] = {{CardSkillType::None, "Default"},
+                                                         {CardSkillType::AddCoin, "Coin"},
+                                                         {CardSkillType::Fish_Big, "Big fish"},
+                                                         {CardSkillType::Fish_Little, "Little fish"}};
   for (int i = 0; i < 4; ++i) {
     CardSkillType k = shows[i].first;
-    AddChoice(*panel, std::string("Show") + std::string(Name(k)), shows[i].second, {-183 + 122 * float(i), y}, {116, 42},
-              [this, k] { showChoice = k; }, [this, k] { return showChoice == k; });
+    AddChoice(
+        *panel, std::string("Show") + std::string(Name(k)), shows[i].second, {-183 + 122 * float(i), y}, {116, 42},
+        [this, k] { showChoice = k; }, [this, k] { return showChoice == k; });
   }
   y -= 40;
   sectionTitle("HazardLabel", "Hazard", y);
   y -= 36;
-  AddChoice(*panel, "CobwebChoice", "Cobweb", {-183, y}, {116, 42}, [this] { cobwebChoice = !cobwebChoice; },
-            [this] { return cobwebChoice; });
-  AddChoice(*panel, "BombChoice", "Bomb", {-61, y}, {116, 42}, [this] { bombChoice = !bombChoice; }, [this] { return bombChoice; });
+  AddChoice(
+      *panel, "CobwebChoice", "Cobweb", {-183, y}, {116, 42}, [this] { cobwebChoice = !cobwebChoice; },
+      [this] { return cobwebChoice; });
+  AddChoice(
+      *panel, "BombChoice", "Bomb", {-61, y}, {116, 42}, [this] { bombChoice = !bombChoice; },
+      [this] { return bombChoice; });
   y -= 40;
   sectionTitle("StockKindLabel", "Stock kind", y);
   y -= 36;
-  const std::pair<CardSkillType, const char*> stocks[] = {{CardSkillType::None, "Default"}, {CardSkillType::AddCard_3, "Add three"},
-                                                          {CardSkillType::Golden, "Golden"},  {CardSkillType::Volcanic, "Volcanic"},
-                                                          {CardSkillType::Red, "Red"},        {CardSkillType::Black, "Black"}};
+  const std::pair<CardSkillType, const char*> stocks[] = {{CardSkillType::None, "Default"},
+                                                          {CardSkillType::AddCard_3, "Add three"},
+                                                          {CardSkillType::Golden, "Golden"},
+                                                          {CardSkillType::Volcanic, "Volcanic"},
+                                                          {CardSkillType::Red, "Red"},
+                                                          {CardSkillType::Black, "Black"}};
   for (int i = 0; i < 6; ++i) {
     CardSkillType k = stocks[i].first;
-    AddChoice(*panel, std::string("Stock") + std::string(Name(k)), stocks[i].second, {-164 + 164 * float(i % 3), y - 48 * float(i / 3)},
-              {158, 42}, [this, k] { bottom2Choice = k; }, [this, k] { return bottom2Choice == k; });
+    AddChoice(
+        *panel, std::string("Stock") + std::string(Name(k)), stocks[i].second,
+        {-164 + 164 * float(i % 3), y - 48 * float(i / 3)}, {158, 42}, [this, k] { bottom2Choice = k; },
+        [this, k] { return bottom2Choice == k; });
   }
   y -= 88;
   sectionTitle("SuitLabel", "Suit", y);
   y -= 36;
   const char* suits[] = {"\u2660", "\u2665", "\u2663", "\u2666"};
   for (int i = 0; i < 4; ++i)
-    AddChoice(*panel, "Suit" + std::to_string(i), suits[i], {-205 + 82 * float(i), y}, {78, 42},
-              [this, i] { suitChoice = suitChoice == i ? -1 : i; }, [this, i] { return suitChoice == i; });
-  AddChoice(*panel, "AnySuit", "Any suit", {165, y}, {160, 42}, [this] { anySuit = !anySuit; }, [this] { return anySuit; });
+    AddChoice(
+        *panel, "Suit" + std::to_string(i), suits[i], {-205 + 82 * float(i), y}, {78, 42},
+        [this, i] { suitChoice = suitChoice == i ? -1 : i; }, [this, i] { return suitChoice == i; });
+  AddChoice(
+      *panel, "AnySuit", "Any suit", {165, y}, {160, 42}, [this] { anySuit = !anySuit; }, [this] { return anySuit; });
   y -= 40;
   sectionTitle("RankLabel", "Rank", y);
   y -= 36;
   const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
   for (int i = 0; i < 13; ++i)
-    AddChoice(*panel, "Rank" + std::to_string(i + 1), ranks[i], {-210 + 70 * float(i % 7), y - 48 * float(i / 7)}, {64, 42},
-              [this, i] { rankChoice = rankChoice == i ? -1 : i; }, [this, i] { return rankChoice == i; });
-  AddChoice(*panel, "AnyRank", "Any", {-210 + 70 * 6, y - 48}, {64, 42}, [this] { anyRank = !anyRank; }, [this] { return anyRank; });
+    AddChoice(
+        *panel, "Rank" + std::to_string(i + 1), ranks[i], {-210 + 70 * float(i % 7), y - 48 * float(i / 7)}, {64, 42},
+        [this, i] { rankChoice = rankChoice == i ? -1 : i; }, [this, i] { return rankChoice == i; });
+  AddChoice(
+      *panel, "AnyRank", "Any", {-210 + 70 * 6, y - 48}, {64, 42}, [this] { anyRank = !anyRank; },
+      [this] { return anyRank; });
   y -= 96;
   Label(*panel, "ShowCountLabel", "Tableau cards", {-130, y}, {240, 32}, 22);
   showCount_ = Label(*panel, "ShowCount", Counter(0), {110, y}, {220, 32}, 22);
@@ -746,16 +769,20 @@ void EditorLevel::Build(tp::Node& canvas) {
     marks_.emplace_back(markNames[i], Fill(*m, kChoiceOff));
     Label(*m, "Text", markLabels[i], {0, 0}, {116, 32}, 20, tp::TextAlign::Center);
   }
-  statusText_ = Label(canvas, "Status", "", {-260, -512}, {1340, 52}, 20, tp::TextAlign::Left, tp::Color::Rgba8(255, 230, 150));
+  statusText_ =
+      Label(canvas, "Status", "", {-260, -512}, {1340, 52}, 20, tp::TextAlign::Left, tp::Color::Rgba8(255, 230, 150));
   RefreshPanel();
 }
 
 nlohmann::json EditorLevel::DriverState() const {
   using nlohmann::json;
-  json cards = json::array(), stock = json::array(), fields = json::object(), choices = json::object(), buttons = json::array();
+  json cards = json::array(), stock = json::array(), fields = json::object(), choices = json::object(),
+       buttons = json::array();
   for (EditorCard_Show* c : editorCard_Shows) {
     const EditorCardMap& m = cardNumber_Data.at(c);
-    json j{{"index", c->cardIndex}, {"node", "EditorCanvas/Board/Cards/" + c->GetNode()->Name()}, {"selected", c == chooseCard}};
+    json j{{"index", c->cardIndex},
+           {"node", "EditorCanvas/Board/Cards/" + c->GetNode()->Name()},
+           {"selected", c == chooseCard}};
     for (const auto& [k, v] : m.entries) j[k] = v;
     tp::Vec3 p = c->GetNode()->LocalPosition();
     j["x"] = p.x;
@@ -766,10 +793,15 @@ nlohmann::json EditorLevel::DriverState() const {
     cards.push_back(j);
   }
   for (EditorCard_Show* c : editorCard_Bottoms)
-    stock.push_back({{"index", c->cardIndex}, {"node", "EditorCanvas/Strip/Cards/" + c->GetNode()->Name()},
-                     {"kind", std::string(Name(c->bottom2Type))}, {"number", c->bottom2Number}, {"color", c->color},
-                     {"picture", c->bottom2Type == CardSkillType::None ? StockPictureIndex(c->bottom2Number, c->color) : -1},
-                     {"x", c->GetNode()->LocalPosition().x}, {"selected", c == chooseCard}});
+    stock.push_back(
+        {{"index", c->cardIndex},
+         {"node", "EditorCanvas/Strip/Cards/" + c->GetNode()->Name()},
+         {"kind", std::string(Name(c->bottom2Type))},
+         {"number", c->bottom2Number},
+         {"color", c->color},
+         {"picture", c->bottom2Type == CardSkillType::None ? StockPictureIndex(c->bottom2Number, c->color) : -1},
+         {"x", c->GetNode()->LocalPosition().x},
+         {"selected", c == chooseCard}});
   for (const Field& f : fields_) fields[f.name] = f.value;
   for (const Choice& ch : choices_) choices[ch.name] = ch.on();
   for (const auto& [name, path] : buttons_) buttons.push_back({{"name", name}, {"path", path}});
@@ -783,7 +815,8 @@ nlohmann::json EditorLevel::DriverState() const {
           {"focused", focused_ >= 0 ? json(fields_[size_t(focused_)].name) : json()},
           {"fields", fields},
           {"choices", choices},
-          {"counters", {{"tableau", showCount_ ? showCount_->text : ""}, {"stock", stockCount_ ? stockCount_->text : ""}}},
+          {"counters",
+           {{"tableau", showCount_ ? showCount_->text : ""}, {"stock", stockCount_ ? stockCount_->text : ""}}},
           {"marks", marks},
           {"cards", cards},
           {"stock", stock},

@@ -9,13 +9,14 @@
 namespace game {
 namespace {
 constexpr std::array<std::string_view, kSkeletonAnimNameCount> kNames = {
-    "varnel_airdancer", "varnel_balloon", "varnel_bigbubble", "varnel_boxes", "varnel_bubles", "varnel_button",
-    "varnel_cao", "varnel_clouds", "varnel_dower_chest", "varnel_fireworks_liga", "varnel_fish", "varnel_fishes1",
-    "varnel_fishes2", "varnel_fishes3", "varnel_fishes4", "varnel_flower", "varnel_greenwavecao", "varnel_haicao",
-    "varnel_loading_screen", "varnel_tree1", "varnel_tree2", "varnel_tree4", "varnel_tree6", "varnel_tree7",
-    "varnel_tree9", "varnel_tree10", "varnel_tree11", "varnel_tree12", "varnel_tree15", "varnel_tree16",
-    "varnel_tree17", "varnel_wave1", "varnel_wave2", "varnel_wave3", "varnel_dower_chestui", "varnel_web",
-    "varnel_bomb", "varnel_ship4", "varnel_ship6",
+    "varnel_airdancer", "varnel_balloon",      "varnel_bigbubble", "varnel_boxes",          "varnel_bubles",
+    "varnel_button",    "varnel_cao",          "varnel_clouds",    "varnel_dower_chest",    "varnel_fireworks_liga",
+    "varnel_fish",      "varnel_fishes1",      "varnel_fishes2",   "varnel_fishes3",        "varnel_fishes4",
+    "varnel_flower",    "varnel_greenwavecao", "varnel_haicao",    "varnel_loading_screen", "varnel_tree1",
+    "varnel_tree2",     "varnel_tree4",        "varnel_tree6",     "varnel_tree7",          "varnel_tree9",
+    "varnel_tree10",    "varnel_tree11",       "varnel_tree12",    "varnel_tree15",         "varnel_tree16",
+    "varnel_tree17",    "varnel_wave1",        "varnel_wave2",     "varnel_wave3",          "varnel_dower_chestui",
+    "varnel_web",       "varnel_bomb",         "varnel_ship4",     "varnel_ship6",
 };
 int gOpened = 0;
 }  // namespace
@@ -81,20 +82,19 @@ tp::skeletal::SkeletonGraphic* AnimSkeleton::AddToNode_UI(tp::Node* node, Skelet
 }
 
 void AnimSkeleton::InstallTemplateHook() {
-  tp::TemplateLoader::SetSkeletonHook([](tp::Node& node, const std::string& skeleton, const std::string& animation, bool loop) {
-    auto name = ParseSkeletonAnimName(skeleton);
-    if (!name) {
-      tp::Log::Warning("template names an unknown figure '" + skeleton + "' at " + node.Path());
-      return;
-    }
-    // A node under a canvas gets the canvas player, a world node the world player.
-    tp::skeletal::FigurePlayer* player = nullptr;
-    if (node.GetComponentInParent<tp::Canvas>())
-      player = AddToNode_UI(&node, *name);
-    else
-      player = AddToNode(&node, *name);
-    if (player && !animation.empty()) player->SetAnimation(0, animation, loop);
-  });
+  tp::TemplateLoader::SetSkeletonHook(
+      [](tp::Node& node, const std::string& skeleton, const std::string& animation, bool loop) {
+        auto name = ParseSkeletonAnimName(skeleton);
+        if (!name) {
+          tp::Log::Warning("template names an unknown figure '" + skeleton + "' at " + node.Path());
+          return;
+        }
+        // A node under a canvas gets the canvas player, a world node the world player.
+        tp::skeletal::FigurePlayer* player = nullptr;
+        if (node.GetComponentInParent<tp::Canvas>()) player = AddToNode_UI(&node, *name);
+        else player = AddToNode(&node, *name);
+        if (player && !animation.empty()) player->SetAnimation(0, animation, loop);
+      });
 }
 int AnimSkeleton::PackagesOpened() { return gOpened; }
 void AnimSkeleton::ResetForTests() {

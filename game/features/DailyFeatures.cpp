@@ -4,10 +4,10 @@
 #include "game/features/events/Events.h"
 #include "game/features/freecoins/FreeCoins.h"
 #include "game/features/lottery/LotteryManage.h"
-#include "game/features/signin/Qiandao_KaPaiUI.h"
-#include "game/features/wheel/ZhuanPan.h"
 #include "game/features/shop/BuyMapUI.h"
 #include "game/features/shop/ShopOffers.h"
+#include "game/features/signin/Qiandao_KaPaiUI.h"
+#include "game/features/wheel/ZhuanPan.h"
 #include "game/ui/ShopUI.h"
 
 namespace game {

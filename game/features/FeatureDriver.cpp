@@ -56,7 +56,9 @@ Json OptionsField() {
           {"leftHanded", PlayerOptions::DB_LeftHanded()},
           {"animationSpeed", std::string(Name(PlayerOptions::DB_AnimationSpeed()))},
           {"winnableDeals", UserData::DB_WinnableDeals() != 0},
-          {"language", key >= 1 && key < static_cast<int>(DataLangauge::kColumns.size()) ? Json(DataLangauge::kColumns[key]) : Json()}};
+          {"language", key >= 1 && key < static_cast<int>(DataLangauge::kColumns.size())
+                           ? Json(DataLangauge::kColumns[key])
+                           : Json()}};
 }
 
 }  // namespace

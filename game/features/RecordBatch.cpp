@@ -17,10 +17,8 @@ tp::PreferenceStore& Prefs() { return tp::PreferenceStore::Current(); }
 void Apply(const nlohmann::json& entries) {
   for (const auto& e : entries) {
     const std::string key = e.at("k").get<std::string>();
-    if (e.at("v").is_string())
-      Prefs().SetString(key, e.at("v").get<std::string>());
-    else
-      Prefs().SetInt(key, e.at("v").get<int>());
+    if (e.at("v").is_string()) Prefs().SetString(key, e.at("v").get<std::string>());
+    else Prefs().SetInt(key, e.at("v").get<int>());
   }
 }
 
@@ -38,26 +36,20 @@ RecordBatch::Entry* RecordBatch::Find(const std::string& key) {
 }
 
 RecordBatch& RecordBatch::Int(std::string key, int value) {
-  if (Entry* e = Find(key))
-    *e = {std::move(key), false, value, {}};
-  else
-    entries_.push_back({std::move(key), false, value, {}});
+  if (Entry* e = Find(key)) *e = {std::move(key), false, value, {}};
+  else entries_.push_back({std::move(key), false, value, {}});
   return *this;
 }
 
 RecordBatch& RecordBatch::Time(std::string key, int64_t value) {
-  if (Entry* e = Find(key))
-    *e = {std::move(key), true, 0, std::to_string(value)};
-  else
-    entries_.push_back({std::move(key), true, 0, std::to_string(value)});
+  if (Entry* e = Find(key)) *e = {std::move(key), true, 0, std::to_string(value)};
+  else entries_.push_back({std::move(key), true, 0, std::to_string(value)});
   return *this;
 }
 
 RecordBatch& RecordBatch::Str(std::string key, std::string value) {
-  if (Entry* e = Find(key))
-    *e = {std::move(key), true, 0, std::move(value)};
-  else
-    entries_.push_back({std::move(key), true, 0, std::move(value)});
+  if (Entry* e = Find(key)) *e = {std::move(key), true, 0, std::move(value)};
+  else entries_.push_back({std::move(key), true, 0, std::move(value)});
   return *this;
 }
 
@@ -73,10 +65,8 @@ void RecordBatch::Commit() {
   Recover();
   nlohmann::json entries = nlohmann::json::array();
   for (const Entry& e : entries_) {
-    if (e.isString)
-      entries.push_back({{"k", e.key}, {"v", e.text}});
-    else
-      entries.push_back({{"k", e.key}, {"v", e.value}});
+    if (e.isString) entries.push_back({{"k", e.key}, {"v", e.text}});
+    else entries.push_back({{"k", e.key}, {"v", e.value}});
   }
   Prefs().SetString(kJournalKey, entries.dump());
   Apply(entries);

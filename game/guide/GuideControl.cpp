@@ -205,7 +205,9 @@ void GuideControl::GiftAtButton(std::string_view call, const char* markKey, Prop
   OpenPointer<GuideCardSkillUI>(skillUI, FollowButton(bt), PathTarget(bt->GetNode()), textKey, &ClickItem);
 }
 
-void GuideControl::InitCardSkillGuide() { GiftAtButton("InitCardSkillGuide", "SongWild2_3", PropsType::Wild, "Wild_Guide"); }
+void GuideControl::InitCardSkillGuide() {
+  GiftAtButton("InitCardSkillGuide", "SongWild2_3", PropsType::Wild, "Wild_Guide");
+}
 
 void GuideControl::InitCardSkillGuide_Volcano() {
   GiftAtButton("InitCardSkillGuide_Volcano", "SongVolcanic24", PropsType::Volcano, "king_Guide");

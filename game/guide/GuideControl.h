@@ -33,8 +33,7 @@ class GuideControl {
   static inline bool isBottom2SkillGuide = false;  // a special stock card's bubble is up
 
   // The open guide windows, one slot per kind (the skill-like guides share `skillUI`).
-  static inline tp::ComponentRef<MyUIBase> skillUI, level1UI, backUI, buyMoreCardUI, taskGetRewardUI, addCoinUI,
-      anim;
+  static inline tp::ComponentRef<MyUIBase> skillUI, level1UI, backUI, buyMoreCardUI, taskGetRewardUI, addCoinUI, anim;
 
   static inline std::function<bool(std::string_view call)> standIn;
 

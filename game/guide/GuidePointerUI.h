@@ -59,11 +59,11 @@ class GuidePointerUI : public MyUIBase {
   float waited_ = 0;
 };
 
-#define TP_GUIDE_POINTER(Name)                                          \
-  class Name : public GuidePointerUI {                                  \
-   public:                                                              \
-    static constexpr const char* kWindowName = #Name;                   \
-    std::string TypeName() const override { return kWindowName; }       \
+#define TP_GUIDE_POINTER(Name)                                    \
+  class Name : public GuidePointerUI {                            \
+   public:                                                        \
+    static constexpr const char* kWindowName = #Name;             \
+    std::string TypeName() const override { return kWindowName; } \
   };
 
 TP_GUIDE_POINTER(GuideSkillUI)

@@ -27,7 +27,8 @@ void OneSkillCardGuideAnim::Awake() {
   flyer = FindPath("rect/stage/flyer");
   animBtObj = FindPath("animBtObj");
   if (animBtObj.Alive())
-    if (auto* b = animBtObj->GetComponent<tp::Button>()) b->AddListener([this] {
+    if (auto* b = animBtObj->GetComponent<tp::Button>())
+      b->AddListener([this] {
         AudioManage::Play3DME("按钮");
         End();
       });

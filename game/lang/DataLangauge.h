@@ -13,14 +13,21 @@
 namespace game {
 
 enum class DataLangaugeType : int {
-  Key = 0, English = 1, French = 2, Spanish = 3, Portuguese = 4, Italian = 5, Russian = 6, Chinese = 7,
+  Key = 0,
+  English = 1,
+  French = 2,
+  Spanish = 3,
+  Portuguese = 4,
+  Italian = 5,
+  Russian = 6,
+  Chinese = 7,
 };
 
 class DataLangauge : public Singleton<DataLangauge> {
  public:
   static constexpr const char* kName = "DataLangauge";
   static constexpr size_t kColumnCount = 8;
-  static constexpr std::array<const char*, kColumnCount> kColumns{"Key",     "English", "French",  "Spanish",
+  static constexpr std::array<const char*, kColumnCount> kColumns{"Key",        "English", "French",  "Spanish",
                                                                   "Portuguese", "Italian", "Russian", "Chinese"};
   using Row = std::array<std::string, kColumnCount>;
 

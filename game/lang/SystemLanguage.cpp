@@ -52,9 +52,9 @@ std::string SystemLanguage::FromLocale(std::string_view code) {
     return "Chinese";
   }
   static const std::pair<const char*, const char*> kNames[] = {
-      {"en", "English"}, {"fr", "French"}, {"es", "Spanish"}, {"pt", "Portuguese"}, {"it", "Italian"},
-      {"ru", "Russian"}, {"de", "German"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"nl", "Dutch"},
-      {"pl", "Polish"}, {"tr", "Turkish"}, {"ar", "Arabic"}, {"sv", "Swedish"}, {"uk", "Ukrainian"},
+      {"en", "English"}, {"fr", "French"},  {"es", "Spanish"},  {"pt", "Portuguese"}, {"it", "Italian"},
+      {"ru", "Russian"}, {"de", "German"},  {"ja", "Japanese"}, {"ko", "Korean"},     {"nl", "Dutch"},
+      {"pl", "Polish"},  {"tr", "Turkish"}, {"ar", "Arabic"},   {"sv", "Swedish"},    {"uk", "Ukrainian"},
   };
   for (auto& [c, n] : kNames)
     if (lang == c) return n;

@@ -41,11 +41,11 @@ namespace {
 
 using tp::skeletal::SkeletonAnimation;
 
-constexpr std::array<const char*, 19> kCrops = {"bamboo", "bean",   "beet",   "blueberry", "carrot", "clover", "corn",
-                                                "cotton", "garlik", "grape",  "guarana",   "onion",  "peanut", "peas",
-                                                "pepper", "potato", "pumpkin", "rise",     "rose"};
-constexpr std::array<const char*, 11> kFishAnims = {"fish_1.1", "fish_1.2", "fish_1.3", "fish_1.4",
-                                                    "fish_1.5", "fish_2.1", "fish_2.2", "fish_2.3",
+constexpr std::array<const char*, 19> kCrops = {"bamboo", "bean",   "beet",    "blueberry", "carrot", "clover", "corn",
+                                                "cotton", "garlik", "grape",   "guarana",   "onion",  "peanut", "peas",
+                                                "pepper", "potato", "pumpkin", "rise",      "rose"};
+constexpr std::array<const char*, 11> kFishAnims = {"fish_1.1", "fish_1.2", "fish_1.3",  "fish_1.4",
+                                                    "fish_1.5", "fish_2.1", "fish_2.2",  "fish_2.3",
                                                     "fish_2.4", "fish_2.5", "splash_1.1"};
 constexpr float kDotSpacing = 0.46f;  // dash + gap of the authored line
 constexpr float kBalloonLift = 1.3f;  // the balloon floats over its node, not on its number
@@ -388,8 +388,8 @@ tp::Coroutine Map::FlyBalloon(tp::Vec3 from, tp::Vec3 to) {
 
 void Map::ClickBt(MapBt& bt) {
   const MapCameraMove* cam = MapCameraMove::instance.Get();
-  const bool busy = !cam || cam->IsSliding() || cam->OpenPlayPending() ||
-                    tp::SceneManager::Global().HasPendingLoad() || MyUiManager::GetUI("PlayUI") != nullptr;
+  const bool busy = !cam || cam->IsSliding() || cam->OpenPlayPending() || tp::SceneManager::Global().HasPendingLoad() ||
+                    MyUiManager::GetUI("PlayUI") != nullptr;
   if (UserData::IsPointerOverUIObject(tp::Input::PointerPosition()) || busy || bt.Locked()) {
     Refuse();
     return;
@@ -420,50 +420,55 @@ void SkeletonTouch::OnTouch() {
     case TouchType::Tree1: {
       if (current == "collect") return;
       auto e = skeleton->SetAnimation(0, "collect", false);
-      if (e) e->onComplete = [ref](tp::skeletal::TrackEntry&) {
-        SkeletonAnimation* s = ref.Get();
-        if (!s) return;
-        if (auto idle = s->AddAnimation(0, "idle", true, 1))
-          idle->onStart = [ref](tp::skeletal::TrackEntry&) {
-            if (SkeletonAnimation* s2 = ref.Get()) s2->SetSkin("empty");
-          };
-      };
+      if (e)
+        e->onComplete = [ref](tp::skeletal::TrackEntry&) {
+          SkeletonAnimation* s = ref.Get();
+          if (!s) return;
+          if (auto idle = s->AddAnimation(0, "idle", true, 1))
+            idle->onStart = [ref](tp::skeletal::TrackEntry&) {
+              if (SkeletonAnimation* s2 = ref.Get()) s2->SetSkin("empty");
+            };
+        };
       break;
     }
     case TouchType::Tree2: {
       if (current == "touch") return;
       auto e = skeleton->SetAnimation(0, "touch", false);
-      if (e) e->onComplete = [ref](tp::skeletal::TrackEntry&) {
-        if (SkeletonAnimation* s = ref.Get()) s->AddAnimation(0, "idle", true, 1);
-      };
+      if (e)
+        e->onComplete = [ref](tp::skeletal::TrackEntry&) {
+          if (SkeletonAnimation* s = ref.Get()) s->AddAnimation(0, "idle", true, 1);
+        };
       break;
     }
     case TouchType::Flower1: {
       auto e = skeleton->SetAnimation(0, "touchAnimation", false);
-      if (e) e->onComplete = [ref](tp::skeletal::TrackEntry&) {
-        if (SkeletonAnimation* s = ref.Get()) s->AddAnimation(0, "producing", true, 1);
-      };
+      if (e)
+        e->onComplete = [ref](tp::skeletal::TrackEntry&) {
+          if (SkeletonAnimation* s = ref.Get()) s->AddAnimation(0, "producing", true, 1);
+        };
       break;
     }
     case TouchType::Surf: {
       if (current == "girl_walk_down" || current == "girl_walk_up") return;
       auto e = skeleton->SetAnimation(0, "girl_walk_down", false);
-      if (e) e->onComplete = [ref](tp::skeletal::TrackEntry&) {
-        SkeletonAnimation* s = ref.Get();
-        if (!s) return;
-        if (auto up = s->AddAnimation(0, "girl_walk_up", false, 0))
-          up->onComplete = [ref](tp::skeletal::TrackEntry&) {
-            if (SkeletonAnimation* s2 = ref.Get()) s2->AddAnimation(0, "girl_stand1", true, 0);
-          };
-      };
+      if (e)
+        e->onComplete = [ref](tp::skeletal::TrackEntry&) {
+          SkeletonAnimation* s = ref.Get();
+          if (!s) return;
+          if (auto up = s->AddAnimation(0, "girl_walk_up", false, 0))
+            up->onComplete = [ref](tp::skeletal::TrackEntry&) {
+              if (SkeletonAnimation* s2 = ref.Get()) s2->AddAnimation(0, "girl_stand1", true, 0);
+            };
+        };
       break;
     }
     case TouchType::Balloon: {
       if (current == "animation2") return;
       auto e = skeleton->AddAnimation(0, "animation2", false, 0);
-      if (e) e->onComplete = [node = tp::NodeRef(GetNode())](tp::skeletal::TrackEntry&) {
-        if (tp::Node* n = node.Get()) n->Destroy();
-      };
+      if (e)
+        e->onComplete = [node = tp::NodeRef(GetNode())](tp::skeletal::TrackEntry&) {
+          if (tp::Node* n = node.Get()) n->Destroy();
+        };
       break;
     }
   }
@@ -512,21 +517,44 @@ void BuildMapScene(tp::Node& root) {
 
   // Until the map's own HUD arrives: the coins and the way to the settings.
   nlohmann::json hud = {
-      {"name", "MapHud"}, {"type", "node"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}},
+      {"name", "MapHud"},
+      {"type", "node"},
+      {"anchorMin", {0, 0}},
+      {"anchorMax", {1, 1}},
+      {"size", {0, 0}},
       {"children",
-       {{{"name", "Coin"}, {"type", "panel"}, {"sprite", "ui/panel_dark"}, {"sliced", true}, {"anchorMin", {0, 1}},
-         {"anchorMax", {0, 1}}, {"pos", {230, -70}}, {"size", {380, 100}},
+       {{{"name", "Coin"},
+         {"type", "panel"},
+         {"sprite", "ui/panel_dark"},
+         {"sliced", true},
+         {"anchorMin", {0, 1}},
+         {"anchorMax", {0, 1}},
+         {"pos", {230, -70}},
+         {"size", {380, 100}},
          {"children",
           {{{"name", "Icon"}, {"type", "image"}, {"sprite", "icons/coin"}, {"pos", {-140, 0}}, {"size", {76, 76}}},
-           {{"name", "coinText"}, {"type", "text"}, {"text", "0"}, {"pos", {30, 0}}, {"size", {260, 80}},
-            {"fontSize", 48}, {"color", "#FFE27A"}, {"outline", "#3A2000"}}}}},
-        {{"name", "SettingsBt"}, {"type", "button"}, {"sprite", "ui/round_blue"}, {"anchorMin", {1, 1}},
-         {"anchorMax", {1, 1}}, {"pos", {-80, -70}}, {"size", {120, 120}},
+           {{"name", "coinText"},
+            {"type", "text"},
+            {"text", "0"},
+            {"pos", {30, 0}},
+            {"size", {260, 80}},
+            {"fontSize", 48},
+            {"color", "#FFE27A"},
+            {"outline", "#3A2000"}}}}},
+        {{"name", "SettingsBt"},
+         {"type", "button"},
+         {"sprite", "ui/round_blue"},
+         {"anchorMin", {1, 1}},
+         {"anchorMax", {1, 1}},
+         {"pos", {-80, -70}},
+         {"size", {120, 120}},
          {"children", {{{"name", "Icon"}, {"type", "image"}, {"sprite", "icons/settings"}, {"size", {84, 84}}}}}}}}};
   tp::Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 5;
-  tp::Node* hudNode = canvasNode->AddChild(tp::TemplateLoader::Build({{"name", "MapHud"}, {"space", "canvas"}, {"root", hud}}, "map HUD"));
-  if (auto* t = hudNode->Find("Coin/coinText")->GetComponent<tp::Text>()) t->SetText(std::to_string(UserData::DB_Coin()));
+  tp::Node* hudNode = canvasNode->AddChild(
+      tp::TemplateLoader::Build({{"name", "MapHud"}, {"space", "canvas"}, {"root", hud}}, "map HUD"));
+  if (auto* t = hudNode->Find("Coin/coinText")->GetComponent<tp::Text>())
+    t->SetText(std::to_string(UserData::DB_Coin()));
   if (auto* b = hudNode->Find("SettingsBt")->GetComponent<tp::Button>())
     b->AddListener([] { MyUiManager::OpenUIWindow("SystemUserUI", {}); });
 }

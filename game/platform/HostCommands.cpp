@@ -26,10 +26,8 @@ RecordingNativeHost& RecordingHost() {
 Json ArgsJson(const HostArgs& args) {
   Json list = Json::array();
   for (const HostArg& a : args) {
-    if (const int* i = std::get_if<int>(&a))
-      list.push_back(*i);
-    else
-      list.push_back(std::get<std::string>(a));
+    if (const int* i = std::get_if<int>(&a)) list.push_back(*i);
+    else list.push_back(std::get<std::string>(a));
   }
   return list;
 }
@@ -43,7 +41,9 @@ bool ParseBool(const std::string& text) {
 Json HostState() {
   NativeHost& host = NativeHost::Current();
   const char* platform = PlatformSettings::IsAndroid() ? "android" : PlatformSettings::IsIOS() ? "ios" : "other";
-  Json state{{"kind", host.Kind()}, {"platform", platform}, {"developmentBuild", PlatformSettings::IsDevelopmentBuild()}};
+  Json state{{"kind", host.Kind()},
+             {"platform", platform},
+             {"developmentBuild", PlatformSettings::IsDevelopmentBuild()}};
   if (auto* sim = dynamic_cast<SimNativeHost*>(&host)) {
     state["videoReady"] = sim->VideoReady();
     state["interstitialReady"] = sim->InterstitialReady();
@@ -62,7 +62,10 @@ void RegisterHostCommands() {
   using tp::Driver;
   Driver::AddStateField("host", HostState);
   Driver::AddCommand("host", [](Driver&, const Driver::Request& r) {
-    if (!r.args.empty()) throw tp::DriverError("usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host video watch|skip | host confirm yes|no | host pay success|failure|cancel|duplicate|late");
+    if (!r.args.empty())
+      throw tp::DriverError(
+          "usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host video "
+          "watch|skip | host confirm yes|no | host pay success|failure|cancel|duplicate|late");
     return HostState();
   });
   // Every call since the last `host calls`, oldest first.
@@ -91,12 +94,9 @@ void RegisterHostCommands() {
     RecordingNativeHost& host = RecordingHost();
     const bool ready = ParseBool(r.args[1]);
     if (auto* sim = dynamic_cast<SimNativeHost*>(&host)) {
-      if (r.args[0] == "isloadedVideo_Varnel")
-        sim->SetVideoReady(ready);
-      else if (r.args[0] == "isloaded_Ins_My__Varnel")
-        sim->SetInterstitialReady(ready);
-      else
-        throw tp::DriverError("the simulated host answers only isloadedVideo_Varnel and isloaded_Ins_My__Varnel");
+      if (r.args[0] == "isloadedVideo_Varnel") sim->SetVideoReady(ready);
+      else if (r.args[0] == "isloaded_Ins_My__Varnel") sim->SetInterstitialReady(ready);
+      else throw tp::DriverError("the simulated host answers only isloadedVideo_Varnel and isloaded_Ins_My__Varnel");
     } else {
       host.SetBool(r.args[0], ready);
     }

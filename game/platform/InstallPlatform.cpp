@@ -17,10 +17,8 @@ void InstallPlatform(const tp::LaunchOptions& options) {
     // Both stand in for a phone's host, so the bridge takes its Android paths.
     settings.platform = PlatformKind::Android;
     settings.developmentBuild = false;
-    if (options.host == "sim")
-      NativeHost::Install(std::make_unique<SimNativeHost>());
-    else
-      NativeHost::Install(std::make_unique<RecordingNativeHost>());
+    if (options.host == "sim") NativeHost::Install(std::make_unique<SimNativeHost>());
+    else NativeHost::Install(std::make_unique<RecordingNativeHost>());
   } else {
     if (!options.host.empty()) tp::Log::Warning("unknown native host \"" + options.host + "\"; running without one");
     settings.platform = PlatformKind::Other;

@@ -77,7 +77,8 @@ std::shared_ptr<tp::Texture> PictureDecoder::Decode(std::span<const uint8_t> byt
   if (!rw) return nullptr;
   SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, header->format == "png" ? "PNG" : "JPG");
   if (!surface) {
-    tp::Log::Warning(std::string("social picture dropped: the ") + header->format + " does not decode (" + IMG_GetError() + ")");
+    tp::Log::Warning(std::string("social picture dropped: the ") + header->format + " does not decode (" +
+                     IMG_GetError() + ")");
     return nullptr;
   }
   // The decoder must agree with the header we checked.

@@ -30,23 +30,40 @@ namespace game {
 // ---- Catalogue and hooks ----------------------------------------------------------------------
 
 const std::array<std::pair<const char*, const char*>, 34> SDKVarnel::kCatalogue{{
-    {"varnel.tripeaks.1", "$3.99"},           {"varnel.tripeaks.2", "$18.99"},
-    {"varnel.tripeaks.3", "$35.99"},          {"varnel.tripeaks.coins.1", "$1.99"},
-    {"varnel.tripeaks.coins.2", "$3.99"},     {"varnel.tripeaks.coins.3", "$8.99"},
-    {"varnel.tripeaks.coins.4", "$17.99"},    {"varnel.tripeaks.coins.5", "$29.99"},
-    {"varnel.tripeaks.coins.6", "$48.99"},    {"varnel.tripeaks.coins.7", "$74.99"},
-    {"varnel.tripeaks.coins.8", "$94.99"},    {"varnel.tripeaks.wild.1", "$1.99"},
-    {"varnel.tripeaks.wild.2", "$4.99"},      {"varnel.tripeaks.times.1", "$0.99"},
-    {"varnel.tripeaks.times.2", "$2.99"},     {"varnel.tripeaks.christmas.1", "$9.99"},
-    {"varnel.tripeaks.christmas.2", "$19.99"}, {"varnel.tripeaks.wild.3", "$9.99"},
-    {"varnel.tripeaks.wild.4", "$19.99"},     {"varnel.tripeaks.wild.5", "$29.99"},
-    {"varnel.tripeaks.wild.6", "$49.99"},     {"varnel.tripeaks.wild.7", "$74.99"},
-    {"varnel.tripeaks.wild.8", "$94.99"},     {"varnel.tripeaks.joker.1", "$3.99"},
-    {"varnel.tripeaks.joker.2", "$9.99"},     {"varnel.tripeaks.joker.3", "$19.99"},
-    {"varnel.tripeaks.joker.4", "$29.99"},    {"varnel.tripeaks.joker.5", "$49.99"},
-    {"varnel.tripeaks.joker.6", "$59.99"},    {"varnel.tripeaks.joker.7", "$74.99"},
-    {"varnel.tripeaks.joker.8", "$94.99"},    {"varnel.tripeaks.open.1", "$0.99"},
-    {"varnel.tripeaks.open.2", "$1.99"},      {"varnel.tripeaks.open.3", "$2.99"},
+    {"varnel.tripeaks.1", "$3.99"},
+    {"varnel.tripeaks.2", "$18.99"},
+    {"varnel.tripeaks.3", "$35.99"},
+    {"varnel.tripeaks.coins.1", "$1.99"},
+    {"varnel.tripeaks.coins.2", "$3.99"},
+    {"varnel.tripeaks.coins.3", "$8.99"},
+    {"varnel.tripeaks.coins.4", "$17.99"},
+    {"varnel.tripeaks.coins.5", "$29.99"},
+    {"varnel.tripeaks.coins.6", "$48.99"},
+    {"varnel.tripeaks.coins.7", "$74.99"},
+    {"varnel.tripeaks.coins.8", "$94.99"},
+    {"varnel.tripeaks.wild.1", "$1.99"},
+    {"varnel.tripeaks.wild.2", "$4.99"},
+    {"varnel.tripeaks.times.1", "$0.99"},
+    {"varnel.tripeaks.times.2", "$2.99"},
+    {"varnel.tripeaks.christmas.1", "$9.99"},
+    {"varnel.tripeaks.christmas.2", "$19.99"},
+    {"varnel.tripeaks.wild.3", "$9.99"},
+    {"varnel.tripeaks.wild.4", "$19.99"},
+    {"varnel.tripeaks.wild.5", "$29.99"},
+    {"varnel.tripeaks.wild.6", "$49.99"},
+    {"varnel.tripeaks.wild.7", "$74.99"},
+    {"varnel.tripeaks.wild.8", "$94.99"},
+    {"varnel.tripeaks.joker.1", "$3.99"},
+    {"varnel.tripeaks.joker.2", "$9.99"},
+    {"varnel.tripeaks.joker.3", "$19.99"},
+    {"varnel.tripeaks.joker.4", "$29.99"},
+    {"varnel.tripeaks.joker.5", "$49.99"},
+    {"varnel.tripeaks.joker.6", "$59.99"},
+    {"varnel.tripeaks.joker.7", "$74.99"},
+    {"varnel.tripeaks.joker.8", "$94.99"},
+    {"varnel.tripeaks.open.1", "$0.99"},
+    {"varnel.tripeaks.open.2", "$1.99"},
+    {"varnel.tripeaks.open.3", "$2.99"},
 }};
 
 namespace {
@@ -110,10 +127,8 @@ bool IsWebAddress(const std::string& address) {
 }  // namespace
 
 void SDKVarnel::SetVideoReward(const std::string& placement, VideoReward reward) {
-  if (reward)
-    VideoRewards()[placement] = std::move(reward);
-  else
-    VideoRewards().erase(placement);
+  if (reward) VideoRewards()[placement] = std::move(reward);
+  else VideoRewards().erase(placement);
 }
 
 void SDKVarnel::SetMapLineBought(std::function<void(int line)> fn) { MapLineBought() = std::move(fn); }
@@ -156,10 +171,8 @@ void SDKVarnel::Awake() {
   NativeHost& host = NativeHost::Current();
   androidjava = PlatformSettings::IsAndroid() && host.Available() ? &host : nullptr;
   host.SetReceiver([](const std::string& method, const std::string& payload) {
-    if (Instance.Alive())
-      Instance->Receive(method, payload);
-    else
-      tp::Log::Warning("SDKVarnel: callback " + method + " arrived after the bridge was gone");
+    if (Instance.Alive()) Instance->Receive(method, payload);
+    else tp::Log::Warning("SDKVarnel: callback " + method + " arrived after the bridge was gone");
   });
   auto& scenes = tp::SceneManager::Global();
   if (GetNode()->Root() != &scenes.PersistentRoot()) scenes.DontDestroyOnLoad(GetNode());
@@ -324,7 +337,8 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
   std::vector<std::string> pending = PendingPurchases();
   auto asked = std::find(pending.begin(), pending.end(), skuID);
   if (asked == pending.end()) {
-    tp::Log::Warning("SDKVarnel: purchase success for " + skuID + " that is not waiting (not asked for, or paid already) ignored");
+    tp::Log::Warning("SDKVarnel: purchase success for " + skuID +
+                     " that is not waiting (not asked for, or paid already) ignored");
     return;
   }
   pending.erase(asked);
@@ -510,9 +524,7 @@ void SDKVarnel::UpdataALY(const std::string& str) {
   if (androidjava) androidjava->Call("upaliyun_sdk", {str});
 }
 
-void SDKVarnel::SendLoginLine() {
-  UpdataALY("ALIType:login|lognames:" + GetNode()->Name() + "|" + getBasedatas());
-}
+void SDKVarnel::SendLoginLine() { UpdataALY("ALIType:login|lognames:" + GetNode()->Name() + "|" + getBasedatas()); }
 
 void SDKVarnel::AaddResourceEventWithFlowType(int index, const std::string& currencys, int amount,
                                               const std::string& itemType, const std::string& itemid) {

@@ -122,7 +122,8 @@ class SDKVarnel : public tp::Component {
   // Told when a purchase opens map line 1 to 3 (the buy-map window listens while it is open).
   static void SetMapLineBought(std::function<void(int line)> fn);
   // How a notice and the reward window are opened; the window manager by default.
-  static void SetWindowOpeners(std::function<void(const std::string& key)> warn, std::function<void(const RewardMap&)> reward);
+  static void SetWindowOpeners(std::function<void(const std::string& key)> warn,
+                               std::function<void(const RewardMap&)> reward);
 
   std::string TypeName() const override { return "SDKVarnel"; }
 

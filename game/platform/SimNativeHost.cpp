@@ -91,16 +91,19 @@ void SimNativeHost::Pump(double dt) {
   insReadyIn_ = std::max(0.0, insReadyIn_ - dt);
   // Due callbacks in order; a callback may schedule more, so take the due ones out first.
   std::vector<Scheduled> due;
-  auto split = std::stable_partition(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) { return s.at > time_; });
+  auto split =
+      std::stable_partition(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) { return s.at > time_; });
   due.assign(split, scheduled_.end());
   scheduled_.erase(split, scheduled_.end());
   for (const Scheduled& s : due) Deliver(s.method, s.payload);
 }
 
 bool SimNativeHost::ParseOutcome(const std::string& name, Outcome& out) {
-  static const std::pair<const char*, Outcome> names[] = {{"success", Outcome::Success}, {"failure", Outcome::Failure},
-                                                           {"cancel", Outcome::Cancel},   {"duplicate", Outcome::Duplicate},
-                                                           {"late", Outcome::Late}};
+  static const std::pair<const char*, Outcome> names[] = {{"success", Outcome::Success},
+                                                          {"failure", Outcome::Failure},
+                                                          {"cancel", Outcome::Cancel},
+                                                          {"duplicate", Outcome::Duplicate},
+                                                          {"late", Outcome::Late}};
   for (const auto& [n, o] : names)
     if (name == n) return out = o, true;
   return false;

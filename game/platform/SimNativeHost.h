@@ -15,10 +15,10 @@ namespace game {
 
 class SimNativeHost : public RecordingNativeHost {
  public:
-  static constexpr double kReadyDelay = 3.0;    // seconds until an advertisement is ready again
-  static constexpr double kVideoLength = 2.0;   // seconds a "watched" video takes
-  static constexpr double kPricesDelay = 0.5;   // seconds after start until the prices arrive
-  static constexpr double kLateDelay = 5.0;     // seconds a late success takes to arrive
+  static constexpr double kReadyDelay = 3.0;   // seconds until an advertisement is ready again
+  static constexpr double kVideoLength = 2.0;  // seconds a "watched" video takes
+  static constexpr double kPricesDelay = 0.5;  // seconds after start until the prices arrive
+  static constexpr double kLateDelay = 5.0;    // seconds a late success takes to arrive
   static constexpr const char* kDialogName = "SimHostConfirm";
 
   // How the store answers a purchase: a success, a failure, the player's cancel, a success

@@ -113,10 +113,13 @@ class Dealer {
 
   // Specials of a deal during play (add-three cards, purchases).
   std::vector<CardSkillType> PlanDuringPlay(int count) {
-    static constexpr std::pair<StockSpecial, CardSkillType> order[5] = {
-        {StockSpecial::Black, CardSkillType::Black}, {StockSpecial::Red, CardSkillType::Red},
-        {StockSpecial::Golden, CardSkillType::Golden}, {StockSpecial::Blossom, CardSkillType::AddCard_3},
-        {StockSpecial::Volcano, CardSkillType::Volcanic}};
+    static constexpr std::pair<StockSpecial, CardSkillType> order[5] = {{StockSpecial::Black, CardSkillType::Black},
+                                                                        {StockSpecial::Red, CardSkillType::Red},
+                                                                        {StockSpecial::Golden, CardSkillType::Golden},
+                                                                        {StockSpecial::Blossom,
+                                                                         CardSkillType::AddCard_3},
+                                                                        {StockSpecial::Volcano,
+                                                                         CardSkillType::Volcanic}};
     std::vector<CardSkillType> out(size_t(count), CardSkillType::None);
     for (int key = 0; key < count; ++key) {
       std::vector<int> candidates;

@@ -22,7 +22,8 @@ LevelRules RulesFromData(const game::MyGameData& d, game::LevelType family, int 
     s.up.assign(c.upCards.begin(), c.upCards.end());
     r.slots.push_back(std::move(s));
   }
-  for (const game::MyCardData& c : d.bottom2Data) r.bottom2Data.push_back({c.myCardType, c.myCardFaceValue, c.cardColor});
+  for (const game::MyCardData& c : d.bottom2Data)
+    r.bottom2Data.push_back({c.myCardType, c.myCardFaceValue, c.cardColor});
   return r;
 }
 

@@ -161,8 +161,7 @@ void TurnStock(const Table& t, State& s) {
       Push(t, s, rank);
       s.golden = true;
       break;
-    case CardSkillType::AddCard_3:
-      break;  // its three cards are already in the stock sequence; the card itself leaves
+    case CardSkillType::AddCard_3: break;  // its three cards are already in the stock sequence; the card itself leaves
     case CardSkillType::Volcanic:
       for (int k = 0; k < 5 && s.remaining; ++k) {
         int pick = game::VolcanicPick(s.remaining, UncoveredMask(t, s), k);
@@ -171,9 +170,7 @@ void TurnStock(const Table& t, State& s) {
         if (!IsFish(t.cards[pick].kind)) Push(t, s, t.cards[pick].rank);
       }
       break;
-    default:
-      Push(t, s, rank);
-      break;
+    default: Push(t, s, rank); break;
   }
 }
 
@@ -255,7 +252,6 @@ bool Matches(int a, int b) {
 
 bool Uncovered(const Table&, const State& s, int slot) { return s.free >> slot & 1; }
 
-
 State Start(const Table& t) {
   State s;
   s.remaining = t.allMask;
@@ -298,12 +294,8 @@ bool Apply(const Table& t, State& s, const Move& m, int purchaseBudget) {
           Remove(t, s, m.slot);
           ThrowTop(t, s);
           break;
-        case TapAction::FishEat:
-          Remove(t, s, partner);
-          [[fallthrough]];
-        case TapAction::FishTake:
-          Remove(t, s, m.slot);
-          break;
+        case TapAction::FishEat: Remove(t, s, partner); [[fallthrough]];
+        case TapAction::FishTake: Remove(t, s, m.slot); break;
       }
       break;
     }

@@ -42,15 +42,15 @@ struct Table {
   std::vector<StockCard> stock;  // turning order; stock[0] is turned by the game at the start
   // emptyAt[p]: the stock index at which the stock runs out after p purchases of five.
   std::vector<int> emptyAt;
-  bool lastCardHelp = false;        // the last stock card is made to match (early main levels)
+  bool lastCardHelp = false;          // the last stock card is made to match (early main levels)
   bool lastCardHelpIfBought = false;  // ... and in any main level once cards were bought
-  int bombMoves = 20;               // moves a face-up bomb lasts (its countdown, in moves)
-  uint64_t seed = 0;                // feeds the state-dependent draws
+  int bombMoves = 20;                 // moves a face-up bomb lasts (its countdown, in moves)
+  uint64_t seed = 0;                  // feeds the state-dependent draws
   // Derived by Finish(): slot masks of kinds and the hazard index of each slot (-1 none).
   uint64_t allMask = 0, bombMask = 0, cobwebMask = 0, bigFishMask = 0, littleFishMask = 0;
   std::array<int8_t, kMaxSlots> hazardIndex{};
-  std::array<uint64_t, 14> rankMask{};  // slots of each rank 1..13
-  std::array<uint8_t, kMaxSlots> below{};  // cards lying, directly or not, under each card
+  std::array<uint64_t, 14> rankMask{};      // slots of each rank 1..13
+  std::array<uint8_t, kMaxSlots> below{};   // cards lying, directly or not, under each card
   std::array<uint64_t, kMaxSlots> under{};  // cards lying directly under each card
   int hazardCount = 0;
   bool throwers = false;  // cobwebs or bombs on the tableau
@@ -64,10 +64,10 @@ struct State {
   uint64_t free = 0;       // remaining cards nothing lies on
   int stockIndex = 0;      // next stock card to turn
   int purchases = 0;
-  int moves = 0;           // player moves so far (taps and stock turns)
-  bool golden = false;     // a golden card waits: the next plain card plays whatever its rank
-  bool lost = false;       // a bomb went off
-  std::array<uint16_t, kMaxHazards> openedAt{};        // move at which a bomb or fish was uncovered
+  int moves = 0;                                 // player moves so far (taps and stock turns)
+  bool golden = false;                           // a golden card waits: the next plain card plays whatever its rank
+  bool lost = false;                             // a bomb went off
+  std::array<uint16_t, kMaxHazards> openedAt{};  // move at which a bomb or fish was uncovered
   int wasteLen = 0;
   // Ranks, bottom first. Only cobwebs and bombs ever reach under the top, so without them the
   // pile is kept as its top card alone.

@@ -24,7 +24,12 @@ int Uncovers(const State& before, const State& after) { return std::popcount(aft
 }  // namespace
 
 Solver::Solver(int tableBits, long nodeLimit)
-    : slots_(size_t(1) << tableBits, 0), maxBits_(tableBits), nodeLimit_(nodeLimit), moveBuf_(512), childBuf_(512), plainBuf_(512) {
+    : slots_(size_t(1) << tableBits, 0),
+      maxBits_(tableBits),
+      nodeLimit_(nodeLimit),
+      moveBuf_(512),
+      childBuf_(512),
+      plainBuf_(512) {
   bits_ = std::min(maxBits_, kStartBits);
   mask_ = (size_t(1) << bits_) - 1;
 }
@@ -181,7 +186,8 @@ bool Solver::Search(const Table& t, const State& s, uint64_t key, int budget, st
     // Plays before the stock, and among plays those that open most cards and keep a run going.
     if (m.kind == Move::Kind::Tap) {
       int top = Top(c.state);
-      uint64_t next = top > 0 ? t.rankMask[size_t(top == 1 ? 13 : top - 1)] | t.rankMask[size_t(top == 13 ? 1 : top + 1)] : 0;
+      uint64_t next =
+          top > 0 ? t.rankMask[size_t(top == 1 ? 13 : top - 1)] | t.rankMask[size_t(top == 13 ? 1 : top + 1)] : 0;
       int follow = std::popcount(c.state.free & next);
       c.score = 1000 + Uncovers(s, c.state) + 2 * std::min(follow, 2) + int(t.below[size_t(m.slot)]);
     } else {
@@ -220,12 +226,14 @@ bool Solver::IsPlain(const Table& t, int budget) {
 }
 
 // The same search as Search, in the same move order, on the small state.
-bool Solver::SearchPlain(const Table& t, const Plain& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth) {
+bool Solver::SearchPlain(const Table& t, const Plain& s, uint64_t key, int budget, std::vector<Move>* path,
+                         size_t depth) {
   if (++nodes_ > nodeLimit_) {
     cut_ = true;
     return false;
   }
-  uint64_t accept = s.top > 0 ? t.rankMask[size_t(s.top == 1 ? 13 : s.top - 1)] | t.rankMask[size_t(s.top == 13 ? 1 : s.top + 1)] : 0;
+  uint64_t accept =
+      s.top > 0 ? t.rankMask[size_t(s.top == 1 ? 13 : s.top - 1)] | t.rankMask[size_t(s.top == 13 ? 1 : s.top + 1)] : 0;
   // The top can only take a card that is free now: any other play covers it first.
   if (Unmatchable(s.left, s.stockIndex, (s.free & accept) ? s.top : 0)) {
     Remember(key);
@@ -306,7 +314,8 @@ SolveResult Solver::Solve(const Table& t, int maxPurchases, bool wantMoves, bool
   SolveResult r;
   State start = Start(t);
   maxPurchases = std::min(maxPurchases, int(t.emptyAt.size()) - 1);
-  for (int budget = 0; budget <= maxPurchases; budget = (fewestPurchases || budget == maxPurchases) ? budget + 1 : maxPurchases) {
+  for (int budget = 0; budget <= maxPurchases;
+       budget = (fewestPurchases || budget == maxPurchases) ? budget + 1 : maxPurchases) {
     Clear();
     PrepareFuture(t, budget);
     nodes_ = 0;
@@ -383,7 +392,8 @@ double SensibleWinRate(const Table& t, int tries, uint64_t seed) {
 }
 
 uint64_t DealSeed(const LevelRules& rules, int deal) {
-  return SplitMix64(SplitMix64(uint64_t(rules.family) << 32 | uint64_t(rules.number)) ^ uint64_t(deal) * 0x2545F4914F6CDD1Dull);
+  return SplitMix64(SplitMix64(uint64_t(rules.family) << 32 | uint64_t(rules.number)) ^
+                    uint64_t(deal) * 0x2545F4914F6CDD1Dull);
 }
 
 LevelStats Evaluate(const LevelRules& rules, const EvaluateOptions& o, Solver& solver) {

@@ -68,7 +68,7 @@ class Solver {
   size_t mask_ = 0, used_ = 0;
   long nodes_ = 0, nodeLimit_;
   bool cut_ = false;
-  std::vector<std::vector<Move>> moveBuf_;     // per search depth, reused
+  std::vector<std::vector<Move>> moveBuf_;  // per search depth, reused
   std::vector<std::vector<Child>> childBuf_;
   std::vector<std::vector<PlainChild>> plainBuf_;
   // Per stock index: ranks still to come from the stock, and whether a card that removes tableau
@@ -90,12 +90,12 @@ double SensibleWinRate(const Table& t, int tries, uint64_t seed);
 struct LevelStats {
   int deals = 0;
   int perfectDeals = 0;
-  double greedyWin = 0;     // greedy player, no purchases
-  double greedyWinBuy = 0;  // greedy player, up to maxPurchases purchases
-  double perfectWin = 0;    // perfect play, no purchases
-  double perfectWinBuy = 0; // perfect play, up to maxPurchases purchases
-  double purchases = 0;     // mean purchases perfect play needs over the deals it wins
-  int unknown = 0;          // deals whose search hit the node limit
+  double greedyWin = 0;      // greedy player, no purchases
+  double greedyWinBuy = 0;   // greedy player, up to maxPurchases purchases
+  double perfectWin = 0;     // perfect play, no purchases
+  double perfectWinBuy = 0;  // perfect play, up to maxPurchases purchases
+  double purchases = 0;      // mean purchases perfect play needs over the deals it wins
+  int unknown = 0;           // deals whose search hit the node limit
 };
 
 // Seed of deal k of a level: the same on every run and machine.

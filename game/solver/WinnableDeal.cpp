@@ -18,9 +18,11 @@ LevelRules DealtRules(const game::MyGameData& data, game::LevelType family, int 
 
 bool HasRandomCards(const LevelRules& rules) {
   auto drawn = [](game::FaceValue f) { return f == game::FaceValue::Joker; };
-  if (std::any_of(rules.slots.begin(), rules.slots.end(), [&](const SlotRule& s) { return drawn(s.face); })) return true;
+  if (std::any_of(rules.slots.begin(), rules.slots.end(), [&](const SlotRule& s) { return drawn(s.face); }))
+    return true;
   if (int(rules.bottom2Data.size()) < InitialStockSize(rules)) return true;
-  return std::any_of(rules.bottom2Data.begin(), rules.bottom2Data.end(), [&](const StockRule& s) { return drawn(s.face); });
+  return std::any_of(rules.bottom2Data.begin(), rules.bottom2Data.end(),
+                     [&](const StockRule& s) { return drawn(s.face); });
 }
 
 DealCheck FindWinnableDeal(const LevelRules& rules, tp::Random& rng, Solver& solver, int maxRedraws) {

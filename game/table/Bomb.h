@@ -17,9 +17,9 @@ namespace game {
 
 class Bomb : public tp::Component {
  public:
-  float fill = 1;    // the ring's fill amount, 1 down to 0
-  float time = 25;   // the ring empties in 60 x time frames
-  bool o = true;     // the countdown runs
+  float fill = 1;   // the ring's fill amount, 1 down to 0
+  float time = 25;  // the ring empties in 60 x time frames
+  bool o = true;    // the countdown runs
   tp::Node* parSize = nullptr;
   tp::Node* bombAnim = nullptr;
   tp::Node* bombImg = nullptr;
@@ -27,7 +27,7 @@ class Bomb : public tp::Component {
   bool fastFried = false, fastFried0 = false, fastFriedAnim = false;
   std::shared_ptr<tp::AudioPlayer> audioSource;
   tp::Node* bombObj = nullptr;  // carries the bomb figure
-  tp::Image* ring = nullptr;     // the countdown ring, a radial fill that follows `fill`
+  tp::Image* ring = nullptr;    // the countdown ring, a radial fill that follows `fill`
   bool exploded = false;
 
   // One frame of the countdown (the engine calls it from Update; tests may call it directly).

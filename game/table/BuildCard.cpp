@@ -68,8 +68,8 @@ int BuildCard::BonusDivisor(const MyGameData& level) {
 
 int BuildCard::StockExtra(int level, LevelType type) { return level <= 60 && type == LevelType::Gamel ? 6 : 1; }
 
-std::vector<Card*> BuildCard::BuildCard_Show(std::shared_ptr<const MyGameData> level, float ff,
-                                             tp::Node* tableauAnchor, int chooseLevel) {
+std::vector<Card*> BuildCard::BuildCard_Show(std::shared_ptr<const MyGameData> level, float ff, tp::Node* tableauAnchor,
+                                             int chooseLevel) {
   levelData = std::move(level);
   ChooseLevel = chooseLevel;
   const MyGameData& data = *levelData;
@@ -236,14 +236,12 @@ std::map<int, CardSkillType> BuildCard::DoBuyMoreStockCards(int count) {
     int min, max, chance;
     CardSkillType kind;
   };
-  const Kind kinds[] = {{&blackCount, d.bottom2BlackMin, d.bottom2BlackMax, d.bottom2BlackChance, CardSkillType::Black},
-                        {&redCount, d.bottom2RedMin, d.bottom2RedMax, d.bottom2RedChance, CardSkillType::Red},
-                        {&goldenCount, d.bottom2GoldenMin, d.bottom2GoldenMax, d.bottom2GoldenChance,
-                         CardSkillType::Golden},
-                        {&blossomCount, d.bottom2BlossomMin, d.bottom2BlossomMax, d.bottom2BlossomChance,
-                         CardSkillType::AddCard_3},
-                        {&volcanoCount, d.bottom2VolcanoMin, d.bottom2VolcanoMax, d.bottom2VolcanoChance,
-                         CardSkillType::Volcanic}};
+  const Kind kinds[] = {
+      {&blackCount, d.bottom2BlackMin, d.bottom2BlackMax, d.bottom2BlackChance, CardSkillType::Black},
+      {&redCount, d.bottom2RedMin, d.bottom2RedMax, d.bottom2RedChance, CardSkillType::Red},
+      {&goldenCount, d.bottom2GoldenMin, d.bottom2GoldenMax, d.bottom2GoldenChance, CardSkillType::Golden},
+      {&blossomCount, d.bottom2BlossomMin, d.bottom2BlossomMax, d.bottom2BlossomChance, CardSkillType::AddCard_3},
+      {&volcanoCount, d.bottom2VolcanoMin, d.bottom2VolcanoMax, d.bottom2VolcanoChance, CardSkillType::Volcanic}};
   for (int key = 0; key < count; ++key) {
     std::vector<const Kind*> candidates;
     for (const Kind& k : kinds) {
@@ -467,8 +465,8 @@ int64_t BuildCard::GetF(Figures& out, float secondsLeft) {
 
 int BuildCard::GetBackCoin() const {
   const float e = static_cast<float>(entryCost);
-  const float v = levelData ? levelData->myUBMLevelCost * e + levelData->myUAMOLevelCost * e * currentGameUndoUsedCount
-                            : 0.0f;
+  const float v =
+      levelData ? levelData->myUBMLevelCost * e + levelData->myUAMOLevelCost * e * currentGameUndoUsedCount : 0.0f;
   return static_cast<int>(v);
 }
 

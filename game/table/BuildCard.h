@@ -52,7 +52,10 @@ class BuildCard : public tp::Component {
   static BuildCard* instance;
   static float cardSize;
 
-  BuildCard() { myWastePileCards.reserve(64); myfiveMoreDealt.reserve(64); }
+  BuildCard() {
+    myWastePileCards.reserve(64);
+    myfiveMoreDealt.reserve(64);
+  }
 
   // --- Board building --------------------------------------------------------------------
   std::vector<Card*> BuildCard_Show(std::shared_ptr<const MyGameData> level, float ff, tp::Node* tableauAnchor,

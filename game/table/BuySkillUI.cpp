@@ -20,11 +20,13 @@ void BuySkillUI::Awake() {
   MyUIBase::Awake();
   tp::ComponentRef<BuySkillUI> self(this);
   if (tp::Node* n = FindPath("rect/Buy"))
-    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener([self] {
+    if (auto* b = n->GetComponent<tp::Button>())
+      b->AddListener([self] {
         if (self) self->Buy();
       });
   if (tp::Node* n = FindPath("rect/Close"))
-    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener([self] {
+    if (auto* b = n->GetComponent<tp::Button>())
+      b->AddListener([self] {
         if (!self) return;
         GameManage::Play(Sound::kButton);
         self->Close();
@@ -35,7 +37,6 @@ void BuySkillUI::SetText(const char* path, const std::string& text) {
   if (tp::Node* n = FindPath(path))
     if (auto* t = n->GetComponent<tp::Text>()) t->SetText(text);
 }
-
 
 void BuySkillUI::Show(const UIArgs& objs) {
   if (const auto* item = UIArg<PropsType>(objs, 0)) propsType = *item;

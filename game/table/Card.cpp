@@ -1,5 +1,5 @@
-#include "game/features/settings/PlayerOptions.h"
 #include "game/table/Card.h"
+#include "game/features/settings/PlayerOptions.h"
 
 #include <cmath>
 
@@ -12,8 +12,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeRef.h"
 #include "engine/skeletal/SkeletonAnimation.h"
-#include "game/effects/AnimSkeleton.h"
 #include "game/audio/SoundNames.h"
+#include "game/effects/AnimSkeleton.h"
 #include "game/table/BuildCard.h"
 #include "game/table/CardResources.h"
 #include "game/table/GameManage.h"
@@ -101,11 +101,11 @@ void Card::InitShowType() {
       break;
     case CardSkillType::Cobweb:
       decorate(res.cobwebObj, "cobweb");
-    {
-      auto* web = animate(SkeletonAnimName::varnel_web);
-      web->color = {0.6f, 0.66f, 0.76f, 1.0f};  // the pale web art vanishes on a white face otherwise
-      web->AddAnimation(0, "idle", true, 1.0f);
-    }
+      {
+        auto* web = animate(SkeletonAnimName::varnel_web);
+        web->color = {0.6f, 0.66f, 0.76f, 1.0f};  // the pale web art vanishes on a white face otherwise
+        web->AddAnimation(0, "idle", true, 1.0f);
+      }
       break;
     case CardSkillType::Bomb: decorate(res.bomdObj, "bomb"); break;
     case CardSkillType::Fish_Big: card_Forward->sprite = res.fish_Big_Sprite; break;
@@ -295,7 +295,8 @@ void Card::FlyPos_Cobweb(tp::Vec3 pos1, std::function<void()> animCall, float ti
   GameManage::Play(Sound::kCardSpinFly);
   // The spin of the throw, and its trail.
   if (tweenerRot.IsActive()) tweenerRot.Pause();
-  tweenerRot = rotationTr->DOLocalRotate({0, 0, 360}, 0.2f, tp::RotateMode::LocalAxisAdd).SetLoops(-1, tp::LoopType::Incremental);
+  tweenerRot = rotationTr->DOLocalRotate({0, 0, 360}, 0.2f, tp::RotateMode::LocalAxisAdd)
+                   .SetLoops(-1, tp::LoopType::Incremental);
   tp::ParticleBurst* trail = CardResources::AddStarTrail(*GetNode()->AddChild("cardRotFlyPS"));
   trail->Play();
   pos1.z = 0;
@@ -304,12 +305,13 @@ void Card::FlyPos_Cobweb(tp::Vec3 pos1, std::function<void()> animCall, float ti
   const float len = std::sqrt(d.x * d.x + d.y * d.y);
   d = len > 0 ? d * (1 / len) : tp::Vec3{0, 1, 0};
   tp::Node* node = GetNode();
-  tweenerTr = node->DOMove(pos1, times).SetEase(tp::Ease::InQuad).OnComplete([node, pos1, d, call = std::move(animCall)] {
-    if (call) call();
-    GameManage::Play(Sound::kCardSpinFly);
-    // Through the target and on out of sight.
-    node->DOMove(pos1 - d * 20, 2.5f).SetEase(tp::Ease::OutQuad).OnComplete([node] { node->Destroy(); });
-  });
+  tweenerTr =
+      node->DOMove(pos1, times).SetEase(tp::Ease::InQuad).OnComplete([node, pos1, d, call = std::move(animCall)] {
+        if (call) call();
+        GameManage::Play(Sound::kCardSpinFly);
+        // Through the target and on out of sight.
+        node->DOMove(pos1 - d * 20, 2.5f).SetEase(tp::Ease::OutQuad).OnComplete([node] { node->Destroy(); });
+      });
 }
 
 void Card::OutScene() {
@@ -319,8 +321,8 @@ void Card::OutScene() {
   const tp::Vec3 p = GetNode()->Position();
   const float r = static_cast<float>(Rng().Range(-5, 5));
   tp::Node* node = GetNode();
-  tweenerTr = node->DOPath({p, {p.x + r, -2, p.z}, {p.x, -10, p.z}}, Rng().Range(2.5f, 3.5f),
-                           tp::PathType::CatmullRom, tp::PathMode::TopDown2D, 10)
+  tweenerTr = node->DOPath({p, {p.x + r, -2, p.z}, {p.x, -10, p.z}}, Rng().Range(2.5f, 3.5f), tp::PathType::CatmullRom,
+                           tp::PathMode::TopDown2D, 10)
                   .OnComplete([node] { node->Destroy(); });
   SpinAway(0.2f);
 }

@@ -60,7 +60,9 @@ void CardResources::GetAddCoinSpriteNumber(int number, int abcd, tp::Sprite& num
   num = i >= 0 && i < static_cast<int>(card_CoinNumber.size()) ? card_CoinNumber[i] : tp::Sprite{};
 }
 
-tp::Sprite CardResources::GetPropsSprite(PropsType propsType) const { return GetRewardSprite(static_cast<int>(propsType)); }
+tp::Sprite CardResources::GetPropsSprite(PropsType propsType) const {
+  return GetRewardSprite(static_cast<int>(propsType));
+}
 
 tp::Sprite CardResources::GetRewardSprite(int index) const {
   return index >= 0 && index < static_cast<int>(reward_Sprite.size()) ? reward_Sprite[index] : tp::Sprite{};

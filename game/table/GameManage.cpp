@@ -1,5 +1,5 @@
-#include "game/features/settings/PlayerOptions.h"
 #include "game/table/GameManage.h"
+#include "game/features/settings/PlayerOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +13,15 @@
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
-#include "game/data/LevelManage.h"
 #include "game/core/TableRules.h"
+#include "game/data/LevelManage.h"
 #include "game/guide/GuideControl.h"
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
+#include "game/table/Card.h"
 #include "game/table/DealCheck.h"
 #include "game/table/GameBt.h"
-#include "game/table/Card.h"
 #include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
 #include "game/ui/AddCoinTextUI.h"
@@ -148,7 +148,8 @@ void GameManage::OnCardTap(Card* card) {
         return;
       }
       if (wild) MyUiManager::OpenUI<WarnUI>({std::string("There is currently a wild card, please use it!")});
-      else if (wildGolden) MyUiManager::OpenUI<WarnUI>({std::string("There is currently a Golden card, please use it!")});
+      else if (wildGolden)
+        MyUiManager::OpenUI<WarnUI>({std::string("There is currently a Golden card, please use it!")});
     } else if (card->cardStatus == CardStatus::BottomPos1) {
       return;
     } else if (card->isShow_BF || card->cardSkillType == CardSkillType::Fish_Big) {
@@ -223,7 +224,8 @@ bool GameManage::OutShowCard(Card* card) {
     const bool taken = g->Click3(card);
     const auto matching = GetWarnAllAdjacentCard();
     g->CardWarn(matching);
-    if (!taken && !g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty()) g->NoClick4(cards_BottomPos2.front());
+    if (!taken && !g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty())
+      g->NoClick4(cards_BottomPos2.front());
   }
   if (GuideControl::isGuide &&
       (card->cardSkillType == CardSkillType::None || card->cardSkillType == CardSkillType::AddCoin))
@@ -266,25 +268,28 @@ void GameManage::FlyIng(Card* card) {
   card->SetSortingOrder(1);
   tp::ComponentRef<Card> ref(card);
   tp::ComponentRef<GameManage> self(this);
-  card->FlyPos_Rot(bottom_Pos1->Position(), [ref, self, usedWild, usedGolden] {
-    if (!self || !ref) return;
-    GameManage* gm = self.Get();
-    Card* c = ref.Get();
-    int i = 0;
-    for (Card* w : gm->cards_BottomPos1) {
-      if (!w->inFly) w->SetSortingOrder(-1000 + i);
-      ++i;
-    }
-    if (usedWild || usedGolden) {
-      c->RemoveCardShowTypeObj();
-      if (c->IsFish()) {
-        Erase(gm->cards_BottomPos1, c);
-        c->GetNode()->Destroy();
-      }
-      gm->SetNewPos1Card();
-    }
-    gm->PropsUseWarn();
-  }, kPlayFlight);
+  card->FlyPos_Rot(
+      bottom_Pos1->Position(),
+      [ref, self, usedWild, usedGolden] {
+        if (!self || !ref) return;
+        GameManage* gm = self.Get();
+        Card* c = ref.Get();
+        int i = 0;
+        for (Card* w : gm->cards_BottomPos1) {
+          if (!w->inFly) w->SetSortingOrder(-1000 + i);
+          ++i;
+        }
+        if (usedWild || usedGolden) {
+          c->RemoveCardShowTypeObj();
+          if (c->IsFish()) {
+            Erase(gm->cards_BottomPos1, c);
+            c->GetNode()->Destroy();
+          }
+          gm->SetNewPos1Card();
+        }
+        gm->PropsUseWarn();
+      },
+      kPlayFlight);
   RemoveFromTableau(card);
   ResetShowAllCard(0);
   Combo(true);
@@ -413,9 +418,12 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
   card->GetNode()->SetParent(bottom_Pos1, true);
   tp::ComponentRef<Card> ref(card);
   tp::ComponentRef<GameManage> self(this);
-  card->FlyPos(bottom_Pos1->Position(), [ref, self] {
-    if (self && ref) self->AfterTurnArrived(ref.Get());
-  }, 0.2f);
+  card->FlyPos(
+      bottom_Pos1->Position(),
+      [ref, self] {
+        if (self && ref) self->AfterTurnArrived(ref.Get());
+      },
+      0.2f);
   Erase(cards_BottomPos2, card);
   ResetBottomPos2Cards(false, 0.3f);
   card->cardStatus = CardStatus::BottomPos1;
@@ -476,7 +484,8 @@ void GameManage::ResetBottomPos2Cards(bool open, float time) {
   // A long stock is drawn closer together so that it stays clear of the prop strip and on screen.
   const float squeeze = offsets.empty() || offsets.back() >= -kMaxStockFan ? 1.0f : kMaxStockFan / -offsets.back();
   for (size_t i = 0; i < cards_BottomPos2.size(); ++i)
-    cards_BottomPos2[i]->SetBottomPos2Cards({0, -180, 0}, {offsets[i] * squeeze * stockDirection, 0, static_cast<float>(i)}, i == 0,
+    cards_BottomPos2[i]->SetBottomPos2Cards({0, -180, 0},
+                                            {offsets[i] * squeeze * stockDirection, 0, static_cast<float>(i)}, i == 0,
                                             open, time);
 }
 
@@ -646,8 +655,7 @@ tp::Coroutine GameManage::OpeningSequence() {
   }
   ShowSkillButtons();
   co_await tp::Wait(0.5);
-  if (GuideControl::Init() && GuideControl::isGuide)
-    co_await tp::WaitUntil([] { return !GuideControl::isGuide; }, 0.2);
+  if (GuideControl::Init() && GuideControl::isGuide) co_await tp::WaitUntil([] { return !GuideControl::isGuide; }, 0.2);
   GameUI::StartTimes(static_cast<float>(levelData->timeStarR), static_cast<int>(levelData->myCardPost.size()));
   gameStar = true;
   // The refreshes of the deal ran before the game started; the tip looks once more now.

@@ -20,7 +20,7 @@
 namespace tp {
 class Node;
 struct Sprite;
-}
+}  // namespace tp
 
 namespace game {
 

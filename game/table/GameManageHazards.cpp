@@ -18,7 +18,9 @@ namespace game {
 
 namespace {
 
-void Erase(std::vector<Card*>& list, const Card* c) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); }
+void Erase(std::vector<Card*>& list, const Card* c) {
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
 
 }  // namespace
 
@@ -115,10 +117,8 @@ void GameManage::PropsUseWarn() {
   hintTimer_.Stop();
   double delay = 0;
   // Read directly: the prop list is empty until the level-start dialog has filled it.
-  if (PropOn(PropsType::Warn))
-    delay = 1;
-  else if (UserData::DB_PassLevel() <= 10)
-    delay = 5;
+  if (PropOn(PropsType::Warn)) delay = 1;
+  else if (UserData::DB_PassLevel() <= 10) delay = 5;
   if (delay <= 0) return;
   hintTimer_ = StartSequence([](tp::ComponentRef<GameManage> self, double d) -> tp::Coroutine {
     co_await tp::Wait(d);
@@ -143,7 +143,8 @@ void GameManage::_10LevelWarn() {
 
 void GameManage::ArmBombs() {
   for (Card* c : cards_ShowPos)
-    if (c->cardSkillType == CardSkillType::Bomb && c->cardShowTypeObj && !c->cardShowTypeObj->GetComponent<game::Bomb>())
+    if (c->cardSkillType == CardSkillType::Bomb && c->cardShowTypeObj &&
+        !c->cardShowTypeObj->GetComponent<game::Bomb>())
       c->cardShowTypeObj->AddComponent<game::Bomb>();
 }
 
@@ -182,9 +183,12 @@ void GameManage::Cobweb(Card* card) {
   Play(Sound::kBreakWeb);
   card->RemoveCobwebTypeObj();
   tp::ComponentRef<GameManage> self(this);
-  thrown->FlyPos_Cobweb(card->GetNode()->Position(), [self] {
-    if (self) self->ThrowLanded();
-  }, 0.3f);
+  thrown->FlyPos_Cobweb(
+      card->GetNode()->Position(),
+      [self] {
+        if (self) self->ThrowLanded();
+      },
+      0.3f);
   ReShowCard(card);
   Combo(true);
 }
@@ -199,13 +203,16 @@ void GameManage::Bomb(Card* card) {
   if (auto* tap = card->TapAreaOf()) tap->SetEnabled(false);
   tp::ComponentRef<GameManage> self(this);
   tp::ComponentRef<Card> target(card);
-  thrown->FlyPos_Cobweb(card->GetNode()->Position(), [self, target] {
-    if (target && !target->isOutScene) target->OutScene();
-    if (!self) return;
-    GameManage* gm = self.Get();
-    gm->ThrowLanded();
-    gm->ResetShowAllCard(0);
-  }, 0.3f);
+  thrown->FlyPos_Cobweb(
+      card->GetNode()->Position(),
+      [self, target] {
+        if (target && !target->isOutScene) target->OutScene();
+        if (!self) return;
+        GameManage* gm = self.Get();
+        gm->ThrowLanded();
+        gm->ResetShowAllCard(0);
+      },
+      0.3f);
   ReShowCard(card);
   Combo(true);
 }
@@ -243,21 +250,24 @@ void GameManage::FishEatFish(Card* targetCard, bool big) {
   bigF->SetSortingOrder(1);
   tp::ComponentRef<GameManage> self(this);
   tp::ComponentRef<Card> b(bigF), s(smallF);
-  bigF->FlyPos(smallF->GetNode()->Position(), [self, b, s] {
-    if (s && !s->isOutScene) s->GetNode()->Destroy();
-    if (b && !b->isOutScene) {
-      tp::Node* n = b->GetNode();
-      b->StartSequence([](tp::Node* node) -> tp::Coroutine {
-        co_await node->DOScale(1.5f, 0.3f);
-        co_await node->DOScale(0.0f, 0.2f);
-        node->Destroy();
-      }(n));
-    }
-    if (!self) return;
-    self->canClick = true;
-    self->ResetShowAllCard(0);
-    Play(Sound::kWildAny);
-  }, 0.5f);
+  bigF->FlyPos(
+      smallF->GetNode()->Position(),
+      [self, b, s] {
+        if (s && !s->isOutScene) s->GetNode()->Destroy();
+        if (b && !b->isOutScene) {
+          tp::Node* n = b->GetNode();
+          b->StartSequence([](tp::Node* node) -> tp::Coroutine {
+            co_await node->DOScale(1.5f, 0.3f);
+            co_await node->DOScale(0.0f, 0.2f);
+            node->Destroy();
+          }(n));
+        }
+        if (!self) return;
+        self->canClick = true;
+        self->ResetShowAllCard(0);
+        Play(Sound::kWildAny);
+      },
+      0.5f);
   ReShowCard(bigF);
   ReShowCard(smallF);
   Combo(true);

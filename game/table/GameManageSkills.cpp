@@ -11,8 +11,8 @@
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
-#include "game/data/UserData.h"
 #include "game/core/TableRules.h"
+#include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
@@ -37,7 +37,9 @@ uint64_t SlotBit(const Card* c) {
 
 namespace {
 
-void Erase(std::vector<Card*>& list, const Card* c) { list.erase(std::remove(list.begin(), list.end(), c), list.end()); }
+void Erase(std::vector<Card*>& list, const Card* c) {
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
 
 void Banner(const char* key) { MyUiManager::OpenUI<GreenPointUI>({std::string(key)}); }
 
@@ -108,8 +110,7 @@ tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool i
   co_await tp::Wait(1.0);
   std::vector<tp::ComponentRef<Card>> taken;
   for (Card* c : cards_ShowPos)
-    if (!c->IsFish() && std::find(vs.begin(), vs.end(), c->abcd) != vs.end() && !IsIntersect(c))
-      taken.emplace_back(c);
+    if (!c->IsFish() && std::find(vs.begin(), vs.end(), c->abcd) != vs.end() && !IsIntersect(c)) taken.emplace_back(c);
   bool first = true;
   for (auto& ref : taken) {
     if (!first) co_await tp::Wait(0.2);
@@ -221,9 +222,12 @@ void GameManage::UseWild() {
   canClick = false;
   wildObj = MakeButtonCard(wild_Pos, CardResources::Instance().wild_Sprite);
   tp::ComponentRef<GameManage> self(this);
-  wildObj->FlyPos(bottom_Pos1->Position(), [self] {
-    if (self) self->canClick = true;
-  }, 0.5f);
+  wildObj->FlyPos(
+      bottom_Pos1->Position(),
+      [self] {
+        if (self) self->canClick = true;
+      },
+      0.5f);
   // The win-streak event counts wild cards played.
   if (MapUI::IsEventRunning(3)) UserData::DB_WinActive4TargetCount(UserData::DB_WinActive4TargetCount() + 1);
 }
@@ -237,14 +241,17 @@ void GameManage::UseVolcanic() {
   volcanicObj = MakeButtonCard(volcanic_Pos, CardResources::Instance().volcanic_Sprite);
   tp::ComponentRef<GameManage> self(this);
   tp::ComponentRef<Card> ref(volcanicObj);
-  volcanicObj->FlyPos(bottom_Pos1->Position(), [self, ref] {
-    if (!self) return;
-    self->canClick = true;
-    if (!ref || self->outGame) return;
-    Erase(self->cards_BottomPos1, ref.Get());
-    if (self->volcanicObj == ref.Get()) self->volcanicObj = nullptr;
-    self->StartSequence(self->Volcanic(ref.Get()));
-  }, 0.5f);
+  volcanicObj->FlyPos(
+      bottom_Pos1->Position(),
+      [self, ref] {
+        if (!self) return;
+        self->canClick = true;
+        if (!ref || self->outGame) return;
+        Erase(self->cards_BottomPos1, ref.Get());
+        if (self->volcanicObj == ref.Get()) self->volcanicObj = nullptr;
+        self->StartSequence(self->Volcanic(ref.Get()));
+      },
+      0.5f);
 }
 
 void GameManage::SetBackShowHide() {
@@ -252,10 +259,8 @@ void GameManage::SetBackShowHide() {
     if (backBt) backBt->Show(false);
     return;
   }
-  if (UserData::DB_FreeGoBackCount() > 0 || UserData::DB_PassLevel() < 3)
-    backText = kFree;
-  else
-    backText = std::to_string(buildCard ? buildCard->GetBackCoin() : 0);
+  if (UserData::DB_FreeGoBackCount() > 0 || UserData::DB_PassLevel() < 3) backText = kFree;
+  else backText = std::to_string(buildCard ? buildCard->GetBackCoin() : 0);
   if (backBt && !GuideControl::isLevelGuide) backBt->Show(true);
 }
 
@@ -310,11 +315,14 @@ void GameManage::BackBottomPos2Card() {
     c->GetNode()->DOScale(1.0f, 0.3f);
     cards_ShowPos.push_back(c);
     tp::ComponentRef<GameManage> self(this);
-    c->FlyPos(c->GetLastPos(), [self] {
-      if (!self) return;
-      self->ResetShowAllCard_();
-      self->canClick = true;
-    }, 0.3f);
+    c->FlyPos(
+        c->GetLastPos(),
+        [self] {
+          if (!self) return;
+          self->ResetShowAllCard_();
+          self->canClick = true;
+        },
+        0.3f);
     c->RotationCard_Z(true);
     c->SetSortingOrder(0);
   }

@@ -20,6 +20,8 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
+#include "game/features/settings/PlayerOptions.h"
+#include "game/features/settings/SystemUserUI.h"
 #include "game/guide/GuideControl.h"
 #include "game/map/MapUI.h"
 #include "game/platform/PlatformSettings.h"
@@ -39,8 +41,6 @@
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
-#include "game/features/settings/PlayerOptions.h"
-#include "game/features/settings/SystemUserUI.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
 
@@ -216,7 +216,8 @@ void GameUI::InitUseProps() {
     }
     UserData::DB_Props(type, -1);
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
-      bridge->AaddResourceEventWithFlowType(0, std::string(Name(type)), 1, "道具使用", "Lv." + std::to_string(chooseLevel));
+      bridge->AaddResourceEventWithFlowType(0, std::string(Name(type)), 1, "道具使用",
+                                            "Lv." + std::to_string(chooseLevel));
     if (type == PropsType::Coin2 || type == PropsType::Times || type == PropsType::Warn) used.push_back(type);
   }
   if (instance) instance->Refresh();
@@ -264,18 +265,14 @@ void GameUI::ResetSkillItem(const std::vector<Card*>& cards) {
   const std::vector<PropsType> offers = SkillOffers(cards);
   for (size_t i = 0; i < instance->skillItems.size(); ++i) {
     SkillItem* item = instance->skillItems[i];
-    if (i < offers.size())
-      item->Init(offers[i]);
-    else if (item->isShown)
-      item->Close();
+    if (i < offers.size()) item->Init(offers[i]);
+    else if (item->isShown) item->Close();
   }
 }
 
 void GameUI::ResetSkillItem() {
-  if (GameManage* gm = GameManage::instance)
-    gm->USEaLLpROPS();
-  else
-    ResetSkillItem_all();
+  if (GameManage* gm = GameManage::instance) gm->USEaLLpROPS();
+  else ResetSkillItem_all();
 }
 
 void GameUI::ResetSkillItem_all() {
@@ -441,7 +438,8 @@ void GameUI::GameOverClearUI() {
 void GameUI::ResetCoinText() {
   if (!instance) return;
   instance->coins_.Stop();
-  instance->coins_ = instance->StartSequence(instance->CountCoins(instance->shownCoins, static_cast<float>(UserData::DB_Coin())));
+  instance->coins_ =
+      instance->StartSequence(instance->CountCoins(instance->shownCoins, static_cast<float>(UserData::DB_Coin())));
 }
 
 tp::Coroutine GameUI::CountCoins(float from, float to) {
@@ -566,12 +564,24 @@ void GameUI::Developer(DevAction action) {
     Transition::LoadLevel("GameScene", 0.5f);
   };
   switch (action) {
-    case DevAction::AddCard3: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::AddCard_3); break;
-    case DevAction::Volcanic: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Volcanic); break;
-    case DevAction::Red: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Red); break;
-    case DevAction::Black: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Black); break;
-    case DevAction::Golden: if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Golden); break;
-    case DevAction::Shake: if (gm) gm->WarnAllAdjacentCard(true); break;
+    case DevAction::AddCard3:
+      if (gm) gm->AddCard_Bottom2Skill(CardSkillType::AddCard_3);
+      break;
+    case DevAction::Volcanic:
+      if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Volcanic);
+      break;
+    case DevAction::Red:
+      if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Red);
+      break;
+    case DevAction::Black:
+      if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Black);
+      break;
+    case DevAction::Golden:
+      if (gm) gm->AddCard_Bottom2Skill(CardSkillType::Golden);
+      break;
+    case DevAction::Shake:
+      if (gm) gm->WarnAllAdjacentCard(true);
+      break;
     case DevAction::FastDeal: GameManage::isSpeedCard = !GameManage::isSpeedCard; break;
     case DevAction::PrevLevel: reload(UserData::DB_ChooseLevel() - 1); break;
     case DevAction::NextLevel: {
@@ -585,8 +595,12 @@ void GameUI::Developer(DevAction action) {
       break;
     }
     case DevAction::Pay5000: MyUiManager::OpenUI<AddCoinUI>({5000}); break;
-    case DevAction::Win: if (gm) gm->OutGame(true); break;
-    case DevAction::Lose: if (gm) gm->OutGame(false); break;
+    case DevAction::Win:
+      if (gm) gm->OutGame(true);
+      break;
+    case DevAction::Lose:
+      if (gm) gm->OutGame(false);
+      break;
     case DevAction::ClearStore: tp::PreferenceStore::Current().DeleteAll(); break;
     case DevAction::Coins100:
       UserData::DB_Coin(100);
@@ -637,12 +651,20 @@ void GameUI::Awake() {
   Bind("coinRect/CoinAdd", &GameUI::ClickCoinAdd);
   Bind("targetRect/Settings", &GameUI::ClickSystemUserUI);
   Bind("Home", &GameUI::Mains);
-  static constexpr std::pair<const char*, DevAction> kDeveloper[] = {
-      {"AddCard3", DevAction::AddCard3}, {"Volcanic", DevAction::Volcanic},   {"Red", DevAction::Red},
-      {"Black", DevAction::Black},       {"Golden", DevAction::Golden},       {"Shake", DevAction::Shake},
-      {"FastDeal", DevAction::FastDeal}, {"PrevLevel", DevAction::PrevLevel}, {"NextLevel", DevAction::NextLevel},
-      {"Pay5000", DevAction::Pay5000},   {"Win", DevAction::Win},             {"Lose", DevAction::Lose},
-      {"ClearStore", DevAction::ClearStore}, {"Coins100", DevAction::Coins100}};
+  static constexpr std::pair<const char*, DevAction> kDeveloper[] = {{"AddCard3", DevAction::AddCard3},
+                                                                     {"Volcanic", DevAction::Volcanic},
+                                                                     {"Red", DevAction::Red},
+                                                                     {"Black", DevAction::Black},
+                                                                     {"Golden", DevAction::Golden},
+                                                                     {"Shake", DevAction::Shake},
+                                                                     {"FastDeal", DevAction::FastDeal},
+                                                                     {"PrevLevel", DevAction::PrevLevel},
+                                                                     {"NextLevel", DevAction::NextLevel},
+                                                                     {"Pay5000", DevAction::Pay5000},
+                                                                     {"Win", DevAction::Win},
+                                                                     {"Lose", DevAction::Lose},
+                                                                     {"ClearStore", DevAction::ClearStore},
+                                                                     {"Coins100", DevAction::Coins100}};
   for (const auto& [name, action] : kDeveloper)
     if (tp::Node* b = n->Find(std::string("testBTs/") + name))
       if (auto* button = b->GetComponent<tp::Button>()) button->AddListener([a = action] { Developer(a); });
@@ -719,7 +741,8 @@ void BuildGameHud(tp::Node& root, GameManage& gm) {
       bt->volcanicNumText = n->Find("Num/Text");
     }
     tp::ComponentRef<GameBt> ref(bt);
-    if (auto* button = n->GetComponent<tp::Button>()) button->AddListener([ref] {
+    if (auto* button = n->GetComponent<tp::Button>())
+      button->AddListener([ref] {
         if (ref) ref->OnClick();
       });
     *s.slot = bt;
@@ -773,7 +796,8 @@ void RegisterHud() {
       return "buy";
     };
     j["badges"] = {{"Wild", gm->wildBt ? badge(gm->wildBt->wildNumObj, gm->wildBt->wildNumText) : "buy"},
-                   {"Volcano", gm->volcanicBt ? badge(gm->volcanicBt->volcanicNumObj, gm->volcanicBt->volcanicNumText) : "buy"}};
+                   {"Volcano",
+                    gm->volcanicBt ? badge(gm->volcanicBt->volcanicNumObj, gm->volcanicBt->volcanicNumText) : "buy"}};
     return j;
   });
 }

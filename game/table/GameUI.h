@@ -88,7 +88,19 @@ class GameUI : public tp::Component {
 
   // The developer panel, shown only with the fast-deal switch on.
   enum class DevAction {
-    AddCard3, Volcanic, Red, Black, Golden, Shake, FastDeal, PrevLevel, NextLevel, Pay5000, Win, Lose, ClearStore,
+    AddCard3,
+    Volcanic,
+    Red,
+    Black,
+    Golden,
+    Shake,
+    FastDeal,
+    PrevLevel,
+    NextLevel,
+    Pay5000,
+    Win,
+    Lose,
+    ClearStore,
     Coins100,
   };
   static void Developer(DevAction action);

@@ -35,8 +35,8 @@ class GameUIAdaptation : public tp::Component {
 // screens narrower than that see a taller world. Also keeps the bottom marker above the screen's edge.
 class TableCameraFit : public tp::Component {
  public:
-  static constexpr float kHalfHeight = 5;           // orthographic size on 16:9 and wider screens
-  static constexpr float kBottomMargin = 1.55f;     // the strip's distance above the bottom edge
+  static constexpr float kHalfHeight = 5;        // orthographic size on 16:9 and wider screens
+  static constexpr float kBottomMargin = 1.55f;  // the strip's distance above the bottom edge
   tp::Node* bottomPos = nullptr;
 
   static float SizeFor(float aspect);

@@ -16,9 +16,9 @@ namespace game {
 class GreenPoint_UseSkillUI : public MyUIBase {
  public:
   static constexpr const char* kWindowName = "GreenPoint_UseSkillUI";
-  tp::Node* item = nullptr;       // the template row
-  std::vector<tp::Node*> trs;     // the rows made from it
-  std::vector<PropsType> shown;   // what the rows show, in order
+  tp::Node* item = nullptr;      // the template row
+  std::vector<tp::Node*> trs;    // the rows made from it
+  std::vector<PropsType> shown;  // what the rows show, in order
   void Show(const UIArgs& objs) override;
   std::string TypeName() const override { return kWindowName; }
 

@@ -54,7 +54,8 @@ void SkillItem::Awake() {
   }
   tp::ComponentRef<SkillItem> self(this);
   if (rect)
-    if (auto* b = rect->GetComponent<tp::Button>()) b->AddListener([self] {
+    if (auto* b = rect->GetComponent<tp::Button>())
+      b->AddListener([self] {
         if (self) self->OnClick();
       });
   // Until the strip is filled the buttons wait out of sight.

@@ -19,7 +19,7 @@ class SkillItem : public tp::Component {
   tp::Node* numberText = nullptr;    // owned count
   tp::Node* arrowAnimObj = nullptr;  // one-time pointing arrow
   PropsType propsType = PropsType::Warn;
-  bool isShown = false;              // the button shows an entry of the strip
+  bool isShown = false;  // the button shows an entry of the strip
 
   void Init(PropsType type);
   void ResetData();

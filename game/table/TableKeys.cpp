@@ -47,18 +47,13 @@ bool TableKeys::OnKey(tp::Key key) {
   if (!gm || !gm->GetNode()) return false;
   switch (key) {
     case tp::Key::Space:
-    case tp::Key::Enter:
-      TurnStock(*gm);
-      return true;
+    case tp::Key::Enter: TurnStock(*gm); return true;
     case tp::Key::Z:
-    case tp::Key::Backspace:
-      Undo(*gm);
-      return true;
+    case tp::Key::Backspace: Undo(*gm); return true;
     case tp::Key::Escape:
       if (!gm->outGame) AskToLeaveTable();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

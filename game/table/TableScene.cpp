@@ -48,7 +48,8 @@ void BuildGameScene(tp::Node& root) {
   if (!bgSprite->sprite.Empty()) {
     const tp::Vec2 size = bgSprite->sprite.WorldSize();
     // From 4:3 (the tallest view) to 21:9 (the widest).
-    const float s = std::max(2 * TableCameraFit::SizeFor(4.0f / 3.0f) / size.y, 2 * kCameraSize * 21.0f / 9.0f / size.x);
+    const float s =
+        std::max(2 * TableCameraFit::SizeFor(4.0f / 3.0f) / size.y, 2 * kCameraSize * 21.0f / 9.0f / size.x);
     bg->SetLocalScale({s, s, 1});
   }
 
@@ -137,16 +138,23 @@ nlohmann::json TableState() {
   auto stock = nlohmann::json::array();
   for (const Card* c : gm->cards_BottomPos2) stock.push_back(CardJson(c, false));
   t["stock"] = stock;
-  nlohmann::json payout{{"streakBonus", 0}, {"stockBonus", 0}, {"completionBonus", 0}, {"timeBonus", 0},
+  nlohmann::json payout{{"streakBonus", 0},
+                        {"stockBonus", 0},
+                        {"completionBonus", 0},
+                        {"timeBonus", 0},
                         {"leftoverFractionalTokens", 0.0}};
   if (const BuildCard* b = gm->buildCard) {
-    payout = {{"streakBonus", b->streakBonus}, {"stockBonus", b->stockBonus},
-              {"completionBonus", b->completionBonus}, {"timeBonus", b->timeBonus},
+    payout = {{"streakBonus", b->streakBonus},
+              {"stockBonus", b->stockBonus},
+              {"completionBonus", b->completionBonus},
+              {"timeBonus", b->timeBonus},
               {"leftoverFractionalTokens", b->leftoverFractionalTokens}};
   }
   t["payout"] = payout;
   t["current"] = gm->currentCard ? CardJson(gm->currentCard, false) : nlohmann::json();
-  t["totals"] = {{"coal", GameManage::coal}, {"streak", GameManage::streak}, {"speed", GameManage::speed},
+  t["totals"] = {{"coal", GameManage::coal},
+                 {"streak", GameManage::streak},
+                 {"speed", GameManage::speed},
                  {"totalBonus", GameManage::totalBonus}};
   return t;
 }

@@ -108,7 +108,8 @@ void LoseUI::WinADsReward() {
   HideChoices();
   const int extra = GameManage::totalBonus;  // trunc(totalBonus x 2) - totalBonus
   UserData::DB_Coin(UserData::DB_Coin() + extra);
-  if (SDKVarnel* b = Bridge()) b->AaddResourceEventWithFlowType(1, "金币", extra, "失败广告", "Lv." + std::to_string(chooseLevel));
+  if (SDKVarnel* b = Bridge())
+    b->AaddResourceEventWithFlowType(1, "金币", extra, "失败广告", "Lv." + std::to_string(chooseLevel));
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoinText);
   CountUp(2, false);
 }

@@ -32,7 +32,8 @@ class MyUiManager : public tp::Component {
   UILayerstruct uILayerDatas;
 
   static inline tp::ComponentRef<MyUiManager> action;
-  static inline std::map<std::string, tp::TemplateInfo> gameUIPool;  // kept copies: a loader cache reset cannot pull them away
+  static inline std::map<std::string, tp::TemplateInfo>
+      gameUIPool;  // kept copies: a loader cache reset cannot pull them away
   static inline std::map<std::string, WindowRef> _meun;
   static inline WindowRef lastUIBase_meun;
   static inline std::map<std::string, WindowRef> _1;
@@ -124,7 +125,8 @@ class MyUiManager : public tp::Component {
  private:
   static std::map<std::string, Factory>& Registry();
   static MyUIBase* CreateWindow(const tp::TemplateInfo& ui, const std::string& uiName, MyUILayer layer);
-  static MyUIBase* SetSingleLayerUI(std::map<std::string, WindowRef>& table, const tp::TemplateInfo& ui, const std::string& uiName, const UIArgs& objs);
+  static MyUIBase* SetSingleLayerUI(std::map<std::string, WindowRef>& table, const tp::TemplateInfo& ui,
+                                    const std::string& uiName, const UIArgs& objs);
   void BuildLayers();
 };
 

@@ -1,9 +1,9 @@
 #include "game/ui/PlayUI.h"
 
+#include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
@@ -135,10 +135,18 @@ void PlayUI::Awake() {
         if (PlayUIItem* i = ref.Get()) i->Click();
       });
   }
-  button("rect/Play", [self] { if (PlayUI* p = self.Get()) p->ClickPlayer(); });
-  button("rect/Close", [self] { if (PlayUI* p = self.Get()) p->Close(); });
-  button("rect/FreeCoins", [self] { if (PlayUI* p = self.Get()) p->OpenFreeUI(); });
-  button("rect/PaiHang", [self] { if (PlayUI* p = self.Get()) p->OpenPaiHangBang(); });
+  button("rect/Play", [self] {
+    if (PlayUI* p = self.Get()) p->ClickPlayer();
+  });
+  button("rect/Close", [self] {
+    if (PlayUI* p = self.Get()) p->Close();
+  });
+  button("rect/FreeCoins", [self] {
+    if (PlayUI* p = self.Get()) p->OpenFreeUI();
+  });
+  button("rect/PaiHang", [self] {
+    if (PlayUI* p = self.Get()) p->OpenPaiHangBang();
+  });
 }
 
 void PlayUI::OnDestroy() {
@@ -169,8 +177,7 @@ void PlayUI::Show(const UIArgs& objs) {
                                                                 : chooseLevel;
   SetText(levelText.Get(), MyUiManager::Translate("LEVEL") + " " + std::to_string(shown));
   const std::string flags = UserData::DB_LevelStar(chooseLevel);
-  for (int j = 0; j < 3; ++j)
-    SetActive(stars[j], flags.size() > static_cast<size_t>(2 * j) && flags[2 * j] == '1');
+  for (int j = 0; j < 3; ++j) SetActive(stars[j], flags.size() > static_cast<size_t>(2 * j) && flags[2 * j] == '1');
   const int tickets = UserData::DB_Props(PropsType::FreePlay);
   if (tickets <= 0) {
     SetText(needNumberCoin.Get(), std::to_string(entryCost));
@@ -187,8 +194,7 @@ void PlayUI::Show(const UIArgs& objs) {
   shownCoins_ = UserData::DB_Coin();
   UserData::RestPropsList();
   for (int k = 0; k < 3; ++k)
-    if (PlayUIItem* item = playUIItems[k].Get())
-      item->Init(k, UserData::list_Props[k], chooseLevel != lastLevel, this);
+    if (PlayUIItem* item = playUIItems[k].Get()) item->Init(k, UserData::list_Props[k], chooseLevel != lastLevel, this);
   lastLevel = chooseLevel;
 }
 

@@ -42,7 +42,9 @@ nlohmann::json ProgressState() {
     for (char c : flags) count += c == '1';
     if (count) stars[std::to_string(level)] = count;
   }
-  return {{"line", UserData::GetabcdStr()}, {"passLevel", pass}, {"chooseLevel", UserData::DB_ChooseLevel()},
+  return {{"line", UserData::GetabcdStr()},
+          {"passLevel", pass},
+          {"chooseLevel", UserData::DB_ChooseLevel()},
           {"stars", stars}};
 }
 

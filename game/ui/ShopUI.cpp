@@ -51,12 +51,11 @@ Goods RowGoods(int row) {
   Goods g;
   const DataShop& shop = DataShop::Instance();
   for (int n = 0; n <= 10; ++n) {
-    int amount = Amount(shop.GetKeyAndType(row, static_cast<DataShopType>(static_cast<int>(DataShopType::RewardIndex0) + n)));
+    int amount =
+        Amount(shop.GetKeyAndType(row, static_cast<DataShopType>(static_cast<int>(DataShopType::RewardIndex0) + n)));
     if (amount <= 0) continue;
-    if (n == 0)
-      g.coins = amount;
-    else
-      g.items.emplace_back(static_cast<PropsType>(n), amount);
+    if (n == 0) g.coins = amount;
+    else g.items.emplace_back(static_cast<PropsType>(n), amount);
   }
   return g;
 }
@@ -227,7 +226,8 @@ void RegisterShop() {
   // The map lines bought or opened, and the open shop's tab and its price labels as shown.
   tp::Driver::AddStateField("shop", [] {
     nlohmann::json j{{"open", false},
-                     {"linesBought", {UserData::DB_IsBuyMapLine(1), UserData::DB_IsBuyMapLine(2), UserData::DB_IsBuyMapLine(3)}}};
+                     {"linesBought",
+                      {UserData::DB_IsBuyMapLine(1), UserData::DB_IsBuyMapLine(2), UserData::DB_IsBuyMapLine(3)}}};
     ShopUI* shop = MyUiManager::GetUI<ShopUI>();
     if (!shop || !shop->GetNode()->ActiveInHierarchy()) return j;
     j["open"] = true;

@@ -17,8 +17,8 @@ using InLoad = std::function<void()>;
 
 class Transition : public tp::Component {
  public:
-  static constexpr float kCoverSeconds = 1.05f;    // from the call to the scene load
-  static constexpr float kUncoverSeconds = 1.0f;   // from the load to the cover's removal
+  static constexpr float kCoverSeconds = 1.05f;   // from the call to the scene load
+  static constexpr float kUncoverSeconds = 1.0f;  // from the load to the cover's removal
   static constexpr int kSortingOrder = 1000;
 
   // The overlay canvas of the running transition, none between transitions.

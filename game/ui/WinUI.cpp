@@ -19,8 +19,8 @@
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
-#include "game/ui/CoinRefresh.h"
 #include "game/ui/AddCoinUI.h"
+#include "game/ui/CoinRefresh.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/WinAdsUI.h"
@@ -86,8 +86,7 @@ void WinUI::Show(const UIArgs& objs) {
   HideChoices();
   extraPaid_ = false;
   MyUIBase::Show(objs);
-  if (tp::Text* t = levelText.Get())
-    t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
+  if (tp::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
 
   // Replaying an older level does not move the frontier.
   if (chooseLevel >= UserData::DB_PassLevel()) UserData::DB_PassLevel(chooseLevel + 1);
@@ -154,7 +153,8 @@ void WinUI::CoinEffect(int line) {
 }
 
 void WinUI::CountStep(int line, float scale, bool multiplied) {
-  std::array<tp::Text*, 4> labels{coalBonusText.Get(), streakBonusText.Get(), speedBonusText.Get(), totalBonusText.Get()};
+  std::array<tp::Text*, 4> labels{coalBonusText.Get(), streakBonusText.Get(), speedBonusText.Get(),
+                                  totalBonusText.Get()};
   const std::array<int, 4> base = Shown();
   const int from = multiplied ? base[line] : 0;
   const int to = multiplied ? static_cast<int>(std::trunc(scale * base[line])) : base[line];
@@ -246,7 +246,8 @@ void WinUI::WinAdsValue(int value) {
   const int extra = AdsExtra(value, _coin2, GameManage::totalBonus);
   UserData::DB_Coin(UserData::DB_Coin() + extra);
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
-  if (SDKVarnel* b = Bridge()) b->AaddResourceEventWithFlowType(1, "金币", extra, "胜利广告", "Lv." + std::to_string(chooseLevel));
+  if (SDKVarnel* b = Bridge())
+    b->AaddResourceEventWithFlowType(1, "金币", extra, "胜利广告", "Lv." + std::to_string(chooseLevel));
   tp::Log::Info("WinUI: video multiplier " + std::to_string(value) + "%, " + std::to_string(extra) + " coins");
   CountStep(0, 1.0f + value / 100.0f, true);
 }

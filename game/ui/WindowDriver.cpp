@@ -23,7 +23,8 @@ nlohmann::json WindowState(const MyUIBase& ui) {
     if (!b->IsInteractable()) continue;
     // A button's label is its first text; a picture-only button goes by its node name.
     const tp::Text* label = b->GetNode()->GetComponentInChildren<tp::Text>();
-    buttons.push_back({{"path", DriverPath(*b->GetNode())}, {"label", label ? label->GetText() : b->GetNode()->Name()}});
+    buttons.push_back(
+        {{"path", DriverPath(*b->GetNode())}, {"label", label ? label->GetText() : b->GetNode()->Name()}});
   }
   return {{"name", ui.GetNode()->Name()}, {"texts", texts}, {"buttons", buttons}};
 }

@@ -6,8 +6,8 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 using tools::art::Canvas;
 
 const fs::path kAtlasDir = fs::path(TP_DATA_DIR) / "resources" / "Atlas";
-const char* const kAtlases[] = {"cards", "icons", "ui", "bg_table", "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"};
+const char* const kAtlases[] = {"cards",       "icons",      "ui",         "bg_table",
+                                "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -33,7 +34,8 @@ std::string ReadAll(const fs::path& p) {
 
 struct TempDir {
   fs::path path;
-  explicit TempDir(const std::string& tag) : path(fs::temp_directory_path() / ("tp_art_" + tag + "_" + std::to_string(getpid()))) {
+  explicit TempDir(const std::string& tag)
+      : path(fs::temp_directory_path() / ("tp_art_" + tag + "_" + std::to_string(getpid()))) {
     fs::remove_all(path);
     fs::create_directories(path);
   }
@@ -62,7 +64,9 @@ std::vector<int> CountNear(const Canvas& c, const std::vector<const float*>& col
       const float* p = c.Pixel(x, y);
       if (p[3] < 0.99f) continue;
       for (size_t k = 0; k < colors.size(); ++k)
-        if (std::abs(p[0] - colors[k][0]) < 0.08f && std::abs(p[1] - colors[k][1]) < 0.08f && std::abs(p[2] - colors[k][2]) < 0.08f) ++n[k];
+        if (std::abs(p[0] - colors[k][0]) < 0.08f && std::abs(p[1] - colors[k][1]) < 0.08f &&
+            std::abs(p[2] - colors[k][2]) < 0.08f)
+          ++n[k];
     }
   return n;
 }
@@ -94,40 +98,50 @@ TEST(ArtAtlas, EverySpriteTheGameNamesExists) {
   for (const char* prefix : {"face_", "coinface_"})
     for (int i = 0; i < 52; ++i) wanted.push_back({"cards", prefix + std::to_string(i)});
   for (int i = 0; i < 52; ++i) wanted.push_back({"cards4", "face4_" + std::to_string(i)});
-  for (const char* n : {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big", "fish_little", "end", "box"})
+  for (const char* n : {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big",
+                        "fish_little", "end", "box"})
     wanted.push_back({"cards", n});
-  for (int i = 0; i <= static_cast<int>(game::PropsType::FreeZhuanPan); ++i) wanted.push_back({"icons", "reward_" + std::to_string(i)});
-  for (const char* n : {"cobweb", "bomb", "bomb_ring", "coin", "star", "star_red", "star_empty", "lock", "check", "arrow_left", "arrow_right",
-                        "arrow_up", "arrow_down", "undo", "plus", "close", "settings", "sound_on", "sound_off", "music_on", "music_off", "shop",
-                        "gift", "calendar", "wheel", "chest", "mail", "trophy", "tasks", "video", "balloon"})
+  for (int i = 0; i <= static_cast<int>(game::PropsType::FreeZhuanPan); ++i)
+    wanted.push_back({"icons", "reward_" + std::to_string(i)});
+  for (const char* n :
+       {"cobweb",   "bomb",       "bomb_ring",   "coin",     "star",       "star_red", "star_empty", "lock",
+        "check",    "arrow_left", "arrow_right", "arrow_up", "arrow_down", "undo",     "plus",       "close",
+        "settings", "sound_on",   "sound_off",   "music_on", "music_off",  "shop",     "gift",       "calendar",
+        "wheel",    "chest",      "mail",        "trophy",   "tasks",      "video",    "balloon"})
     wanted.push_back({"icons", n});
-  for (const char* n : {"panel_light", "panel_dark", "ribbon", "popup_frame", "button_green", "button_blue", "button_orange", "button_grey",
-                        "round_green", "round_blue", "round_orange", "mapBt", "mapBtHui", "mapBtGreen", "progress_bg", "progress_fill",
-                        "streak_bg", "streak_fill", "streak_marker", "toggle_on", "toggle_off", "tab", "tab_active", "badge", "text_field",
-                        "tooltip", "white"})
+  for (const char* n :
+       {"panel_light", "panel_dark",    "ribbon",     "popup_frame",  "button_green",  "button_blue", "button_orange",
+        "button_grey", "round_green",   "round_blue", "round_orange", "mapBt",         "mapBtHui",    "mapBtGreen",
+        "progress_bg", "progress_fill", "streak_bg",  "streak_fill",  "streak_marker", "toggle_on",   "toggle_off",
+        "tab",         "tab_active",    "badge",      "text_field",   "tooltip",       "white"})
     wanted.push_back({"ui", n});
-  for (const char* bg : {"bg_table", "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"}) wanted.push_back({bg, bg});
+  for (const char* bg : {"bg_table", "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"})
+    wanted.push_back({bg, bg});
   std::map<std::string, std::shared_ptr<tp::Atlas>> atlases;
   for (auto& [atlas, sprite] : wanted) {
     if (!atlases.count(atlas)) atlases[atlas] = tp::Atlas::LoadFile(kAtlasDir / (atlas + ".json"));
     EXPECT_TRUE(atlases[atlas]->Find(sprite)) << atlas << "/" << sprite;
   }
   // Nine-slice pieces the windows stretch carry their borders.
-  for (const char* n : {"panel_light", "popup_frame", "button_green", "progress_fill"}) EXPECT_TRUE(atlases["ui"]->Find(n)->HasBorder()) << n;
+  for (const char* n : {"panel_light", "popup_frame", "button_green", "progress_fill"})
+    EXPECT_TRUE(atlases["ui"]->Find(n)->HasBorder()) << n;
 }
 
 TEST(ArtAtlas, FacesComeInCardResourcesOrder) {
   // Index = rank - 1 + 13 x suit index; suits spade, heart, club, diamond. The suit ink tells
   // the suit; all 52 faces of a set must differ, so no rank is drawn twice.
-  const float red[3] = {0xE2 / 255.f, 0x36 / 255.f, 0x3E / 255.f}, green[3] = {0x14 / 255.f, 0x94 / 255.f, 0x5A / 255.f},
-              blue[3] = {0x1C / 255.f, 0x6A / 255.f, 0xD0 / 255.f}, black[3] = {0x1F / 255.f, 0x2A / 255.f, 0x36 / 255.f};
+  const float red[3] = {0xE2 / 255.f, 0x36 / 255.f, 0x3E / 255.f},
+              green[3] = {0x14 / 255.f, 0x94 / 255.f, 0x5A / 255.f},
+              blue[3] = {0x1C / 255.f, 0x6A / 255.f, 0xD0 / 255.f},
+              black[3] = {0x1F / 255.f, 0x2A / 255.f, 0x36 / 255.f};
   struct Case {
     const char* atlas;
     const char* prefix;
     const float* inkOfSuit[4];
   };
-  for (const Case& c : {Case{"cards", "face_", {black, red, black, red}}, Case{"cards4", "face4_", {black, red, green, blue}},
-                        Case{"cards", "coinface_", {black, red, black, red}}}) {
+  for (const Case& c :
+       {Case{"cards", "face_", {black, red, black, red}}, Case{"cards4", "face4_", {black, red, green, blue}},
+        Case{"cards", "coinface_", {black, red, black, red}}}) {
     std::set<std::vector<unsigned char>> distinct;
     for (int i = 0; i < 52; ++i) {
       SCOPED_TRACE(std::string(c.prefix) + std::to_string(i));
@@ -226,12 +240,17 @@ TEST(ArtAtlas, BrokenRecipesAreReportedWithTheirFile) {
   };
   const std::string sprite = R"({"atlases": [{"name": "x", "sprites": [)";
   const Case cases[] = {
-      {"unknown routine", palette, sprite + R"({"name": "a", "draw": "nothing", "size": [8, 8]}]}]})", "unknown draw routine"},
+      {"unknown routine", palette, sprite + R"({"name": "a", "draw": "nothing", "size": [8, 8]}]}]})",
+       "unknown draw routine"},
       {"size missing", palette, sprite + R"({"name": "a", "draw": "ui", "kind": "white"}]}]})", "size"},
-      {"sprite twice", palette, sprite + R"({"name": "a", "draw": "ui", "kind": "white", "size": [8, 8]}, {"name": "a", "draw": "ui", "kind": "white", "size": [8, 8]}]}]})", "twice"},
+      {"sprite twice", palette,
+       sprite +
+           R"({"name": "a", "draw": "ui", "kind": "white", "size": [8, 8]}, {"name": "a", "draw": "ui", "kind": "white", "size": [8, 8]}]}]})",
+       "twice"},
       {"not json", palette, "{", "parse"},
       {"bad colour", R"({"colors": {"white": "#FFFFF"}})", sprite + "]}]}", "bad colour"},
-      {"unknown colour", palette, sprite + R"({"name": "a", "draw": "ui", "kind": "badge", "size": [16, 16]}]}]})", "unknown colour"},
+      {"unknown colour", palette, sprite + R"({"name": "a", "draw": "ui", "kind": "badge", "size": [16, 16]}]}]})",
+       "unknown colour"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -100,7 +100,7 @@ TEST_P(LangCheck, FindsTheBrokenRule) {
   }
 }
 
-const std::array<std::string, 7> kGood = {"Win @ levels", "Gagnez @ niveaux", "Gana @ niveles", "Vença @ níveis",
+const std::array<std::string, 7> kGood = {"Win @ levels",    "Gagnez @ niveaux",   "Gana @ niveles", "Vença @ níveis",
                                           "Vinci @ livelli", "Пройдите уровни: @", "赢得@个关卡"};
 std::array<std::string, 7> With(size_t l, std::string text) {
   auto t = kGood;

@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/LevelFile.h"
+#include "game/solver/LevelRulesFromData.h"
+#include "game/solver/Solver.h"
 #include "tools/cli/Command.h"
 #include "tools/levels/Layout.h"
 #include "tools/solver/LevelFolder.h"
-#include "game/solver/LevelRulesFromData.h"
-#include "game/solver/Solver.h"
 
 namespace tools {
 namespace {
@@ -44,9 +44,16 @@ TEST(LevelsContent, EveryLevelLoadsAndMeetsTheRecordedCurve) {
       EXPECT_EQ(row["cards"].get<size_t>(), d.myCardPost.size()) << where;
       Layout l;
       for (const auto& c : d.myCardPost)
-        l.cards.push_back({c.pos.x, c.pos.y, int(c.pos.z), 0, {c.downCards.begin(), c.downCards.end()}, {c.upCards.begin(), c.upCards.end()}});
+        l.cards.push_back({c.pos.x,
+                           c.pos.y,
+                           int(c.pos.z),
+                           0,
+                           {c.downCards.begin(), c.downCards.end()},
+                           {c.upCards.begin(), c.upCards.end()}});
       EXPECT_EQ(ValidateLayout(l), "") << where;
-      double floor = line.letter == early["line"].get<std::string>() && n <= early["to"].get<int>() ? early["greedyMin"].get<double>() : greedyMin;
+      double floor = line.letter == early["line"].get<std::string>() && n <= early["to"].get<int>()
+                         ? early["greedyMin"].get<double>()
+                         : greedyMin;
       EXPECT_GE(row["greedy"].get<double>(), floor) << where;
       EXPECT_GT(row["perfectBuy"].get<double>(), 0.0) << where;
       // A won level pays back its cost at least (the top-up), so the payout table only needs to exist.

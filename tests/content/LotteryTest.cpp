@@ -54,18 +54,26 @@ TEST_P(LotteryCheck, Refuses) {
 }
 
 // Ten-entry sequences: nine coin prizes and an end at the given place.
-#define COINS9 R"({"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100})"
+#define COINS9 \
+  R"({"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100},{"rewardType":0,"coinRewardAmount":100})"
 #define END R"({"rewardType":4,"coinRewardAmount":0})"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LotteryCheck,
     ::testing::Values(
-        BadDB{"chances", R"({"sequences":[{"rewardId":1,"chance":99,"rewardSequence":[)" COINS9 "," END "]}]}", "not 100"},
-        BadDB{"short", R"({"sequences":[{"rewardId":1,"chance":100,"rewardSequence":[)" COINS9 "]}]}", "9 entries for 10 cards"},
-        BadDB{"endTooLate", R"({"sequences":[{"rewardId":1,"chance":100,"rewardSequence":[)" COINS9 R"(,{"rewardType":0,"coinRewardAmount":5},)" END "]}]}",
+        BadDB{"chances", R"({"sequences":[{"rewardId":1,"chance":99,"rewardSequence":[)" COINS9 "," END "]}]}",
+              "not 100"},
+        BadDB{"short", R"({"sequences":[{"rewardId":1,"chance":100,"rewardSequence":[)" COINS9 "]}]}",
+              "9 entries for 10 cards"},
+        BadDB{"endTooLate",
+              R"({"sequences":[{"rewardId":1,"chance":100,"rewardSequence":[)" COINS9
+              R"(,{"rewardType":0,"coinRewardAmount":5},)" END "]}]}",
               "no end among the first ten"},
-        BadDB{"zeroCoins", R"({"sequences":[{"rewardId":1,"chance":100,"rewardSequence":[{"rewardType":0,"coinRewardAmount":0},)" COINS9 "," END "]}]}",
-              "a coin prize of 0"},
+        BadDB{
+            "zeroCoins",
+            R"({"sequences":[{"rewardId":1,"chance":100,"rewardSequence":[{"rewardType":0,"coinRewardAmount":0},)" COINS9
+            "," END "]}]}",
+            "a coin prize of 0"},
         BadDB{"empty", R"({"sequences":[]})", "no sequences"}),
     [](const auto& info) { return std::string(info.param.name); });
 

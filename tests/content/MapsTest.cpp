@@ -29,7 +29,8 @@ std::string ReadFile(const fs::path& p) {
 }
 
 json Page(int k) {
-  return json::parse(ReadFile(fs::path(TP_DATA_DIR) / "resources" / "Prefab" / "Map0" / ("Map" + std::to_string(k) + ".json")));
+  return json::parse(
+      ReadFile(fs::path(TP_DATA_DIR) / "resources" / "Prefab" / "Map0" / ("Map" + std::to_string(k) + ".json")));
 }
 
 const json* Child(const json& node, const std::string& path) {
@@ -62,7 +63,8 @@ TEST(MapsPages, LinesFindTheirLevelCountsThroughThePlayerRecord) {
   const json page15 = Page(tools::kMapPageCount);
   const auto last = Child(page15["root"], "LevelButtons");
   ASSERT_NE(last, nullptr);
-  EXPECT_EQ(game::UserData::startBtNumber_Dic.at(15) + static_cast<int>((*last)["children"].size()), tools::kLevelsLineA);
+  EXPECT_EQ(game::UserData::startBtNumber_Dic.at(15) + static_cast<int>((*last)["children"].size()),
+            tools::kLevelsLineA);
 }
 
 TEST(MapsPages, EveryLevelNodeHasWhatTheMapShowsOnIt) {
@@ -71,7 +73,8 @@ TEST(MapsPages, EveryLevelNodeHasWhatTheMapShowsOnIt) {
     json doc = Page(k);
     EXPECT_EQ(doc["space"], "world");
     const json& root = doc["root"];
-    for (const char* group : {"Lines", "Trees", "Flowers", "Fishes", "LevelButtons"}) ASSERT_NE(Child(root, group), nullptr) << group;
+    for (const char* group : {"Lines", "Trees", "Flowers", "Fishes", "LevelButtons"})
+      ASSERT_NE(Child(root, group), nullptr) << group;
     const json& nodes = (*Child(root, "LevelButtons"))["children"];
     ASSERT_GE(nodes.size(), 2u);
     // One path renderer per pair of consecutive nodes.

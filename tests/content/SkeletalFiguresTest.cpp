@@ -43,8 +43,9 @@ const std::map<SkeletonAnimName, std::vector<std::string>> kPlayed = {
     {SkeletonAnimName::varnel_tree2, {"idle", "collect", "touch"}},
     {SkeletonAnimName::varnel_tree17, {"idle", "collect", "touch"}},
     {SkeletonAnimName::varnel_cao, {"producing", "touchAnimation"}},
-    {SkeletonAnimName::varnel_fish, {"fish_1.1", "fish_1.2", "fish_1.3", "fish_1.4", "fish_1.5", "fish_2.1", "fish_2.2",
-                                     "fish_2.3", "fish_2.4", "fish_2.5", "splash_1.1"}},
+    {SkeletonAnimName::varnel_fish,
+     {"fish_1.1", "fish_1.2", "fish_1.3", "fish_1.4", "fish_1.5", "fish_2.1", "fish_2.2", "fish_2.3", "fish_2.4",
+      "fish_2.5", "splash_1.1"}},
     {SkeletonAnimName::varnel_airdancer, {"girl_walk_down", "girl_walk_up", "girl_stand1"}},
 };
 
@@ -56,13 +57,15 @@ TEST_F(SkeletalFigures, EveryFigureLoadsWithTheAnimationsAndSkinsTheGamePlays) {
     EXPECT_FALSE(data->animations.empty()) << Name(name) << " has no animation to loop";
     auto it = kPlayed.find(name);
     if (it == kPlayed.end()) continue;
-    for (const auto& anim : it->second) EXPECT_NE(data->FindAnimation(anim), nullptr) << Name(name) << " lacks " << anim;
+    for (const auto& anim : it->second)
+      EXPECT_NE(data->FindAnimation(anim), nullptr) << Name(name) << " lacks " << anim;
   }
   for (auto tree : {SkeletonAnimName::varnel_tree1, SkeletonAnimName::varnel_tree17})
     EXPECT_NE(AnimSkeleton::GetAnimData(tree)->FindSkin("empty"), nullptr);
   auto cao = AnimSkeleton::GetAnimData(SkeletonAnimName::varnel_cao);
-  for (const char* crop : {"bamboo", "bean", "beet", "blueberry", "carrot", "clover", "corn", "cotton", "garlik", "grape",
-                           "guarana", "onion", "peanut", "peas", "pepper", "potato", "pumpkin", "rise", "rose"})
+  for (const char* crop :
+       {"bamboo", "bean", "beet", "blueberry", "carrot", "clover", "corn", "cotton", "garlik", "grape", "guarana",
+        "onion", "peanut", "peas", "pepper", "potato", "pumpkin", "rise", "rose"})
     for (int digit = 1; digit <= 3; ++digit)
       EXPECT_NE(cao->FindSkin(std::string(crop) + std::to_string(digit)), nullptr) << crop << digit;
 }
@@ -73,7 +76,8 @@ TEST_F(SkeletalFigures, EverySpriteAFigureShowsExists) {
     ASSERT_NE(data, nullptr);
     for (const auto& skin : data->skins)
       for (const auto& [slot, atts] : skin.attachments)
-        for (const auto& [n, a] : atts) EXPECT_FALSE(tp::Atlas::GetSprite(a.sprite).Empty()) << data->name << ": " << a.sprite;
+        for (const auto& [n, a] : atts)
+          EXPECT_FALSE(tp::Atlas::GetSprite(a.sprite).Empty()) << data->name << ": " << a.sprite;
   }
 }
 
@@ -94,16 +98,28 @@ TEST_F(SkeletalFigures, SceneOfFiguresPlayingIsDrawn) {
   auto* cam = root.AddChild("Camera")->AddComponent<tp::Camera>();
   cam->orthographicSize = 4.5f;
   cam->backgroundColor = tp::Color::Rgba8(126, 214, 226);
-  struct Placed { SkeletonAnimName name; const char* anim; float x, y; };
+  struct Placed {
+    SkeletonAnimName name;
+    const char* anim;
+    float x, y;
+  };
   const Placed placed[] = {
-      {SkeletonAnimName::varnel_tree1, "idle", -6.5f, 0.5f},   {SkeletonAnimName::varnel_tree9, "collect", -4.2f, 0.5f},
-      {SkeletonAnimName::varnel_tree4, "touch", -2.0f, 0.5f},  {SkeletonAnimName::varnel_balloon, "st3", 0.3f, 1.0f},
-      {SkeletonAnimName::varnel_airdancer, "girl_stand1", 2.3f, 0.6f}, {SkeletonAnimName::varnel_ship6, "idle", 4.6f, 0.6f},
-      {SkeletonAnimName::varnel_dower_chest, "collect", 6.6f, 0.6f}, {SkeletonAnimName::varnel_fish, "fish_1.3", -6.0f, -2.6f},
-      {SkeletonAnimName::varnel_fishes2, "idle", -3.8f, -2.8f}, {SkeletonAnimName::varnel_wave2, "idle", -1.0f, -3.2f},
-      {SkeletonAnimName::varnel_haicao, "idle", 1.3f, -3.6f},  {SkeletonAnimName::varnel_cao, "producing", 3.0f, -3.2f},
-      {SkeletonAnimName::varnel_web, "idle", 4.8f, -3.0f},     {SkeletonAnimName::varnel_bomb, "add", 6.6f, -2.8f},
-      {SkeletonAnimName::varnel_fireworks_liga, "animation", 0.0f, 3.0f}, {SkeletonAnimName::varnel_clouds, "idle", -5.0f, 3.4f},
+      {SkeletonAnimName::varnel_tree1, "idle", -6.5f, 0.5f},
+      {SkeletonAnimName::varnel_tree9, "collect", -4.2f, 0.5f},
+      {SkeletonAnimName::varnel_tree4, "touch", -2.0f, 0.5f},
+      {SkeletonAnimName::varnel_balloon, "st3", 0.3f, 1.0f},
+      {SkeletonAnimName::varnel_airdancer, "girl_stand1", 2.3f, 0.6f},
+      {SkeletonAnimName::varnel_ship6, "idle", 4.6f, 0.6f},
+      {SkeletonAnimName::varnel_dower_chest, "collect", 6.6f, 0.6f},
+      {SkeletonAnimName::varnel_fish, "fish_1.3", -6.0f, -2.6f},
+      {SkeletonAnimName::varnel_fishes2, "idle", -3.8f, -2.8f},
+      {SkeletonAnimName::varnel_wave2, "idle", -1.0f, -3.2f},
+      {SkeletonAnimName::varnel_haicao, "idle", 1.3f, -3.6f},
+      {SkeletonAnimName::varnel_cao, "producing", 3.0f, -3.2f},
+      {SkeletonAnimName::varnel_web, "idle", 4.8f, -3.0f},
+      {SkeletonAnimName::varnel_bomb, "add", 6.6f, -2.8f},
+      {SkeletonAnimName::varnel_fireworks_liga, "animation", 0.0f, 3.0f},
+      {SkeletonAnimName::varnel_clouds, "idle", -5.0f, 3.4f},
   };
   std::vector<tp::skeletal::SkeletonAnimation*> players;
   for (const auto& p : placed) {

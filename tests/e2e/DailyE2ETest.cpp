@@ -38,7 +38,6 @@ std::vector<std::string> ClaimOn(int day) {
           "state"};
 }
 
-
 TEST_F(DailyE2E, SevenClaimsPayTheCycleInOrderAndASkippedDayContinuesIt) {
   std::vector<std::string> commands{Day(2), "open Qiandao_KaPaiUI", "state", "close Qiandao_KaPaiUI", "advance 1"};
   // Days 2..8 with day 5 skipped, then the eighth claim on day 10 starts again.
@@ -75,8 +74,9 @@ TEST_F(DailyE2E, SevenClaimsPayTheCycleInOrderAndASkippedDayContinuesIt) {
 
 TEST_F(DailyE2E, APaidSpinLandsOnTheDrawnSegmentAndPaysIt) {
   // The wheel scene loads under the transition's cover, which takes taps again 2.05 s after the tap.
-  const auto a = Run({"open FreeCoinsUI", "tap ui MyUiManager/UICanvas/_nor/FreeCoinsUI/rect/Wheel", "advance 2.2", "state",
-                      "tap ui Canvas/ZhuanPanScene/Panel/btCoin", "advance 0.5", "state", "advance 8", "state"});
+  const auto a =
+      Run({"open FreeCoinsUI", "tap ui MyUiManager/UICanvas/_nor/FreeCoinsUI/rect/Wheel", "advance 2.2", "state",
+           "tap ui Canvas/ZhuanPanScene/Panel/btCoin", "advance 0.5", "state", "advance 8", "state"});
   ASSERT_EQ(a.size(), 9u);
   EXPECT_EQ(a[3]["scene"], "ZhuanPanScene") << a[3].dump();
   const int before = a[3]["coins"];
@@ -112,11 +112,28 @@ TEST_F(DailyE2E, TheGiftIsRefusedBeforeTwentyMinutesAndPaidAfter) {
 
 TEST_F(DailyE2E, AVideoPrizeIsPaidOnceAndASkippedVideoPaysNothing) {
   const std::string ads = "tap ui MyUiManager/UICanvas/_nor/FreeCoinsUI/rect/Ads";
-  const auto a = Run({"clock 2026-03-02T10:00:00+01:00", "host ready isloadedVideo_Varnel true", "open FreeCoinsUI",
-                      "state", "host video skip", ads, "advance 4", "state", "host video watch",
-                      "host ready isloadedVideo_Varnel true", ads, "advance 3", "host fire VideoAdCallBack again",
-                      "state", "tap ui MyUiManager/UICanvas/_nor/AdwindowsUI/rect/Cards/Card1", "advance 8", "state",
-                      "host ready isloadedVideo_Varnel false", "clock 2026-03-02T10:04:00+01:00", ads, "advance 1", "state"},
+  const auto a = Run({"clock 2026-03-02T10:00:00+01:00",
+                      "host ready isloadedVideo_Varnel true",
+                      "open FreeCoinsUI",
+                      "state",
+                      "host video skip",
+                      ads,
+                      "advance 4",
+                      "state",
+                      "host video watch",
+                      "host ready isloadedVideo_Varnel true",
+                      ads,
+                      "advance 3",
+                      "host fire VideoAdCallBack again",
+                      "state",
+                      "tap ui MyUiManager/UICanvas/_nor/AdwindowsUI/rect/Cards/Card1",
+                      "advance 8",
+                      "state",
+                      "host ready isloadedVideo_Varnel false",
+                      "clock 2026-03-02T10:04:00+01:00",
+                      ads,
+                      "advance 1",
+                      "state"},
                      "--host sim");
   ASSERT_EQ(a.size(), 22u);
   const int start = a[3]["coins"];

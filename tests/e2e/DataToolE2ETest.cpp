@@ -31,7 +31,8 @@ class DataToolE2E : public ::testing::Test {
   }
   ToolRun Tool(const std::string& args) {
     fs::path out = dir / "out.txt", err = dir / "err.txt";
-    std::string cmd = "timeout 60 '" + std::string(TP_TOOL_BIN) + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
+    std::string cmd =
+        "timeout 60 '" + std::string(TP_TOOL_BIN) + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
     int status = std::system(cmd.c_str());
     ToolRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -42,7 +43,9 @@ class DataToolE2E : public ::testing::Test {
     r.err = e.str();
     return r;
   }
-  static std::string Fixture(const char* name) { return "'" + (fs::path(TP_FIXTURES_DIR) / "dotnet" / name).string() + "'"; }
+  static std::string Fixture(const char* name) {
+    return "'" + (fs::path(TP_FIXTURES_DIR) / "dotnet" / name).string() + "'";
+  }
   fs::path dir;
 };
 

@@ -35,8 +35,9 @@ class DriverE2E : public ::testing::Test {
   Outcome Game(const std::string& args, const std::string& input, const std::string& env = "") {
     fs::path in = dir / "in.txt", out = dir / "out.txt", err = dir / "err.txt";
     std::ofstream(in) << input;
-    std::string cmd = env + " timeout 60 '" + std::string(TP_GAME_BIN) + "' " + args + " --save '" + (dir / "save").string() +
-                      "' < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
+    std::string cmd = env + " timeout 60 '" + std::string(TP_GAME_BIN) + "' " + args + " --save '" +
+                      (dir / "save").string() + "' < '" + in.string() + "' > '" + out.string() + "' 2> '" +
+                      err.string() + "'";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,9 +55,9 @@ class DriverE2E : public ::testing::Test {
 TEST_F(DriverE2E, AnswersEveryCommandWithOneJsonLine) {
   const std::vector<std::string> commands = {
       "state",
-      "frobnicate now",            // unknown
-      "advance soon",              // malformed
-      "frames",                    // missing argument
+      "frobnicate now",  // unknown
+      "advance soon",    // malformed
+      "frames",          // missing argument
       "advance 1",
       "frames 3",
       "clock 2026-12-23T10:00:00Z",
@@ -148,8 +149,9 @@ TEST_F(DriverE2E, AFingerOnTheRealTableTapsOnceWhateverASecondFingerDoes) {
 
   fs::remove_all(dir / "save");
   const std::vector<std::string> commands = {
-      "advance 6",           at("down", 1, 0, 0), at("down", 2, 3, 3), at("up", 2, 3, 3), "advance 8", "state",
-      at("up", 1, 4, 2),     "advance 8",         "state",             at("up", 1, 0, 0), "quit"};
+      "advance 6", at("down", 1, 0, 0), at("down", 2, 3, 3), at("up", 2, 3, 3), "advance 8",
+      "state",     at("up", 1, 4, 2),   "advance 8",         "state",           at("up", 1, 0, 0),
+      "quit"};
   std::string input;
   for (const auto& c : commands) input += c + "\n";
   Outcome r = Game(args, input);
@@ -190,7 +192,8 @@ TEST_F(DriverE2E, ADamagedSaveIsKeptAsideAndThePlayerIsTold) {
     json state = json::parse(r.lines[0]);
     bool told = false;
     for (const auto& w : state["windows"])
-      if (w["name"] == "WarnUI" && !w["texts"].empty() && w["texts"][0].get<std::string>().find("kept aside") != std::string::npos)
+      if (w["name"] == "WarnUI" && !w["texts"].empty() &&
+          w["texts"][0].get<std::string>().find("kept aside") != std::string::npos)
         told = true;
     EXPECT_TRUE(told) << state["windows"].dump();
     int keptAside = 0;

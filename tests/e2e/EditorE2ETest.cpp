@@ -21,7 +21,8 @@ class EditorE2E : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(real))
       if (e.path().filename() != "resources") fs::create_directory_symlink(e.path(), data / e.path().filename());
     for (const auto& e : fs::directory_iterator(real / "resources"))
-      if (e.path().filename() != "Level") fs::create_directory_symlink(e.path(), data / "resources" / e.path().filename());
+      if (e.path().filename() != "Level")
+        fs::create_directory_symlink(e.path(), data / "resources" / e.path().filename());
     levels = data / "resources" / "Level";
     fs::create_directories(levels);
   }
@@ -54,13 +55,15 @@ class EditorE2E : public ::testing::Test {
 };
 
 TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
-  json converted = json::parse(Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt")));
+  json converted = json::parse(
+      Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt")));
   const size_t stock = converted["stockCount"];
   fs::create_directories(fs::path(TP_BINARY_DIR) / "test-output");
   const std::string shot = (fs::path(TP_BINARY_DIR) / "test-output" / "editor-three-peaks.png").string();
   std::vector<std::string> c{"frames 3", "state"};
   for (const auto& t : TypeInto("Level", "8")) c.push_back(t);
-  for (const char* more : {"tap ui EditorCanvas/Panel/LoadBt", "tap ui EditorCanvas/Board/Cards/Card20", "frames 2", "state"})
+  for (const char* more :
+       {"tap ui EditorCanvas/Panel/LoadBt", "tap ui EditorCanvas/Board/Cards/Card20", "frames 2", "state"})
     c.push_back(more);
   c.push_back("screenshot " + shot);
   auto a = Editor(7, c);
@@ -68,7 +71,8 @@ TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
   ASSERT_EQ(fresh["cards"].size(), 1u) << a[1].dump();
   EXPECT_EQ(fresh["cards"][0]["Pos"], "(0, -130, 0)");
   EXPECT_EQ(ReadAll(levels / "7.txt"),
-            "CardData:0#Layer@0#Angle@0#Show@None#Bottom2@None#Color@Range#Number@Range#Pos@(0, -130, 0)#CardSkill@None#|\nBottom2:");
+            "CardData:0#Layer@0#Angle@0#Show@None#Bottom2@None#Color@Range#Number@Range#Pos@(0, -130, "
+            "0)#CardSkill@None#|\nBottom2:");
   const json& peaks = a[a.size() - 2]["editor"];
   EXPECT_EQ(peaks["currentNumber"], 8);
   EXPECT_EQ(peaks["cards"].size(), 28u);
@@ -82,11 +86,13 @@ TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
 }
 
 TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
-  json converted = json::parse(Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt")));
+  json converted = json::parse(
+      Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt")));
   const size_t stock = converted["stockCount"];
   std::vector<std::string> c{"frames 3"};
   // Layer keys: the selected card goes to layer 3 and is drawn under the layer 0 cards.
-  for (const char* s : {"tap ui EditorCanvas/Board/Cards/Card27", "editor key 3", "advance 0.2", "state"}) c.push_back(s);
+  for (const char* s : {"tap ui EditorCanvas/Board/Cards/Card27", "editor key 3", "advance 0.2", "state"})
+    c.push_back(s);
   size_t layered = c.size() - 1;
   // The snap of 50 and a drag of the first card.
   for (const auto& t : TypeInto("Gap", "50")) c.push_back(t);
@@ -111,9 +117,10 @@ TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
   float x = a[grabbed]["x"].get<float>(), y = a[grabbed]["y"].get<float>();
   std::vector<std::string> d{"frames 3", "tap ui EditorCanvas/Panel/Suit2", "tap ui EditorCanvas/Panel/AddBootomBt"};
   for (const auto& t : TypeInto("Gap", "50")) d.push_back(t);
-  d.push_back("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 40) + " " + std::to_string(y + 17) + " 0.3");
-  for (const char* s2 : {"tap ui EditorCanvas/Board/Cards/Card5",
-                         "tap ui EditorCanvas/Panel/BombChoice", "advance 0.2", "tap ui EditorCanvas/Panel/SaveBt", "state"})
+  d.push_back("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 40) + " " +
+              std::to_string(y + 17) + " 0.3");
+  for (const char* s2 : {"tap ui EditorCanvas/Board/Cards/Card5", "tap ui EditorCanvas/Panel/BombChoice", "advance 0.2",
+                         "tap ui EditorCanvas/Panel/SaveBt", "state"})
     d.push_back(s2);
   d.push_back("tap ui EditorCanvas/Panel/PlayBt");
   d.push_back("advance 2.5");  // the covering transition to the table
@@ -141,8 +148,8 @@ TEST_F(EditorE2E, EditsSaveAndTheSavedLayoutSolvesAndPlays) {
   const std::string saved = ReadAll(levels / "8.txt");
   EXPECT_NE(saved.find("CardSkill@Bomb"), std::string::npos);
   EXPECT_NE(saved.find("None@Range@2|"), std::string::npos);
-  json conv = json::parse(Tool("level from-editor " + Quote(levels / "8.txt") + " " + Quote(dir / "a008") + " --template '" +
-                               (fs::path(TP_DATA_DIR) / "a" / "a008").string() + "'"));
+  json conv = json::parse(Tool("level from-editor " + Quote(levels / "8.txt") + " " + Quote(dir / "a008") +
+                               " --template '" + (fs::path(TP_DATA_DIR) / "a" / "a008").string() + "'"));
   EXPECT_EQ(conv["cardCount"], 28);
   EXPECT_EQ(conv["stockCount"], stock + 1);
   json solved = json::parse(Tool("solve --file " + Quote(dir / "a008") + " --level 8 --deals 5"));
@@ -165,8 +172,8 @@ TEST_F(EditorE2E, ABrokenFileIsReportedWithItsLineAndPieceAndNeitherLoadedNorOve
   EXPECT_EQ(ReadAll(levels / "9.txt"), broken);
   // The tool refuses it the same way.
   const fs::path out = dir / "conv.txt";
-  EXPECT_NE(RunShell("'" + std::string(TP_TOOL_BIN) + "' level from-editor " + Quote(levels / "9.txt") + " " + Quote(dir / "x") +
-                     " > " + Quote(out) + " 2>&1"),
+  EXPECT_NE(RunShell("'" + std::string(TP_TOOL_BIN) + "' level from-editor " + Quote(levels / "9.txt") + " " +
+                     Quote(dir / "x") + " > " + Quote(out) + " 2>&1"),
             0);
   EXPECT_NE(ReadAll(out).find("line 1, card 2"), std::string::npos) << ReadAll(out);
   EXPECT_FALSE(fs::exists(dir / "x"));

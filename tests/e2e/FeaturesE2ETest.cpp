@@ -86,7 +86,8 @@ class FeaturesE2E : public ::testing::Test {
       if (w["name"] == window)
         for (const json& b : w["buttons"]) {
           const std::string path = b["path"];
-          if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0) return path;
+          if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0)
+            return path;
         }
     return "";
   }
@@ -147,9 +148,9 @@ TEST_F(FeaturesE2E, AQueensTaskCountsQueensClearedOnTheTableAndPaysOnceWhenClaim
 
 TEST_F(FeaturesE2E, TheWeekPaysThePlayersRankAsAMessageClaimedOnce) {
   Session game(dir / "save");
-  for (const char* c : {"clock 2026-12-23T10:00:00+01:00", "prefs set PassLevel int 12",
-                        "prefs set PHBRedStarCount-100 int 900", "scene GameScene", "advance 4",
-                        "open PaiHangUI", "advance 1.5"})
+  for (const char* c :
+       {"clock 2026-12-23T10:00:00+01:00", "prefs set PassLevel int 12", "prefs set PHBRedStarCount-100 int 900",
+        "scene GameScene", "advance 4", "open PaiHangUI", "advance 1.5"})
     ASSERT_FALSE(game.Ask(c).contains("error")) << c;
   json s = game.Ask("state");
   EXPECT_EQ(s["leaderboard"]["rank"], 1);
@@ -206,8 +207,8 @@ TEST_F(FeaturesE2E, TheDailyGiftIsClaimableOnceADay) {
 
 TEST_F(FeaturesE2E, SettingsLanguageAndTableOptionsScreenshots) {
   Session game(dir / "save");
-  for (const char* c : {"seed 3", "prefs set ChooseLevel int 7", "scene GameScene", "advance 4", "open SystemUserUI",
-                        "advance 1"})
+  for (const char* c :
+       {"seed 3", "prefs set ChooseLevel int 7", "scene GameScene", "advance 4", "open SystemUserUI", "advance 1"})
     ASSERT_FALSE(game.Ask(c).contains("error")) << c;
   game.Ask("screenshot " + (shots / "SystemUserUI.png").string());
   json s = game.Ask("state");

@@ -93,8 +93,9 @@ TEST_F(LotteryE2E, TheEventOnOfferFollowsTheRotationOverFiveDays) {
   fs::remove_all(dir / "save");
   auto dayStart = [](int day) {
     const std::string d = std::to_string(day);
-    return std::vector<std::string>{"clock 2026-03-0" + d + "T09:00:00+01:00", "prefs set ReceiveWinActive2026030" + d + " int 1",
-                                    "scene MainScene", "advance 1", "state"};
+    return std::vector<std::string>{"clock 2026-03-0" + d + "T09:00:00+01:00",
+                                    "prefs set ReceiveWinActive2026030" + d + " int 1", "scene MainScene", "advance 1",
+                                    "state"};
   };
   std::vector<std::string> commands{"prefs set PassLevel int 19"};
   for (const std::string& c : dayStart(1)) commands.push_back(c);

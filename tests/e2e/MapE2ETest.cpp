@@ -43,9 +43,9 @@ class MapE2E : public ::testing::Test {
 
 TEST_F(MapE2E, FromLevel37TheDragGlidesAndPlayStartsTheLevel) {
   SaveAt(37);
-  auto a = Run({"state", Shot("map_page3"), "drag 640 250 640 650 0.3", "state", "advance 0.3", "state",
-                "advance 6", "state", Shot("map_dragged_to_edge"), "tap node 37", "advance 0.5", "state",
-                Shot("playui"), "tap ui MyUiManager/UICanvas/_nor/PlayUI/rect/Play", "advance 2", "state"});
+  auto a = Run({"state", Shot("map_page3"), "drag 640 250 640 650 0.3", "state", "advance 0.3", "state", "advance 6",
+                "state", Shot("map_dragged_to_edge"), "tap node 37", "advance 0.5", "state", Shot("playui"),
+                "tap ui MyUiManager/UICanvas/_nor/PlayUI/rect/Play", "advance 2", "state"});
   ASSERT_GE(a.size(), 20u);
   const json& map = a[4]["map"];
   ASSERT_TRUE(map.is_object()) << a[4].dump();

@@ -107,9 +107,9 @@ TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTh
 
 // A new table started straight after a game ended finds no result window over it.
 TEST_F(SceneFlowE2E, ATableStartedAfterAGameEndedIsNotCoveredByTheOldResultWindow) {
-  const std::vector<std::string> commands = {"scene GameScene", "advance 4",       "table giveup", "advance 3", "state",
-                                             "scene GameScene", "advance 4",       "state",        "tap stock", "state",
-                                             "quit"};
+  const std::vector<std::string> commands = {"scene GameScene", "advance 4",       "table giveup", "advance 3",
+                                             "state",           "scene GameScene", "advance 4",    "state",
+                                             "tap stock",       "state",           "quit"};
   std::string errors;
   const std::vector<json> a = RunGame(dir, TP_DATA_DIR, commands, errors);
   ASSERT_EQ(a.size(), commands.size()) << errors;

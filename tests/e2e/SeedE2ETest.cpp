@@ -80,8 +80,12 @@ TEST_F(SeedE2E, TheWinnableDealSettingIsStoredShownAndLogged) {
   const fs::path d = dir / "setting";
   fs::create_directories(d);
   // A level played before deals every card from chance.
-  const std::vector<std::string> commands = {"prefs set ChooseLevel int 100", "prefs set OnePlayLevel100 int 1",
-                                             "scene GameScene", "advance 4", "state", "quit"};
+  const std::vector<std::string> commands = {"prefs set ChooseLevel int 100",
+                                             "prefs set OnePlayLevel100 int 1",
+                                             "scene GameScene",
+                                             "advance 4",
+                                             "state",
+                                             "quit"};
   for (const Step& s : {Step{"", true, true}, Step{"--winnable-deals off", false, false}, Step{"", false, false},
                         Step{"--winnable-deals on", true, true}}) {
     SCOPED_TRACE(s.options);

@@ -21,12 +21,30 @@ constexpr const char* kProduct = "varnel.tripeaks.coins.1";
 TEST_F(ShopE2E, EachStoreAnswerPaysOnceOrNotAtAll) {
   const std::vector<std::string> first{
       "advance 1",  // the store's prices arrive
-      "open ShopUI", "tap ui " + std::string(kShop) + "Tabs/Tab1", "state",
-      kBuyCoins1, "state", "host pay success", "advance 6", "state",  // 3..8
-      kBuyCoins1, "host pay cancel", "advance 1", "state",            // 9..12
-      kBuyCoins1, "host pay duplicate", "advance 6", "state",         // 13..16
-      "host fire VarnelPaySuccessCallBack varnel.tripeaks.coins.2", "advance 6", "state",  // 17..19
-      kBuyCoins1, "host pay late", "close ShopUI", "advance 1", "state",  // 20..24: killed before it arrives
+      "open ShopUI",
+      "tap ui " + std::string(kShop) + "Tabs/Tab1",
+      "state",
+      kBuyCoins1,
+      "state",
+      "host pay success",
+      "advance 6",
+      "state",  // 3..8
+      kBuyCoins1,
+      "host pay cancel",
+      "advance 1",
+      "state",  // 9..12
+      kBuyCoins1,
+      "host pay duplicate",
+      "advance 6",
+      "state",  // 13..16
+      "host fire VarnelPaySuccessCallBack varnel.tripeaks.coins.2",
+      "advance 6",
+      "state",  // 17..19
+      kBuyCoins1,
+      "host pay late",
+      "close ShopUI",
+      "advance 1",
+      "state",  // 20..24: killed before it arrives
   };
   const auto a = Run(first, "--host sim");
   ASSERT_EQ(a.size(), first.size());
@@ -49,9 +67,9 @@ TEST_F(ShopE2E, EachStoreAnswerPaysOnceOrNotAtAll) {
   EXPECT_EQ(a[24]["host"]["awaitingGrant"], json::array({kProduct}));
 
   // Started again: the store delivers the late success (twice); it pays once.
-  const std::vector<std::string> second{
-      "state", std::string("host fire VarnelPaySuccessCallBack ") + kProduct, "advance 6",
-      std::string("host fire VarnelPaySuccessCallBack ") + kProduct, "advance 6", "state"};
+  const std::vector<std::string> second{"state",     std::string("host fire VarnelPaySuccessCallBack ") + kProduct,
+                                        "advance 6", std::string("host fire VarnelPaySuccessCallBack ") + kProduct,
+                                        "advance 6", "state"};
   const auto b = Run(second, "--host sim");
   ASSERT_EQ(b.size(), second.size());
   EXPECT_EQ(b[0]["coins"], start + 12000);
@@ -61,8 +79,8 @@ TEST_F(ShopE2E, EachStoreAnswerPaysOnceOrNotAtAll) {
 
 TEST_F(ShopE2E, BuyingLineBOpensItAndPaysItsCoinsOnce) {
   const std::string buy = "MyUiManager/UICanvas/_nor/BuyMapUI/rect/Buy";
-  const std::vector<std::string> commands{"advance 1", "open BuyMapUI", "state", "tap ui " + buy,
-                                          "host pay duplicate", "advance 6", "state"};
+  const std::vector<std::string> commands{"advance 1",          "open BuyMapUI", "state", "tap ui " + buy,
+                                          "host pay duplicate", "advance 6",     "state"};
   const auto a = Run(commands, "--host sim");
   ASSERT_EQ(a.size(), commands.size());
   bool listed = false;

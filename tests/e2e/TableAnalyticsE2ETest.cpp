@@ -17,8 +17,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(TableAnalyticsE2E, EnteringALevelReportsItsNumberAcrossTheLines) {
-  struct Case { int line; const char* chosenKey; int level; int shown; };
-  const Case cases[] = {{0, "ChooseLevel", 1, 1}, {1, "ChooseLevelUI1_220", 3, 217}, {2, "ChooseLevelUI2_150", 12, 426}};
+  struct Case {
+    int line;
+    const char* chosenKey;
+    int level;
+    int shown;
+  };
+  const Case cases[] = {{0, "ChooseLevel", 1, 1},
+                        {1, "ChooseLevelUI1_220", 3, 217},
+                        {2, "ChooseLevelUI2_150", 12, 426}};
   const fs::path dir = fs::path(TP_BINARY_DIR) / "e2e-analytics";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -27,8 +34,9 @@ TEST(TableAnalyticsE2E, EnteringALevelReportsItsNumberAcrossTheLines) {
     std::ofstream(in) << "prefs set GameLevelType int " << c.line << "\nprefs set " << c.chosenKey << " int " << c.level
                       << "\nscene GameScene\nadvance 1\nhost calls\nquit\n";
     const std::string cmd = "timeout 60 '" + std::string(TP_GAME_BIN) + "' --headless --drive --host fake --data '" +
-                            std::string(TP_DATA_DIR) + "' --save '" + (dir / ("save" + std::to_string(c.line))).string() +
-                            "' < '" + in.string() + "' > '" + out.string() + "' 2> /dev/null";
+                            std::string(TP_DATA_DIR) + "' --save '" +
+                            (dir / ("save" + std::to_string(c.line))).string() + "' < '" + in.string() + "' > '" +
+                            out.string() + "' 2> /dev/null";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     std::ifstream o(out);
@@ -42,7 +50,8 @@ TEST(TableAnalyticsE2E, EnteringALevelReportsItsNumberAcrossTheLines) {
     for (const auto& call : answer["calls"]) {
       if (call["method"] == "engterlevel" && call["args"] == json::array({c.shown})) ++entered;
       if (call["method"] == "upaliyun_sdk" &&
-          call["args"][0].get<std::string>().find("thisState:Enter|level:" + std::to_string(c.shown) + "|") != std::string::npos)
+          call["args"][0].get<std::string>().find("thisState:Enter|level:" + std::to_string(c.shown) + "|") !=
+              std::string::npos)
         logged = true;
     }
     // The scene the driver loaded is the table's only start: one report, not one per frame.

@@ -35,8 +35,8 @@ inline int RunShell(const std::string& cmd) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline constexpr const char* kFaces[] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                         "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+inline constexpr const char* kFaces[] = {"Ace",   "Two",  "Three", "Four", "Five",  "Six", "Seven",
+                                         "Eight", "Nine", "Ten",   "Jack", "Queen", "King"};
 inline constexpr const char* kSuits[] = {"Spade", "Heart", "Club", "Diamond"};
 
 // The .NET-written three-peak level, read with the game's own level reader.
@@ -70,7 +70,8 @@ inline bool HasWindow(const json& state, const std::string& name) {
 
 // The built data folder under `dir`, with level `level` of line folder `line` ("a", "b" ...)
 // replaced by the encoded `xml`; everything else is linked to the real folder.
-inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int level, const game::MyGameData& levelData) {
+inline fs::path DataWithLevel(const fs::path& dir, const std::string& line, int level,
+                              const game::MyGameData& levelData) {
   const std::string xml = game::LevelFile::WriteXml(levelData);
   const fs::path data = dir / "data", real = TP_DATA_DIR;
   fs::create_directories(data / line);

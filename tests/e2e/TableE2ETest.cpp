@@ -18,14 +18,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
-using e2e::Quote;
-using e2e::ReadAll;
 using e2e::FixedLevel;
 using e2e::FixedLevelData;
 using e2e::kStockCount;
+using e2e::Quote;
+using e2e::ReadAll;
 using e2e::StockRank;
 using e2e::TableauRank;
+using nlohmann::json;
 
 struct Outcome {
   int exitCode = -1;
@@ -99,8 +99,8 @@ class TableE2E : public ::testing::Test {
 // Commands that start level `number` of line b (a fresh save has never won it, so its stock is
 // the level file's) and let the opening deal finish.
 std::vector<std::string> StartLineB(int number) {
-  return {"prefs set GameLevelType int 1", "prefs set ChooseLevelUI1_220 int " + std::to_string(number), "scene GameScene",
-          "advance 4", "state"};
+  return {"prefs set GameLevelType int 1", "prefs set ChooseLevelUI1_220 int " + std::to_string(number),
+          "scene GameScene", "advance 4", "state"};
 }
 
 TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
@@ -175,7 +175,8 @@ TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
         EXPECT_EQ(after["waste"].back()["rank"], before["stock"][0]["rank"]) << m;
         EXPECT_EQ(after["lastCount"], 0);
       } else if (m + 1 < moves.size()) {
-        ASSERT_EQ(after["tableau"].size() + 1, before["tableau"].size()) << "move " << m << ": slot " << move << " refused";
+        ASSERT_EQ(after["tableau"].size() + 1, before["tableau"].size())
+            << "move " << m << ": slot " << move << " refused";
         EXPECT_EQ(after["waste"].back()["rank"], after["current"]["rank"]);
         EXPECT_EQ(after["lastCount"], before["lastCount"].get<int>() + 1);
       }
@@ -201,11 +202,20 @@ TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
 }
 
 TEST_F(TableE2E, GivingUpLosesWithoutPayingAndIsRefusedOnceOver) {
-  const std::vector<std::string> commands = {"seed 11",          "prefs set Streak int 3", "prefs set ChooseLevel int 7",
-                                             "scene GameScene",  "advance 4",                 "state",
-                                             "tap stock",        "advance 0.4",               "table giveup",
-                                             "advance 3",        "state",                     "table giveup",
-                                             "prefs get Streak", "quit"};
+  const std::vector<std::string> commands = {"seed 11",
+                                             "prefs set Streak int 3",
+                                             "prefs set ChooseLevel int 7",
+                                             "scene GameScene",
+                                             "advance 4",
+                                             "state",
+                                             "tap stock",
+                                             "advance 0.4",
+                                             "table giveup",
+                                             "advance 3",
+                                             "state",
+                                             "table giveup",
+                                             "prefs get Streak",
+                                             "quit"};
   const Outcome r = Game(TP_DATA_DIR, commands);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
@@ -227,9 +237,15 @@ TEST_F(TableE2E, GivingUpLosesWithoutPayingAndIsRefusedOnceOver) {
 
 TEST_F(TableE2E, ABrokenLevelFileShowsANoticeNamesTheFileAndReturnsToTheMap) {
   const fs::path data = DataWithLineBLevel(12, "these bytes are no enciphered level", false);
-  const std::vector<std::string> commands = {"prefs set GameLevelType int 1", "prefs set ChooseLevelUI1_220 int 12",
-                                             "scene GameScene", "advance 0.5", "state", "tap screen 640 360",
-                                             "advance 4", "state", "quit"};
+  const std::vector<std::string> commands = {"prefs set GameLevelType int 1",
+                                             "prefs set ChooseLevelUI1_220 int 12",
+                                             "scene GameScene",
+                                             "advance 0.5",
+                                             "state",
+                                             "tap screen 640 360",
+                                             "advance 4",
+                                             "state",
+                                             "quit"};
   const Outcome r = Game(data, commands);
   ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
   const json notice = r.answers[4];

@@ -77,7 +77,7 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   const fs::path data = DataWith(Level(c));
   const fs::path solved = dir / "solve.json";
   const int rc = RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
-                     std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
+                          std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
   ASSERT_EQ(rc, 0) << ReadAll(solved);
   const json solution = json::parse(ReadAll(solved), nullptr, false)["solution"];
   ASSERT_TRUE(solution.is_object()) << "the solver found no win: " << ReadAll(solved);
@@ -86,8 +86,8 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   // Stock specials run sequences (colour sweeps, add-three deals) that outlast a plain turn; table
   // taps stay short so a bomb's countdown does not outrun the plan.
   std::vector<std::string> commands = {"prefs set GameLevelType int 1",
-                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kLevel),
-                                       "scene GameScene", "advance 4", "state"};
+                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kLevel), "scene GameScene",
+                                       "advance 4", "state"};
   for (const json& m : moves) {
     const std::string move = m.get<std::string>();
     commands.push_back(move == "stock" ? "tap stock" : "tap card " + move);
@@ -114,7 +114,8 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
     if (before["outGame"] == true) break;
     // A planned card the game has already taken means the game's picks differ from the solver's.
     ASSERT_TRUE(move == "stock" || HasSlot(before, std::stoi(move)))
-        << "move " << m << ": slot " << move << " is already gone\n" << before.dump();
+        << "move " << m << ": slot " << move << " is already gone\n"
+        << before.dump();
     ASSERT_FALSE(tap.contains("error")) << commands[5 + 3 * m] << " -> " << tap.dump();
     const json* tapped = nullptr;
     if (move != "stock")
@@ -140,14 +141,15 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   EXPECT_TRUE(end["table"]["tableau"].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Specials, TableSkillsE2E,
-    ::testing::Values(Case{"RedStockCard", {}, {{3, "TikiRed"}}}, Case{"BlackStockCard", {}, {{3, "TikiBlack"}}},
-                      Case{"GoldenStockCard", {}, {{3, "TikiGolden"}}},
-                      Case{"VolcanicStockCard", {}, {{3, "TikiVolcano"}}, 6.0},
-                      Case{"AddThreeStockCard", {}, {{3, "TikiBlossom"}}},
-                      Case{"Cobweb", {{20, "HazardTrap"}}, {}}, Case{"Bomb", {{0, "HazardDynamite"}}, {}},
-                      Case{"BigAndSmallFish", {{22, "HazardShark"}, {25, "HazardSharkBait"}}, {}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Specials, TableSkillsE2E,
+                         ::testing::Values(Case{"RedStockCard", {}, {{3, "TikiRed"}}},
+                                           Case{"BlackStockCard", {}, {{3, "TikiBlack"}}},
+                                           Case{"GoldenStockCard", {}, {{3, "TikiGolden"}}},
+                                           Case{"VolcanicStockCard", {}, {{3, "TikiVolcano"}}, 6.0},
+                                           Case{"AddThreeStockCard", {}, {{3, "TikiBlossom"}}},
+                                           Case{"Cobweb", {{20, "HazardTrap"}}, {}},
+                                           Case{"Bomb", {{0, "HazardDynamite"}}, {}},
+                                           Case{"BigAndSmallFish", {{22, "HazardShark"}, {25, "HazardSharkBait"}}, {}}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,8 +3,8 @@
 // the stock runs out under the two, five more cards are bought from the end-of-stock panel, and
 // the last of them (the help the game gives once cards were bought) lets the two go.
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TableE2ESupport.h"
@@ -17,8 +17,8 @@ using namespace e2e;
 // card is only helped to fit once cards were bought.
 constexpr int kLevel = 70;
 constexpr int kEntryCost = 1000;
-constexpr int kUndoPrice = kEntryCost / 2;     // myUBMLevelCost 0.5, the first paid undo
-constexpr int kBuyPrice = 2 * kEntryCost;      // moreBottom2BaseMultiOfLevelCost 2, the first purchase
+constexpr int kUndoPrice = kEntryCost / 2;  // myUBMLevelCost 0.5, the first paid undo
+constexpr int kBuyPrice = 2 * kEntryCost;   // moreBottom2BaseMultiOfLevelCost 2, the first purchase
 constexpr int kStartCoins = 20000;
 constexpr int kQueen = 12, kTwo = 2;
 // Stock ranks, the first one turned by the game itself: none fits a queen or a two (no jack,

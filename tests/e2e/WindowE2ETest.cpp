@@ -31,18 +31,36 @@ TEST(WindowE2E, KeysTurnTheStockUndoAndGoToTheTopWindowFirst) {
   // Answers: 0 deal, 1 state, 2-4 space, 5-7 enter, 8-10 z, 11-13 backspace, 14 escape, 15 log,
   // 16-18 a window opens, 19-21 space under it, 22-24 escape closes it, 25-27 f11 twice, 28 bad key.
   // A fresh save opens on the loading screen, which moves on to the table after two seconds.
-  const std::vector<std::string> commands = {
-      "advance 5.5",  "state",
-      "key space",  "advance 1", "state",
-      "key enter",  "advance 1", "state",
-      "key z",      "advance 1", "state",
-      "key backspace", "advance 1", "state",
-      "key escape", "log",
-      "tap ui HUD/GameUI/targetRect/Settings", "advance 1", "state",
-      "key space",  "advance 1", "state",
-      "key escape", "advance 1", "state",
-      "key f11",    "state",     "key F11",
-      "key f12",    "quit"};
+  const std::vector<std::string> commands = {"advance 5.5",
+                                             "state",
+                                             "key space",
+                                             "advance 1",
+                                             "state",
+                                             "key enter",
+                                             "advance 1",
+                                             "state",
+                                             "key z",
+                                             "advance 1",
+                                             "state",
+                                             "key backspace",
+                                             "advance 1",
+                                             "state",
+                                             "key escape",
+                                             "log",
+                                             "tap ui HUD/GameUI/targetRect/Settings",
+                                             "advance 1",
+                                             "state",
+                                             "key space",
+                                             "advance 1",
+                                             "state",
+                                             "key escape",
+                                             "advance 1",
+                                             "state",
+                                             "key f11",
+                                             "state",
+                                             "key F11",
+                                             "key f12",
+                                             "quit"};
   const auto a = e2e::RunGame(dir, TP_DATA_DIR, commands, errors);
   ASSERT_EQ(a.size(), commands.size()) << errors;
   const size_t stock = Count(a[1], "stock"), waste = Count(a[1], "waste");
@@ -76,11 +94,14 @@ TEST(WindowE2E, EveryWindowShapeShowsTheTableLetterboxed) {
     const char* size;
     std::vector<double> viewport;
   };
-  const Shape shapes[] = {{"540x1170", {0, 382, 540, 405}}, {"960x720", {0, 0, 960, 720}}, {"2560x1080", {20, 0, 2520, 1080}}};
+  const Shape shapes[] = {{"540x1170", {0, 382, 540, 405}},
+                          {"960x720", {0, 0, 960, 720}},
+                          {"2560x1080", {20, 0, 2520, 1080}}};
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.size);
     const fs::path dir = Scratch(std::string("shape_") + s.size);
-    const fs::path shot = fs::path(TP_BINARY_DIR) / "test-output" / "window" / (std::string("table_") + s.size + ".png");
+    const fs::path shot =
+        fs::path(TP_BINARY_DIR) / "test-output" / "window" / (std::string("table_") + s.size + ".png");
     std::string errors;
     const auto a = e2e::RunGame(dir, TP_DATA_DIR, {"advance 3", "screenshot " + shot.string(), "state", "quit"}, errors,
                                 std::string("--size ") + s.size);

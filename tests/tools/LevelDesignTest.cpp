@@ -8,16 +8,16 @@
 #include <set>
 #include <string>
 
-#include "tools/levels/LevelDesign.h"
 #include "game/solver/Deal.h"
 #include "game/solver/LevelRulesFromData.h"
 #include "game/solver/Solver.h"
+#include "tools/levels/LevelDesign.h"
 
 namespace tools {
 namespace {
 
-using nlohmann::json;
 using game::CardType;
+using nlohmann::json;
 
 json ShippedRules() {
   std::ifstream in(std::string(TP_SOURCE_DIR) + "/content/levels/levels.json");
@@ -49,7 +49,8 @@ TEST(LevelDesign, HazardsArriveWhereTheTutorialIntroducesThem) {
   // Stock specials stay out of the first levels.
   for (int n = 1; n <= 10; ++n) {
     const game::MyGameData& d = a[size_t(n - 1)].data;
-    EXPECT_EQ(d.bottom2RedMax + d.bottom2BlackMax + d.bottom2GoldenMax + d.bottom2BlossomMax + d.bottom2VolcanoMax, 0) << n;
+    EXPECT_EQ(d.bottom2RedMax + d.bottom2BlackMax + d.bottom2GoldenMax + d.bottom2BlossomMax + d.bottom2VolcanoMax, 0)
+        << n;
   }
 }
 
@@ -61,14 +62,21 @@ TEST(LevelDesign, EveryPlannedLevelIsSound) {
     counts[l.line]++;
     layouts.insert(l.layoutName);
     Layout check;
-    for (const auto& c : l.data.myCardPost) check.cards.push_back({c.pos.x, c.pos.y, int(c.pos.z), 0, {c.downCards.begin(), c.downCards.end()}, {c.upCards.begin(), c.upCards.end()}});
+    for (const auto& c : l.data.myCardPost)
+      check.cards.push_back({c.pos.x,
+                             c.pos.y,
+                             int(c.pos.z),
+                             0,
+                             {c.downCards.begin(), c.downCards.end()},
+                             {c.upCards.begin(), c.upCards.end()}});
     ASSERT_EQ(ValidateLayout(check), "") << l.line << l.number;
     EXPECT_GE(l.data.myCardPost.size(), 20u);
     EXPECT_LE(l.data.myCardPost.size(), 52u);
     ASSERT_EQ(l.data.mySTable.flowers.size(), 3u);
     // A fish lying on a fish of the other kind could wait for it for ever.
     for (size_t i = 0; i < check.cards.size(); ++i) {
-      bool fish = l.data.myCardPost[i].myCardType == CardType::HazardShark || l.data.myCardPost[i].myCardType == CardType::HazardSharkBait;
+      bool fish = l.data.myCardPost[i].myCardType == CardType::HazardShark ||
+                  l.data.myCardPost[i].myCardType == CardType::HazardSharkBait;
       if (!fish) continue;
       for (int u : check.cards[i].up) {
         CardType k = l.data.myCardPost[size_t(u)].myCardType;
@@ -158,15 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, RefusedRules,
     ::testing::Values(
         BadRules{"DanglingCard",
-                 [](json& r) { r["layouts"]["p"] = json::parse(R"({"family": "custom", "cards": [{"up": [7]}, {}]})"); },
+                 [](json& r) {
+                   r["layouts"]["p"] = json::parse(R"({"family": "custom", "cards": [{"up": [7]}, {}]})");
+                 },
                  "layout \"p\": card 0 names card 7"},
         BadRules{"CoverCycle",
                  [](json& r) {
-                   r["layouts"]["p"] = json::parse(R"({"family": "custom", "cards": [{"up": [1], "down": [1]}, {"up": [0], "down": [0]}]})");
+                   r["layouts"]["p"] = json::parse(
+                       R"({"family": "custom", "cards": [{"up": [1], "down": [1]}, {"up": [0], "down": [0]}]})");
                  },
                  "cycle"},
-        BadRules{"UnknownFamily", [](json& r) { r["layouts"]["p"] = {{"family", "hexagon"}}; }, "unknown layout family"},
-        BadRules{"UnknownLayout", [](json& r) { r["lines"][0]["stages"][0]["layouts"] = {"q"}; }, "unknown layout \"q\""},
+        BadRules{"UnknownFamily",
+                 [](json& r) {
+                   r["layouts"]["p"] = {{"family", "hexagon"}};
+                 },
+                 "unknown layout family"},
+        BadRules{"UnknownLayout", [](json& r) { r["lines"][0]["stages"][0]["layouts"] = {"q"}; },
+                 "unknown layout \"q\""},
         BadRules{"GapInTheLine", [](json& r) { r["lines"][0]["count"] = 5; }, "no stage covers levels 3 to 5"},
         // A small fish lying on the only big fish: each waits for the other for ever.
         BadRules{"Unwinnable",

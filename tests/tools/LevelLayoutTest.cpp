@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"OneSided", json::parse(R"([{"up": [1]}, {}])"), "does not list it in downCards"},
         BadLayout{"OneSidedDown", json::parse(R"([{}, {"down": [0]}])"), "is not in its upCards"},
         BadLayout{"Twice", json::parse(R"([{"up": [1, 1]}, {"down": [0]}])"), "twice"},
-        BadLayout{"Cycle", json::parse(R"([{"up": [1], "down": [2]}, {"up": [2], "down": [0]}, {"up": [0], "down": [1]}])"),
+        BadLayout{"Cycle",
+                  json::parse(R"([{"up": [1], "down": [2]}, {"up": [2], "down": [0]}, {"up": [0], "down": [1]}])"),
                   "cycle"},
         BadLayout{"Empty", json::array(), "no cards"}),
     [](const auto& info) { return info.param.name; });

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "tools/levels/Layout.h"
 #include "game/solver/Deal.h"
 #include "game/solver/Solver.h"
+#include "tools/levels/Layout.h"
 
 namespace tools {
 namespace {
@@ -19,7 +19,8 @@ LevelRules Classic(game::LevelType family = game::LevelType::UI1, int number = 1
   r.family = family;
   r.number = number;
   Layout l = BuildLayout("peaks3", json{{"family", "peaks"}, {"peaks", 3}, {"height", 4}});
-  for (const LayoutCard& c : l.cards) r.slots.push_back({CardType::Normal, game::FaceValue::Joker, game::Suit::None, c.down, c.up});
+  for (const LayoutCard& c : l.cards)
+    r.slots.push_back({CardType::Normal, game::FaceValue::Joker, game::Suit::None, c.down, c.up});
   for (SpecialRule& s : r.specials) s = {0, 0, 0};
   r.bottom2CardCount = 12;
   return r;
@@ -30,7 +31,8 @@ TEST(SolverDeal, EarlyMainLevelsGetFiveMoreStockCards) {
     game::LevelType family;
     int number, size;
   };
-  for (Case c : {Case{game::LevelType::Gamel, 60, 18}, Case{game::LevelType::Gamel, 61, 13}, Case{game::LevelType::UI1, 10, 13}}) {
+  for (Case c : {Case{game::LevelType::Gamel, 60, 18}, Case{game::LevelType::Gamel, 61, 13},
+                 Case{game::LevelType::UI1, 10, 13}}) {
     LevelRules r = Classic(c.family, c.number);
     EXPECT_EQ(InitialStockSize(r), c.size) << c.number;
     EXPECT_EQ(MakeTable(r, 1).emptyAt[0], c.size) << c.number;
@@ -85,7 +87,8 @@ TEST(SolverDeal, FixedFacesAndStockAreDealtAsWritten) {
   LevelRules r = Classic();
   r.slots[0].face = game::FaceValue::King;
   r.slots[0].suit = game::Suit::Heart;
-  r.bottom2Data = {{CardType::Normal, game::FaceValue::Five, game::Suit::Club}, {CardType::TikiGolden, game::FaceValue::Two, game::Suit::Spade}};
+  r.bottom2Data = {{CardType::Normal, game::FaceValue::Five, game::Suit::Club},
+                   {CardType::TikiGolden, game::FaceValue::Two, game::Suit::Spade}};
   Table t = MakeTable(r, 3);
   EXPECT_EQ(t.cards[0].rank, 13);
   EXPECT_EQ(t.cards[0].suit, 1);

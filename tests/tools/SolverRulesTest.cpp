@@ -53,9 +53,9 @@ struct Case {
   std::vector<S> stock;
   std::vector<int> emptyAt;
   int bombMoves;
-  bool perfectWins;   // without purchases
-  bool greedyWins;    // without purchases
-  int purchases;      // fewest purchases perfect play needs, -1 = cannot win with 3
+  bool perfectWins;  // without purchases
+  bool greedyWins;   // without purchases
+  int purchases;     // fewest purchases perfect play needs, -1 = cannot win with 3
 };
 
 class KnownDeal : public ::testing::TestWithParam<Case> {};
@@ -92,9 +92,21 @@ INSTANTIATE_TEST_SUITE_P(
         // A bonus-coin card is a plain card to a waiting golden card, as in the game.
         Case{"GoldenPlaysBonusCoinCards", {{3, {}, K::AddCoin}}, {{10}, {0, K::Golden}}, {}, 20, true, true, 0},
         Case{"RedTakesUncoveredRedCardsOnly",
-             {{9, {}, K::None, 1}, {9, {}, K::None, 0}, {4, {}, K::None, 3}}, {{2}, {0, K::Red}, {8}}, {}, 20, true, true, 0},
+             {{9, {}, K::None, 1}, {9, {}, K::None, 0}, {4, {}, K::None, 3}},
+             {{2}, {0, K::Red}, {8}},
+             {},
+             20,
+             true,
+             true,
+             0},
         Case{"BlackLeavesCoveredBlackCards",
-             {{9, {1}, K::None, 0}, {12, {}, K::None, 2}}, {{2}, {0, K::Black}, {6}}, {}, 20, false, false, -1},
+             {{9, {1}, K::None, 0}, {12, {}, K::None, 2}},
+             {{2}, {0, K::Black}, {6}},
+             {},
+             20,
+             false,
+             false,
+             -1},
         Case{"VolcanicTakesFive", {{2}, {4}, {6}, {8}, {10}}, {{12}, {0, K::Volcanic}}, {}, 20, true, true, 0},
         Case{"VolcanicStopsAtFive", {{2}, {2}, {2}, {2}, {2}, {2}}, {{9}, {0, K::Volcanic}}, {}, 20, false, false, -1},
         // Breaking the web throws away the 5; the emptied waste pile takes the 7 from the stock.
@@ -104,8 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BombDefusedInTime", {{7, {}, K::Bomb}, {4}}, {{3}, {6}, {10}}, {}, 3, true, true, 0},
         Case{"BombGoesOffFirst", {{7, {}, K::Bomb}}, {{3}, {2}, {9}, {6}}, {}, 3, false, false, -1},
         Case{"SmallFishWaitsForTheBigFish",
-             {{0, {}, K::Fish_Little}, {0, {2}, K::Fish_Big}, {5}}, {{6}}, {}, 20, true, true, 0},
-        Case{"LoneSmallFishIsTakenByATap", {{0, {}, K::Fish_Little}, {0, {}, K::Fish_Little}}, {{6}}, {}, 20, true, true, 0},
+             {{0, {}, K::Fish_Little}, {0, {2}, K::Fish_Big}, {5}},
+             {{6}},
+             {},
+             20,
+             true,
+             true,
+             0},
+        Case{"LoneSmallFishIsTakenByATap",
+             {{0, {}, K::Fish_Little}, {0, {}, K::Fish_Little}},
+             {{6}},
+             {},
+             20,
+             true,
+             true,
+             0},
         // Two cards must come from a purchase of five: the stock runs out at 2, then at 7.
         Case{"OnePurchaseNeeded", {{3}, {9}}, {{4}, {1}, {10}, {1}, {1}, {1}, {1}}, {2, 7}, 20, false, false, 1}),
     [](const auto& info) { return info.param.name; });
@@ -122,7 +147,7 @@ TEST(SolverRules, RefusedTapsLeaveTheStateAlone) {
   before = s;
   EXPECT_FALSE(Apply(t, s, kStock));
   EXPECT_EQ(s.stockIndex, before.stockIndex);
-  EXPECT_TRUE(Apply(t, s, Tap(2)));   // any plain card
+  EXPECT_TRUE(Apply(t, s, Tap(2)));  // any plain card
   EXPECT_FALSE(s.golden);
   EXPECT_EQ(Top(s), 3);
 }
@@ -160,7 +185,7 @@ TEST(SolverRules, BigFishEatsTheFirstUncoveredSmallFish) {
   ASSERT_TRUE(Apply(t, s, Tap(3)));
   ASSERT_TRUE(Apply(t, s, Tap(0)));
   EXPECT_EQ(s.remaining, 1ull << 2);
-  EXPECT_EQ(Top(s), 5);  // fish never reach the waste pile
+  EXPECT_EQ(Top(s), 5);              // fish never reach the waste pile
   EXPECT_TRUE(Apply(t, s, Tap(2)));  // no big fish left: taken alone
   EXPECT_TRUE(Won(s));
 }

@@ -101,8 +101,8 @@ TEST_P(RandomDeals, SolverAgreesWithExhaustiveSearch) {
 
 // Bases from 3 to 7 give 6 to 28 cards: from every rank short of a base to every rank needed.
 INSTANTIATE_TEST_SUITE_P(Shapes, RandomDeals,
-                         ::testing::Values(Shape{3, 4, false}, Shape{4, 6, false}, Shape{5, 8, false}, Shape{5, 12, false}, Shape{6, 10, false},
-                                           Shape{7, 14, false},
+                         ::testing::Values(Shape{3, 4, false}, Shape{4, 6, false}, Shape{5, 8, false},
+                                           Shape{5, 12, false}, Shape{6, 10, false}, Shape{7, 14, false},
                                            Shape{3, 5, true}, Shape{4, 7, true}),
                          [](const auto& info) {
                            const Shape& s = info.param;

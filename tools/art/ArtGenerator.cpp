@@ -83,9 +83,11 @@ std::vector<AtlasJob> ReadRecipes(const std::filesystem::path& dir) {
         job.padding = a.value("padding", 2);
         std::set<std::string> names;
         auto add = [&](std::string name, nlohmann::json params) {
-          if (!names.insert(name).second) throw std::runtime_error("sprite '" + name + "' listed twice in atlas '" + job.name + "'");
+          if (!names.insert(name).second)
+            throw std::runtime_error("sprite '" + name + "' listed twice in atlas '" + job.name + "'");
           std::string draw = params.at("draw").get<std::string>();
-          if (!Routines().count(draw)) throw std::runtime_error("sprite '" + name + "': unknown draw routine '" + draw + "'");
+          if (!Routines().count(draw))
+            throw std::runtime_error("sprite '" + name + "': unknown draw routine '" + draw + "'");
           auto size = params.at("size");
           if (size.size() != 2 || size[0].get<int>() <= 0 || size[1].get<int>() <= 0 || size[0].get<int>() > job.width)
             throw std::runtime_error("sprite '" + name + "': bad size");
@@ -136,10 +138,11 @@ void ParallelFor(int n, int jobs, const std::function<void(int)>& fn) {
   int threads = std::clamp(jobs, 1, std::max(1, n));
   std::vector<std::thread> pool;
   // SDL keeps per-thread state (its error text) that it frees itself only for threads it made.
-  for (int t = 1; t < threads; ++t) pool.emplace_back([&worker] {
-    worker();
-    SDL_TLSCleanup();
-  });
+  for (int t = 1; t < threads; ++t)
+    pool.emplace_back([&worker] {
+      worker();
+      SDL_TLSCleanup();
+    });
   worker();
   for (auto& t : pool) t.join();
   if (error) std::rethrow_exception(error);
@@ -206,7 +209,9 @@ Rgba Palette::Get(const std::string& nameOrHex) const {
   return it->second;
 }
 
-Rgba Recipe::Color(const char* key, const char* fallback) const { return palette.Get(params.value(key, std::string(fallback))); }
+Rgba Recipe::Color(const char* key, const char* fallback) const {
+  return palette.Get(params.value(key, std::string(fallback)));
+}
 
 bool HasDrawRoutine(const std::string& name) { return Routines().count(name) != 0; }
 

@@ -70,7 +70,9 @@ Mask TextMask(FontStyle style, int pixelSize, const std::string& utf8) {
   SDL_FreeSurface(raw);
   if (!s) throw std::runtime_error("text rendering failed");
   int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  auto alphaAt = [&](int x, int y) { return static_cast<const unsigned char*>(s->pixels)[static_cast<size_t>(y) * s->pitch + x * 4 + 3]; };
+  auto alphaAt = [&](int x, int y) {
+    return static_cast<const unsigned char*>(s->pixels)[static_cast<size_t>(y) * s->pitch + x * 4 + 3];
+  };
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x)
       if (alphaAt(x, y)) {
@@ -128,8 +130,8 @@ Mask Dilate(const Mask& m, float r) {
 }
 }  // namespace
 
-void DrawText(Canvas& c, FontStyle style, int pixelSize, const std::string& utf8, float cx, float cy, const Paint& paint,
-              float maxWidth, float outlineWidth, Rgba outline) {
+void DrawText(Canvas& c, FontStyle style, int pixelSize, const std::string& utf8, float cx, float cy,
+              const Paint& paint, float maxWidth, float outlineWidth, Rgba outline) {
   Mask m = TextMask(style, pixelSize, utf8);
   if (m.w == 0) return;
   if (maxWidth > 0 && m.w > maxWidth) m = Squeeze(m, std::max(1, int(maxWidth)));

@@ -14,7 +14,7 @@ Mask TextMask(FontStyle style, int pixelSize, const std::string& utf8);
 
 // Draws the text with its ink centred on (cx, cy), squeezed horizontally to maxWidth when wider
 // (0 = no limit), with an optional outline of outlineWidth pixels behind it.
-void DrawText(Canvas& c, FontStyle style, int pixelSize, const std::string& utf8, float cx, float cy, const Paint& paint,
-              float maxWidth = 0, float outlineWidth = 0, Rgba outline = {0, 0, 0, 0});
+void DrawText(Canvas& c, FontStyle style, int pixelSize, const std::string& utf8, float cx, float cy,
+              const Paint& paint, float maxWidth = 0, float outlineWidth = 0, Rgba outline = {0, 0, 0, 0});
 
 }  // namespace tools::art

@@ -32,7 +32,8 @@ Shape WaveBand(float W, float H, float base, float amp, int periods, float phase
 }
 
 // Draws fn at (x, y) and at its copies one tile away, so details cross the edges cleanly.
-template <class Fn> void Wrapped(float W, float H, float x, float y, float reach, Fn fn) {
+template <class Fn>
+void Wrapped(float W, float H, float x, float y, float reach, Fn fn) {
   for (float dx : {-W, 0.f, W})
     for (float dy : {-H, 0.f, H})
       if (x + dx > -reach && x + dx < W + reach && y + dy > -reach && y + dy < H + reach) fn(x + dx, y + dy);
@@ -45,7 +46,8 @@ void Shell(Canvas& c, const Palette& p, float x, float y, float r, float deg) {
   for (int i = -2; i <= 2; ++i) {
     float a = (-90 + i * 26 + deg) * kPi / 180;
     float bx = x - std::sin(deg * kPi / 180) * r * 0.55f, by = y + std::cos(deg * kPi / 180) * r * 0.55f;
-    c.Fill(Intersect(fan, Capsule({bx, by}, {bx + std::cos(a) * r * 1.2f, by + std::sin(a) * r * 1.2f}, r * 0.05f)), WithAlpha(p.Get("sandDark"), 0.8f));
+    c.Fill(Intersect(fan, Capsule({bx, by}, {bx + std::cos(a) * r * 1.2f, by + std::sin(a) * r * 1.2f}, r * 0.05f)),
+           WithAlpha(p.Get("sandDark"), 0.8f));
   }
 }
 
@@ -61,10 +63,11 @@ void Starfish(Canvas& c, const Palette& p, float x, float y, float r, float deg)
 }
 
 void Cloud(Canvas& c, float x, float y, float w, float alpha) {
-  Shape cl = Union({Ellipse(x, y, w * 0.5f, w * 0.16f), Circle(x - w * 0.2f, y - w * 0.08f, w * 0.17f), Circle(x + w * 0.05f, y - w * 0.14f, w * 0.22f),
-                    Circle(x + w * 0.28f, y - w * 0.05f, w * 0.14f)});
+  Shape cl = Union({Ellipse(x, y, w * 0.5f, w * 0.16f), Circle(x - w * 0.2f, y - w * 0.08f, w * 0.17f),
+                    Circle(x + w * 0.05f, y - w * 0.14f, w * 0.22f), Circle(x + w * 0.28f, y - w * 0.05f, w * 0.14f)});
   c.Fill(Intersect(cl, RoundRect(x - w, y - w, 2 * w, w + w * 0.16f, 0)), WithAlpha(kWhite, alpha));
-  c.Fill(Intersect(cl, RoundRect(x - w, y - w * 0.02f, 2 * w, w, 0)), WithAlpha({0.75f, 0.86f, 0.95f, 1}, alpha * 0.6f));
+  c.Fill(Intersect(cl, RoundRect(x - w, y - w * 0.02f, 2 * w, w, 0)),
+         WithAlpha({0.75f, 0.86f, 0.95f, 1}, alpha * 0.6f));
 }
 
 void Palm(Canvas& c, const Palette& p, float x, float y, float h, float lean) {
@@ -83,7 +86,8 @@ void Palm(Canvas& c, const Palette& p, float x, float y, float h, float lean) {
     Shape l = SmoothPolygon({top, {mid.x, mid.y - h * 0.05f}, tip, {mid.x, mid.y + h * 0.05f}}, 6);
     c.Fill(l, Linear(top.x, top.y, leaf, tip.x, tip.y, leafDark));
   }
-  for (float dx : {-1.f, 1.f}) c.Fill(Circle(top.x + dx * h * 0.035f, top.y + h * 0.04f, h * 0.035f), p.Get("woodDark"));
+  for (float dx : {-1.f, 1.f})
+    c.Fill(Circle(top.x + dx * h * 0.035f, top.y + h * 0.04f, h * 0.035f), p.Get("woodDark"));
 }
 
 Canvas DrawBackground(const Recipe& r) {
@@ -113,7 +117,8 @@ Canvas DrawBackground(const Recipe& r) {
         Pt tip{root.x + std::cos(a) * len, root.y + std::sin(a) * len};
         Pt n{-std::sin(a) * 34, std::cos(a) * 34};
         Pt mid{(root.x + tip.x) / 2, (root.y + tip.y) / 2};
-        c.Shadow(SmoothPolygon({root, {mid.x + n.x, mid.y + n.y}, tip, {mid.x - n.x, mid.y - n.y}}, 6), 0, 0, 16, Rgba{0.02f, 0.2f, 0.25f, 0.2f});
+        c.Shadow(SmoothPolygon({root, {mid.x + n.x, mid.y + n.y}, tip, {mid.x - n.x, mid.y - n.y}}, 6), 0, 0, 16,
+                 Rgba{0.02f, 0.2f, 0.25f, 0.2f});
       }
     }
     c.Fill(WaveBand(W, H, H * 0.93f, 8, 4, 0.5f, 0), WithAlpha(p.Get("sandLight"), 0.35f));
@@ -122,20 +127,24 @@ Canvas DrawBackground(const Recipe& r) {
     c.Fill(all, Radial(W / 2, H / 2, W * 0.75f, {0, 0, 0, 0}, {0, 0.1f, 0.15f, 0.35f}));
   } else if (kind == "mapSand") {
     c.Fill(all, Periodic(H, p.Get("sandLight"), p.Get("sand")));
-    for (int i = 0; i < 6; ++i) c.Fill(WaveBand(W, H, H * (i + 0.5f) / 6, 14, 2, i * 2.1f, 26), WithAlpha(p.Get("sandDark"), 0.12f));
+    for (int i = 0; i < 6; ++i)
+      c.Fill(WaveBand(W, H, H * (i + 0.5f) / 6, 14, 2, i * 2.1f, 26), WithAlpha(p.Get("sandDark"), 0.12f));
     Hash hsh{17};
     for (int i = 0; i < 140; ++i) {
       float x = hsh.Next() * W, y = hsh.Next() * H, rr = 1.5f + hsh.Next() * 2.5f;
-      Wrapped(W, H, x, y, 6, [&](float px, float py) { c.Fill(Circle(px, py, rr), WithAlpha(p.Get("sandDark"), 0.35f)); });
+      Wrapped(W, H, x, y, 6,
+              [&](float px, float py) { c.Fill(Circle(px, py, rr), WithAlpha(p.Get("sandDark"), 0.35f)); });
     }
     for (int i = 0; i < 5; ++i) {
       float x = hsh.Next() * W, y = hsh.Next() * H, rr = 18 + hsh.Next() * 10, deg = hsh.Next() * 360;
       bool star = i % 2 == 0;
-      Wrapped(W, H, x, y, 40, [&](float px, float py) { star ? Starfish(c, p, px, py, rr, deg) : Shell(c, p, px, py, rr, deg); });
+      Wrapped(W, H, x, y, 40,
+              [&](float px, float py) { star ? Starfish(c, p, px, py, rr, deg) : Shell(c, p, px, py, rr, deg); });
     }
   } else if (kind == "mapSea") {
     c.Fill(all, Periodic(H, p.Get("sea"), Mix(p.Get("sea"), p.Get("seaDeep"), 0.6f)));
-    for (int i = 0; i < 8; ++i) c.Fill(WaveBand(W, H, H * (i + 0.5f) / 8, 12, 3, i * 1.3f, 5), WithAlpha(kWhite, 0.12f));
+    for (int i = 0; i < 8; ++i)
+      c.Fill(WaveBand(W, H, H * (i + 0.5f) / 8, 12, 3, i * 1.3f, 5), WithAlpha(kWhite, 0.12f));
     Hash hsh{29};
     for (int i = 0; i < 60; ++i) {
       float x = hsh.Next() * W, y = hsh.Next() * H, rr = 2 + hsh.Next() * 4;
@@ -154,12 +163,14 @@ Canvas DrawBackground(const Recipe& r) {
     float horizon = H * 0.56f;
     c.Fill(all, Linear(0, 0, p.Get("skyDeep"), 0, horizon, p.Get("skyLight")));
     c.Shadow(Circle(W * 0.72f, H * 0.24f, 90), 0, 0, 90, WithAlpha(p.Get("sun"), 0.5f));
-    c.Fill(Circle(W * 0.72f, H * 0.24f, 90), Radial(W * 0.72f, H * 0.22f, 100, Lighten(p.Get("sun"), 0.5f), p.Get("sun")));
+    c.Fill(Circle(W * 0.72f, H * 0.24f, 90),
+           Radial(W * 0.72f, H * 0.22f, 100, Lighten(p.Get("sun"), 0.5f), p.Get("sun")));
     Cloud(c, W * 0.2f, H * 0.18f, 340, 0.9f);
     Cloud(c, W * 0.5f, H * 0.32f, 240, 0.8f);
     Cloud(c, W * 0.9f, H * 0.12f, 260, 0.85f);
     c.Fill(WaveBand(W, H, horizon, 0, 1, 0, 0), Linear(0, horizon, p.Get("sea"), 0, H * 0.8f, p.Get("seaDeep")));
-    for (int i = 0; i < 5; ++i) c.Fill(WaveBand(W, H, horizon + 30 + i * 38, 4, 6 + i, i * 1.1f, 3), WithAlpha(kWhite, 0.25f));
+    for (int i = 0; i < 5; ++i)
+      c.Fill(WaveBand(W, H, horizon + 30 + i * 38, 4, 6 + i, i * 1.1f, 3), WithAlpha(kWhite, 0.25f));
     c.Fill(WaveBand(W, H, H * 0.76f, 18, 2, 0.7f, 0), WithAlpha(kWhite, 0.7f));
     c.Fill(WaveBand(W, H, H * 0.78f, 18, 2, 0.7f, 0), Linear(0, H * 0.76f, p.Get("sandLight"), 0, H, p.Get("sand")));
     Palm(c, p, W * 0.1f, H * 0.95f, H * 0.6f, 0.25f);

@@ -179,7 +179,8 @@ SDL_Surface* ToSurface(const Canvas& c) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.Width(), c.Height(), 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) throw std::runtime_error(std::string("cannot create a surface: ") + SDL_GetError());
   for (int y = 0; y < c.Height(); ++y)
-    std::copy_n(bytes.data() + static_cast<size_t>(y) * c.Width() * 4, c.Width() * 4, static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+    std::copy_n(bytes.data() + static_cast<size_t>(y) * c.Width() * 4, c.Width() * 4,
+                static_cast<unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
   return s;
 }
 
@@ -189,7 +190,9 @@ size_t SDLCALL WriteToString(SDL_RWops* rw, const void* data, size_t size, size_
   out->append(static_cast<const char*>(data), size * num);
   return num;
 }
-Sint64 SDLCALL StringSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+Sint64 SDLCALL StringSize(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+}
 Sint64 SDLCALL StringSeek(SDL_RWops* rw, Sint64, int) { return StringSize(rw); }
 int SDLCALL StringClose(SDL_RWops* rw) {
   SDL_FreeRW(rw);
@@ -198,7 +201,8 @@ int SDLCALL StringClose(SDL_RWops* rw) {
 }  // namespace
 
 std::string EncodePng(const std::vector<unsigned char>& rgba, int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba.data()), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba.data()), w, h, 32, w * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
   if (!s) throw std::runtime_error(std::string("cannot create a surface: ") + SDL_GetError());
   std::string out;
   SDL_RWops* rw = SDL_AllocRW();

@@ -87,8 +87,8 @@ int Layout(Canvas* sheet, int y, const std::vector<Cell>& cells, int labelHeight
     if (sheet) {
       sheet->Draw(c.image, x, y);
       if (!c.label.empty())
-        DrawText(*sheet, FontStyle::Sans, kLabel, c.label, x + c.image.Width() / 2.f, y + c.image.Height() + kLabel * 0.9f, Solid({1, 1, 1, 1}),
-                 float(w - 4));
+        DrawText(*sheet, FontStyle::Sans, kLabel, c.label, x + c.image.Width() / 2.f,
+                 y + c.image.Height() + kLabel * 0.9f, Solid({1, 1, 1, 1}), float(w - 4));
     }
     rowH = std::max(rowH, c.image.Height() + labelHeight + kMargin);
     x += w;
@@ -116,7 +116,9 @@ int Sheet(std::vector<std::string> args) {
       auto& s = a.sprites[name];
       Canvas img = Crop(a.image, s.at("x"), s.at("y"), s.at("w"), s.at("h"));
       int big = std::max(img.Width(), img.Height());
-      if (big > kMaxCell * 2) img = img.Resized(std::max(1, img.Width() * kMaxCell * 2 / big), std::max(1, img.Height() * kMaxCell * 2 / big));
+      if (big > kMaxCell * 2)
+        img =
+            img.Resized(std::max(1, img.Width() * kMaxCell * 2 / big), std::max(1, img.Height() * kMaxCell * 2 / big));
       sec.cells.push_back({std::move(img), name});
       ++spriteCount;
     }
@@ -143,15 +145,17 @@ int Sheet(std::vector<std::string> args) {
   sheet.Fill(RoundRect(0, 0, float(kSheetWidth), float(height), 0), ParseColor("#7D8790"));
   int y = kMargin;
   for (auto& sec : sections) {
-    DrawText(sheet, FontStyle::SansBold, 20, sec.title, kMargin + 6.f * float(sec.title.size()), y + 12.f, Solid(ParseColor("#FFFFFF")));
+    DrawText(sheet, FontStyle::SansBold, 20, sec.title, kMargin + 6.f * float(sec.title.size()), y + 12.f,
+             Solid(ParseColor("#FFFFFF")));
     y = Layout(&sheet, y + 30, sec.cells, sec.labelHeight) + kMargin;
   }
   WriteFileIfChanged(args[0], EncodePng(sheet.ToRgba8(), sheet.Width(), sheet.Height()));
-  std::printf("{\"ok\": true, \"sheet\": \"%s\", \"atlases\": %zu, \"sprites\": %zu, \"width\": %d, \"height\": %d}\n", args[0].c_str(),
-              atlases.size(), spriteCount, sheet.Width(), sheet.Height());
+  std::printf("{\"ok\": true, \"sheet\": \"%s\", \"atlases\": %zu, \"sprites\": %zu, \"width\": %d, \"height\": %d}\n",
+              args[0].c_str(), atlases.size(), spriteCount, sheet.Width(), sheet.Height());
   return 0;
 }
 
-CommandRegistrar gSheet("sheet", "sheet OUT.png [--data DIR]", [](const std::vector<std::string>& a) { return Sheet(a); });
+CommandRegistrar gSheet("sheet", "sheet OUT.png [--data DIR]",
+                        [](const std::vector<std::string>& a) { return Sheet(a); });
 }  // namespace
 }  // namespace tools::art

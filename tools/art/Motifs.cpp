@@ -19,14 +19,19 @@ void DrawCoin(Canvas& c, const Palette& p, float cx, float cy, float r) {
   // A scallop shell embossed on the face.
   float s = r * 0.5f;
   std::vector<Shape> ribs;
-  Shape shell = Intersect(Circle(cx, cy + s * 0.55f, s * 1.05f), RoundRect(cx - s * 1.1f, cy - s * 0.7f, s * 2.2f, s * 1.2f, 0));
-  shell = Union(shell, Polygon({{cx - s * 0.35f, cy + s * 0.45f}, {cx + s * 0.35f, cy + s * 0.45f}, {cx + s * 0.2f, cy + s * 0.75f}, {cx - s * 0.2f, cy + s * 0.75f}}));
+  Shape shell =
+      Intersect(Circle(cx, cy + s * 0.55f, s * 1.05f), RoundRect(cx - s * 1.1f, cy - s * 0.7f, s * 2.2f, s * 1.2f, 0));
+  shell = Union(shell, Polygon({{cx - s * 0.35f, cy + s * 0.45f},
+                                {cx + s * 0.35f, cy + s * 0.45f},
+                                {cx + s * 0.2f, cy + s * 0.75f},
+                                {cx - s * 0.2f, cy + s * 0.75f}}));
   c.Fill(Grow(shell, r * 0.04f), WithAlpha(dark, 0.9f));
   c.Fill(shell, Linear(cx, cy - s, light, cx, cy + s, gold));
   for (int i = -2; i <= 2; ++i) {
     float a = (-90 + i * 28) * kPi / 180;
     Pt base{cx, cy + s * 0.55f};
-    c.Fill(Capsule(base, {base.x + std::cos(a) * s * 0.95f, base.y + std::sin(a) * s * 0.95f}, r * 0.025f), WithAlpha(dark, 0.8f));
+    c.Fill(Capsule(base, {base.x + std::cos(a) * s * 0.95f, base.y + std::sin(a) * s * 0.95f}, r * 0.025f),
+           WithAlpha(dark, 0.8f));
   }
   c.Fill(Intersect(Ring(cx, cy, r * 0.9f, r * 0.06f), Pie(cx, cy, r, 200, 300)), WithAlpha(light, 0.9f));
 }
@@ -37,7 +42,10 @@ void DrawStar(Canvas& c, float cx, float cy, float r, Rgba fill, Rgba edge) {
   c.Fill(Grow(outer, r * 0.02f), edge);
   c.Fill(star, Linear(cx, cy - r, Lighten(fill, 0.35f), cx, cy + r, fill));
   // The upper-left facets catch the light.
-  c.Fill(Intersect(star, Polygon({{cx, cy}, {cx - r, cy - r * 0.4f}, {cx - r, cy - r * 1.2f}, {cx + r * 0.1f, cy - r * 1.2f}})), WithAlpha({1, 1, 1, 1}, 0.25f));
+  c.Fill(Intersect(star,
+                   Polygon(
+                       {{cx, cy}, {cx - r, cy - r * 0.4f}, {cx - r, cy - r * 1.2f}, {cx + r * 0.1f, cy - r * 1.2f}})),
+         WithAlpha({1, 1, 1, 1}, 0.25f));
 }
 
 void DrawSun(Canvas& c, const Palette& p, float cx, float cy, float r) {
@@ -50,22 +58,32 @@ void DrawSun(Canvas& c, const Palette& p, float cx, float cy, float r) {
 void DrawFish(Canvas& c, const Palette& p, float cx, float cy, float len, Rgba body, bool faceRight) {
   Canvas f(int(len * 1.3f) + 4, int(len * 0.9f) + 4);
   float ox = f.Width() / 2.f, oy = f.Height() / 2.f, L = len;
-  Shape bodyShape = SmoothPolygon({{ox - L * 0.5f, oy}, {ox - L * 0.25f, oy - L * 0.26f}, {ox + L * 0.12f, oy - L * 0.24f},
-                                   {ox + L * 0.34f, oy}, {ox + L * 0.12f, oy + L * 0.24f}, {ox - L * 0.25f, oy + L * 0.26f}});
-  Shape tail = SmoothPolygon({{ox + L * 0.28f, oy}, {ox + L * 0.55f, oy - L * 0.25f}, {ox + L * 0.5f, oy}, {ox + L * 0.55f, oy + L * 0.25f}}, 6);
-  Shape fin = SmoothPolygon({{ox - L * 0.12f, oy - L * 0.22f}, {ox + L * 0.05f, oy - L * 0.4f}, {ox + L * 0.18f, oy - L * 0.2f}}, 6);
+  Shape bodyShape = SmoothPolygon({{ox - L * 0.5f, oy},
+                                   {ox - L * 0.25f, oy - L * 0.26f},
+                                   {ox + L * 0.12f, oy - L * 0.24f},
+                                   {ox + L * 0.34f, oy},
+                                   {ox + L * 0.12f, oy + L * 0.24f},
+                                   {ox - L * 0.25f, oy + L * 0.26f}});
+  Shape tail = SmoothPolygon(
+      {{ox + L * 0.28f, oy}, {ox + L * 0.55f, oy - L * 0.25f}, {ox + L * 0.5f, oy}, {ox + L * 0.55f, oy + L * 0.25f}},
+      6);
+  Shape fin = SmoothPolygon(
+      {{ox - L * 0.12f, oy - L * 0.22f}, {ox + L * 0.05f, oy - L * 0.4f}, {ox + L * 0.18f, oy - L * 0.2f}}, 6);
   Rgba dark = Darken(body, 0.3f);
   f.Fill(Grow(Union({bodyShape, tail, fin}), L * 0.025f), dark);
   f.Fill(Union(tail, fin), Linear(ox, oy - L * 0.3f, Lighten(body, 0.2f), ox, oy + L * 0.3f, body));
   f.Fill(bodyShape, Linear(ox, oy - L * 0.28f, Lighten(body, 0.35f), ox, oy + L * 0.28f, Darken(body, 0.1f)));
   // Belly, stripes, gill and eye.
-  f.Fill(Intersect(bodyShape, Ellipse(ox - L * 0.05f, oy + L * 0.2f, L * 0.35f, L * 0.12f)), WithAlpha({1, 1, 1, 1}, 0.35f));
+  f.Fill(Intersect(bodyShape, Ellipse(ox - L * 0.05f, oy + L * 0.2f, L * 0.35f, L * 0.12f)),
+         WithAlpha({1, 1, 1, 1}, 0.35f));
   for (float sx : {0.0f, 0.14f})
     f.Fill(Intersect(bodyShape, Ring(ox + L * (sx - 0.35f), oy, L * 0.3f, L * 0.05f)), WithAlpha({1, 1, 1, 1}, 0.8f));
   f.Fill(Circle(ox - L * 0.32f, oy - L * 0.05f, L * 0.075f), {1, 1, 1, 1});
   f.Fill(Circle(ox - L * 0.335f, oy - L * 0.05f, L * 0.045f), p.Get("ink"));
   f.Fill(Circle(ox - L * 0.345f, oy - L * 0.065f, L * 0.015f), {1, 1, 1, 1});
-  f.Stroke(Intersect(Ring(ox - L * 0.5f, oy + L * 0.05f, L * 0.07f, 1), Pie(ox - L * 0.5f, oy + L * 0.05f, L * 0.1f, -30, 60)), L * 0.02f, dark);
+  f.Stroke(Intersect(Ring(ox - L * 0.5f, oy + L * 0.05f, L * 0.07f, 1),
+                     Pie(ox - L * 0.5f, oy + L * 0.05f, L * 0.1f, -30, 60)),
+           L * 0.02f, dark);
   if (faceRight) {
     Canvas m(f.Width(), f.Height());
     for (int y = 0; y < f.Height(); ++y)
@@ -81,7 +99,8 @@ void DrawBomb(Canvas& c, const Palette& p, float cx, float cy, float r) {
   c.Shadow(Circle(cx, by, br), 0, r * 0.06f, r * 0.1f, p.Get("shadow"));
   c.Fill(Capsule({cx + br * 0.45f, by - br * 0.8f}, {cx + br * 0.75f, by - br * 1.1f}, r * 0.06f), p.Get("rope"));
   c.Fill(RoundRect(cx + br * 0.18f, by - br * 1.02f, br * 0.5f, br * 0.36f, r * 0.05f), Darken(ink, 0.1f));
-  c.Fill(Circle(cx, by, br), Radial(cx - br * 0.35f, by - br * 0.35f, br * 1.5f, Lighten(ink, 0.45f), Darken(ink, 0.3f)));
+  c.Fill(Circle(cx, by, br),
+         Radial(cx - br * 0.35f, by - br * 0.35f, br * 1.5f, Lighten(ink, 0.45f), Darken(ink, 0.3f)));
   c.Fill(Ellipse(cx - br * 0.38f, by - br * 0.42f, br * 0.22f, br * 0.13f), WithAlpha({1, 1, 1, 1}, 0.55f));
   Pt spark{cx + br * 0.8f, by - br * 1.16f};
   c.Fill(Transform(Star(0, 0, 1, 0.4f, 8), r * 0.22f, 10, spark.x, spark.y), p.Get("sunDark"));
@@ -91,16 +110,32 @@ void DrawBomb(Canvas& c, const Palette& p, float cx, float cy, float r) {
 
 void DrawVolcano(Canvas& c, const Palette& p, float x, float y, float w, float h) {
   Rgba rock = p.Get("rock"), lava = p.Get("lava"), sun = p.Get("sun");
-  Shape hill = SmoothPolygon({{x, y + h}, {x + w * 0.18f, y + h * 0.62f}, {x + w * 0.36f, y + h * 0.36f}, {x + w * 0.64f, y + h * 0.36f},
-                              {x + w * 0.82f, y + h * 0.62f}, {x + w, y + h}}, 6);
+  Shape hill = SmoothPolygon({{x, y + h},
+                              {x + w * 0.18f, y + h * 0.62f},
+                              {x + w * 0.36f, y + h * 0.36f},
+                              {x + w * 0.64f, y + h * 0.36f},
+                              {x + w * 0.82f, y + h * 0.62f},
+                              {x + w, y + h}},
+                             6);
   hill = Intersect(hill, RoundRect(x, y, w, h, 0));
   c.Fill(hill, Linear(x, y + h * 0.35f, Lighten(rock, 0.2f), x, y + h, Darken(rock, 0.25f)));
-  Shape flow = SmoothPolygon({{x + w * 0.38f, y + h * 0.37f}, {x + w * 0.62f, y + h * 0.37f}, {x + w * 0.56f, y + h * 0.55f}, {x + w * 0.66f, y + h * 0.8f},
-                              {x + w * 0.56f, y + h * 0.78f}, {x + w * 0.48f, y + h * 0.6f}, {x + w * 0.36f, y + h * 0.72f}, {x + w * 0.42f, y + h * 0.5f}}, 6);
+  Shape flow = SmoothPolygon({{x + w * 0.38f, y + h * 0.37f},
+                              {x + w * 0.62f, y + h * 0.37f},
+                              {x + w * 0.56f, y + h * 0.55f},
+                              {x + w * 0.66f, y + h * 0.8f},
+                              {x + w * 0.56f, y + h * 0.78f},
+                              {x + w * 0.48f, y + h * 0.6f},
+                              {x + w * 0.36f, y + h * 0.72f},
+                              {x + w * 0.42f, y + h * 0.5f}},
+                             6);
   c.Fill(flow, Linear(x, y + h * 0.35f, sun, x, y + h * 0.8f, lava));
   // Eruption: lava drops and a glow.
   c.Shadow(Ellipse(x + w * 0.5f, y + h * 0.3f, w * 0.16f, h * 0.06f), 0, 0, w * 0.08f, WithAlpha(sun, 0.6f));
-  for (auto [dx, dy, rr] : {std::tuple{0.5f, 0.12f, 0.055f}, {0.36f, 0.2f, 0.04f}, {0.64f, 0.18f, 0.045f}, {0.44f, 0.04f, 0.03f}, {0.58f, 0.05f, 0.032f}})
+  for (auto [dx, dy, rr] : {std::tuple{0.5f, 0.12f, 0.055f},
+                            {0.36f, 0.2f, 0.04f},
+                            {0.64f, 0.18f, 0.045f},
+                            {0.44f, 0.04f, 0.03f},
+                            {0.58f, 0.05f, 0.032f}})
     c.Fill(Circle(x + w * dx, y + h * dy, w * rr), Radial(x + w * dx, y + h * dy, w * rr, sun, lava));
 }
 
@@ -154,7 +189,8 @@ void DrawBubbles(Canvas& c, float x, float y, float w, float h, int count, unsig
 Canvas Rotated180(const Canvas& src) {
   Canvas out(src.Width(), src.Height());
   for (int y = 0; y < src.Height(); ++y)
-    for (int x = 0; x < src.Width(); ++x) std::copy_n(src.Pixel(src.Width() - 1 - x, src.Height() - 1 - y), 4, out.Pixel(x, y));
+    for (int x = 0; x < src.Width(); ++x)
+      std::copy_n(src.Pixel(src.Width() - 1 - x, src.Height() - 1 - y), 4, out.Pixel(x, y));
   return out;
 }
 

@@ -20,8 +20,12 @@ Box BoxOf(const std::vector<Pt>& p) {
   }
   return b;
 }
-Box Join(Box a, Box b) { return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)}; }
-Box Meet(Box a, Box b) { return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)}; }
+Box Join(Box a, Box b) {
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+Box Meet(Box a, Box b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
 }  // namespace
 
 Shape Circle(float cx, float cy, float r) {
@@ -31,7 +35,8 @@ Shape Circle(float cx, float cy, float r) {
 Shape Ellipse(float cx, float cy, float rx, float ry) {
   // Scaled-circle distance: exact on the axes, close enough elsewhere for a one-pixel edge.
   float m = std::min(rx, ry);
-  return {[=](float x, float y) { return (Len((x - cx) / rx, (y - cy) / ry) - 1) * m; }, {cx - rx, cy - ry, cx + rx, cy + ry}};
+  return {[=](float x, float y) { return (Len((x - cx) / rx, (y - cy) / ry) - 1) * m; },
+          {cx - rx, cy - ry, cx + rx, cy + ry}};
 }
 
 Shape RoundRect(float x, float y, float w, float h, float radius) {
@@ -68,7 +73,8 @@ Shape Polygon(std::vector<Pt> points) {
               float t = l2 > 0 ? std::clamp((wx * ex + wy * ey) / l2, 0.f, 1.f) : 0.f;
               float dx = wx - ex * t, dy = wy - ey * t;
               best = std::min(best, dx * dx + dy * dy);
-              if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x) inside = !inside;
+              if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+                inside = !inside;
             }
             float d = std::sqrt(best);
             return inside ? -d : d;
@@ -94,7 +100,8 @@ Shape SmoothPolygon(const std::vector<Pt>& p, int steps) {
 
 Shape Ring(float cx, float cy, float r, float width) {
   float o = r + width / 2;
-  return {[=](float x, float y) { return std::fabs(Len(x - cx, y - cy) - r) - width / 2; }, {cx - o, cy - o, cx + o, cy + o}};
+  return {[=](float x, float y) { return std::fabs(Len(x - cx, y - cy) - r) - width / 2; },
+          {cx - o, cy - o, cx + o, cy + o}};
 }
 
 Shape Star(float cx, float cy, float outer, float inner, int points, float rotationDeg) {
@@ -178,14 +185,16 @@ Shape SuitShape(int suit, float cx, float cy, float size) {
     case 0: {  // spade: an upturned heart on a flared stem
       Shape body = Union({Circle(-0.225f, 0.07f, 0.235f), Circle(0.225f, 0.07f, 0.235f),
                           Polygon({{-0.452f, 0.11f}, {0.452f, 0.11f}, {0.0f, -0.47f}})});
-      Shape stem = Polygon({{-0.05f, 0.1f}, {0.05f, 0.1f}, {0.1f, 0.36f}, {0.2f, 0.47f}, {-0.2f, 0.47f}, {-0.1f, 0.36f}});
+      Shape stem =
+          Polygon({{-0.05f, 0.1f}, {0.05f, 0.1f}, {0.1f, 0.36f}, {0.2f, 0.47f}, {-0.2f, 0.47f}, {-0.1f, 0.36f}});
       unit = Union(body, stem);
       break;
     }
     case 2: {  // club: three balls and a stem
       Shape balls = Union({Circle(0.0f, -0.24f, 0.205f), Circle(-0.245f, 0.09f, 0.205f), Circle(0.245f, 0.09f, 0.205f),
                            Circle(0.0f, 0.02f, 0.12f)});
-      Shape stem = Polygon({{-0.05f, 0.0f}, {0.05f, 0.0f}, {0.1f, 0.36f}, {0.2f, 0.47f}, {-0.2f, 0.47f}, {-0.1f, 0.36f}});
+      Shape stem =
+          Polygon({{-0.05f, 0.0f}, {0.05f, 0.0f}, {0.1f, 0.36f}, {0.2f, 0.47f}, {-0.2f, 0.47f}, {-0.1f, 0.36f}});
       unit = Union(balls, stem);
       break;
     }
@@ -197,7 +206,8 @@ Shape SuitShape(int suit, float cx, float cy, float size) {
         for (int s = 0; s < 10; ++s) {
           float t = s / 10.f, bow = 0.045f * std::sin(t * kPi);
           float mx = a.x + (b.x - a.x) * t, my = a.y + (b.y - a.y) * t;
-          p.push_back({mx - (mx > 0 ? bow : -bow) * (std::fabs(mx) > 1e-4f), my - (my > 0 ? bow : -bow) * (std::fabs(my) > 1e-4f)});
+          p.push_back({mx - (mx > 0 ? bow : -bow) * (std::fabs(mx) > 1e-4f),
+                       my - (my > 0 ? bow : -bow) * (std::fabs(my) > 1e-4f)});
         }
       }
       unit = Polygon(std::move(p));

@@ -38,7 +38,7 @@ Shape Union(const Shape& a, const Shape& b);
 Shape Union(const std::vector<Shape>& shapes);
 Shape Subtract(const Shape& a, const Shape& b);
 Shape Intersect(const Shape& a, const Shape& b);
-Shape Grow(const Shape& a, float d);  // outset (negative: inset)
+Shape Grow(const Shape& a, float d);         // outset (negative: inset)
 Shape Outline(const Shape& a, float width);  // a band of the given width along the edge
 // The shape scaled about the origin, rotated by deg (clockwise on screen) and then moved by (tx, ty).
 Shape Transform(const Shape& a, float scale, float deg, float tx, float ty);

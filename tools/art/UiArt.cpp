@@ -21,7 +21,8 @@ void Raised(Canvas& c, const Palette& p, const Shape& body, float lip, Rgba base
   c.Fill(body, Linear(0, body.box.y0, Lighten(base, 0.25f), 0, body.box.y1, base));
   c.Stroke(Grow(body, -1), 2 * s, WithAlpha(dark, 0.7f));
   float h = body.box.y1 - body.box.y0;
-  Shape gloss = Intersect(Grow(body, -5 * s), RoundRect(body.box.x0, body.box.y0, body.box.x1 - body.box.x0, h * 0.45f, 0));
+  Shape gloss =
+      Intersect(Grow(body, -5 * s), RoundRect(body.box.x0, body.box.y0, body.box.x1 - body.box.x0, h * 0.45f, 0));
   c.Fill(gloss, Linear(0, body.box.y0, WithAlpha(kWhite, 0.45f), 0, body.box.y0 + h * 0.45f, WithAlpha(kWhite, 0.08f)));
 }
 
@@ -60,9 +61,15 @@ Canvas DrawUi(const Recipe& r) {
     // Tails behind, folds in shade, then the band.
     for (float side : {-1.f, 1.f}) {
       float ex = side < 0 ? 0 : W;
-      Shape t = Polygon({{ex, bandTop + 14}, {ex - side * tail * 1.6f, bandTop + 14}, {ex - side * tail * 1.6f, bandTop + bandH + 14}, {ex, bandTop + bandH + 14}, {ex - side * tail * 0.7f, bandTop + bandH / 2 + 14}});
+      Shape t = Polygon({{ex, bandTop + 14},
+                         {ex - side * tail * 1.6f, bandTop + 14},
+                         {ex - side * tail * 1.6f, bandTop + bandH + 14},
+                         {ex, bandTop + bandH + 14},
+                         {ex - side * tail * 0.7f, bandTop + bandH / 2 + 14}});
       c.Fill(t, Darken(base, 0.25f));
-      Shape f = Polygon({{ex - side * tail * 1.6f, bandTop + bandH}, {ex - side * (tail * 1.6f + fold * 0.1f), bandTop + bandH + 14}, {ex - side * (tail * 1.6f + fold), bandTop + bandH}});
+      Shape f = Polygon({{ex - side * tail * 1.6f, bandTop + bandH},
+                         {ex - side * (tail * 1.6f + fold * 0.1f), bandTop + bandH + 14},
+                         {ex - side * (tail * 1.6f + fold), bandTop + bandH}});
       c.Fill(f, Darken(base, 0.5f));
     }
     Shape band = RoundRect(tail * 1.6f - 2, bandTop, W - tail * 3.2f + 4, bandH, 8);
@@ -107,20 +114,24 @@ Canvas DrawUi(const Recipe& r) {
   } else if (kind == "streakMarker") {
     // Milestone of the streak meter: a starfish, lit or unlit.
     bool lit = r.Str("state", "off") == "on";
-    Shape fish = SmoothPolygon([&] {
-      std::vector<Pt> v;
-      for (int i = 0; i < 10; ++i) {
-        float a = (-90 + i * 36) * kPi / 180, rr = (i % 2 ? 0.45f : 1.f) * (std::min(W, H) / 2 - 4);
-        v.push_back({cx + std::cos(a) * rr, cy + 2 + std::sin(a) * rr});
-      }
-      return v;
-    }(), 5);
+    Shape fish = SmoothPolygon(
+        [&] {
+          std::vector<Pt> v;
+          for (int i = 0; i < 10; ++i) {
+            float a = (-90 + i * 36) * kPi / 180, rr = (i % 2 ? 0.45f : 1.f) * (std::min(W, H) / 2 - 4);
+            v.push_back({cx + std::cos(a) * rr, cy + 2 + std::sin(a) * rr});
+          }
+          return v;
+        }(),
+        5);
     Rgba base = lit ? p.Get("orange") : p.Get("grey");
     c.Shadow(fish, 0, 2, 3, p.Get("shadow"));
     c.Fill(Grow(fish, 2), Darken(base, 0.4f));
     c.Fill(fish, Radial(cx, cy, std::min(W, H) / 2, Lighten(base, 0.45f), base));
     Hash hsh{lit ? 3u : 5u};
-    for (int i = 0; i < 9; ++i) c.Fill(Intersect(fish, Circle(cx + (hsh.Next() - 0.5f) * W * 0.6f, cy + (hsh.Next() - 0.5f) * H * 0.6f, 1.8f)), WithAlpha(kWhite, 0.6f));
+    for (int i = 0; i < 9; ++i)
+      c.Fill(Intersect(fish, Circle(cx + (hsh.Next() - 0.5f) * W * 0.6f, cy + (hsh.Next() - 0.5f) * H * 0.6f, 1.8f)),
+             WithAlpha(kWhite, 0.6f));
   } else if (kind == "toggle") {
     bool on = r.Str("state", "off") == "on";
     Shape track = RoundRect(4, 6, W - 8, H - 14, (H - 14) / 2);
@@ -135,7 +146,8 @@ Canvas DrawUi(const Recipe& r) {
     Shape body = Union(RoundRect(4, 4, W - 8, H - 4, 22), RoundRect(4, H / 2, W - 8, H / 2, 0));
     Rgba base = active ? p.Get("sandLight") : p.Get("seaDeep");
     c.Fill(body, Linear(0, 4, Lighten(base, 0.15f), 0, H, base));
-    c.Stroke(Intersect(Grow(body, -1.5f), RoundRect(0, 0, W, H - 2, 0)), 3, active ? p.Get("sandDark") : p.Get("seaNight"));
+    c.Stroke(Intersect(Grow(body, -1.5f), RoundRect(0, 0, W, H - 2, 0)), 3,
+             active ? p.Get("sandDark") : p.Get("seaNight"));
   } else if (kind == "badge") {
     Shape dot = Circle(cx, cy, std::min(W, H) / 2 - 3);
     c.Fill(Grow(dot, 1), kWhite);

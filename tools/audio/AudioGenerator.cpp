@@ -80,7 +80,8 @@ void GenerateAudio(const GenerateContext& ctx) {
         WriteFileIfChanged(outDir / (jobs[i].name + ".wav"), tp::WavFile::Encode16(pcm, kSampleRate, 1));
       } catch (const std::exception& e) {
         std::lock_guard lock(failureLock);
-        if (!failure) failure = std::make_exception_ptr(std::runtime_error("audio \"" + jobs[i].name + "\": " + e.what()));
+        if (!failure)
+          failure = std::make_exception_ptr(std::runtime_error("audio \"" + jobs[i].name + "\": " + e.what()));
         next = jobs.size();
       }
     }

@@ -9,7 +9,9 @@ namespace tools::audio {
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-[[noreturn]] void Bad(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
+[[noreturn]] void Bad(const std::string& where, const std::string& what) {
+  throw std::runtime_error(where + ": " + what);
+}
 
 double Num(const nlohmann::json& j, const char* key, double fallback, const std::string& where) {
   if (!j.contains(key)) return fallback;
@@ -211,9 +213,7 @@ Layer ParseLayer(const nlohmann::json& j, const std::string& where) {
   return l;
 }
 
-double NoteLength(const Layer& layer, double gate) {
-  return gate + layer.env.release;
-}
+double NoteLength(const Layer& layer, double gate) { return gate + layer.env.release; }
 
 Buffer RenderNote(const Layer& layer, double baseMidi, double gate, Rng& rng) {
   const double length = NoteLength(layer, gate);
@@ -233,12 +233,14 @@ Buffer RenderNote(const Layer& layer, double baseMidi, double gate, Rng& rng) {
         cents[static_cast<size_t>(v)] = voices > 1 ? layer.detune * (static_cast<double>(v) / (voices - 1) - 0.5) : 0.0;
       }
       std::vector<double> mult(static_cast<size_t>(voices));
-      for (int v = 0; v < voices; ++v) mult[static_cast<size_t>(v)] = std::pow(2.0, cents[static_cast<size_t>(v)] / 1200.0);
+      for (int v = 0; v < voices; ++v)
+        mult[static_cast<size_t>(v)] = std::pow(2.0, cents[static_cast<size_t>(v)] / 1200.0);
       const double norm = 1.0 / std::sqrt(static_cast<double>(voices));
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * dt;
         double f = Sweep(f0, f1, t, glide);
-        if (layer.vibratoDepth != 0) f *= std::pow(2.0, layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
+        if (layer.vibratoDepth != 0)
+          f *= std::pow(2.0, layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
         double s = 0;
         for (size_t v = 0; v < phase.size(); ++v) {
           const double inc = f * mult[v] * dt;
@@ -256,8 +258,10 @@ Buffer RenderNote(const Layer& layer, double baseMidi, double gate, Rng& rng) {
       for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * dt;
         double f = Sweep(f0, f1, t, glide);
-        if (layer.vibratoDepth != 0) f *= std::pow(2.0, layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
-        const double index = (i0 > 0 && i1 > 0) ? Sweep(i0, i1, t, gate > 0 ? gate : glide) : i0 + (i1 - i0) * std::min(1.0, t / std::max(gate, 1e-6));
+        if (layer.vibratoDepth != 0)
+          f *= std::pow(2.0, layer.vibratoDepth / 12.0 * std::sin(kTwoPi * layer.vibratoRate * t));
+        const double index = (i0 > 0 && i1 > 0) ? Sweep(i0, i1, t, gate > 0 ? gate : glide)
+                                                : i0 + (i1 - i0) * std::min(1.0, t / std::max(gate, 1e-6));
         out[i] = static_cast<float>(std::sin(kTwoPi * pc + index * std::sin(kTwoPi * pm)));
         pc += f * dt;
         pm += f * layer.ratio * dt;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -14,7 +14,9 @@
 
 namespace tools::audio {
 namespace {
-[[noreturn]] void Bad(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
+[[noreturn]] void Bad(const std::string& where, const std::string& what) {
+  throw std::runtime_error(where + ": " + what);
+}
 
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> out;
@@ -82,7 +84,8 @@ Buffer StartAtSmoothPoint(Buffer x) {
 
 Chord ParseChord(const std::string& symbol) {
   if (symbol.empty()) throw std::invalid_argument("empty chord symbol");
-  const int rootMidi = NoteToMidi(symbol.substr(0, symbol.size() > 1 && (symbol[1] == '#' || symbol[1] == 'b') ? 2 : 1) + "4");
+  const int rootMidi =
+      NoteToMidi(symbol.substr(0, symbol.size() > 1 && (symbol[1] == '#' || symbol[1] == 'b') ? 2 : 1) + "4");
   const std::string quality = symbol.substr(symbol.size() > 1 && (symbol[1] == '#' || symbol[1] == 'b') ? 2 : 1);
   Chord c;
   c.root = rootMidi % 12;
@@ -375,7 +378,8 @@ Buffer RenderMusic(const MusicRecipe& music, int threads) {
   ProcessCircular(delaySend, [&](float x) { return delay.Process(x); });
   Buffer out(loop);
   for (size_t i = 0; i < loop; ++i)
-    out[i] = dry[i] + reverbSend[i] * static_cast<float>(music.reverbWet) + delaySend[i] * static_cast<float>(music.delayWet);
+    out[i] = dry[i] + reverbSend[i] * static_cast<float>(music.reverbWet) +
+             delaySend[i] * static_cast<float>(music.delayWet);
   Biquad highPass;
   highPass.Set(Biquad::Type::HighPass, 30, 0.707);
   ProcessCircular(out, [&](float x) { return highPass.Process(x); });

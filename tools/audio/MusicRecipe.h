@@ -16,8 +16,8 @@
 namespace tools::audio {
 
 struct Chord {
-  int root = 0;                 // pitch class, C = 0
-  std::vector<int> intervals;   // semitones above the root, ascending, starting with 0
+  int root = 0;                // pitch class, C = 0
+  std::vector<int> intervals;  // semitones above the root, ascending, starting with 0
 };
 Chord ParseChord(const std::string& symbol);
 
@@ -26,12 +26,12 @@ struct MusicTrack {
   std::string name;
   std::vector<Layer> instrument;
   double gain = 1, reverb = 0, delay = 0;
-  int steps = 8;                    // pattern steps per bar
-  std::vector<std::string> pattern; // a whole number of bars, repeated
-  int low = 48;                     // degree tracks: the chord root sits in [low, low + 12)
-  int centre = 64;                  // "c" voicing: chord tones nearest to this note
+  int steps = 8;                     // pattern steps per bar
+  std::vector<std::string> pattern;  // a whole number of bars, repeated
+  int low = 48;                      // degree tracks: the chord root sits in [low, low + 12)
+  int centre = 64;                   // "c" voicing: chord tones nearest to this note
   double legato = 0.9, swing = 0, humanise = 0.003, velocityJitter = 0.06;
-  double strum = 0;  // seconds between the notes of a chord, lowest first
+  double strum = 0;                       // seconds between the notes of a chord, lowest first
   std::vector<std::pair<int, int>> bars;  // [from, to) ranges where the track plays; empty = all
 };
 
@@ -50,7 +50,8 @@ struct MusicRecipe {
 
 // A track's "instrument" is a list of layers or the name of one in the file's "instruments" or in
 // `sharedInstruments` (content/audio/instruments.json).
-MusicRecipe LoadMusicRecipe(const std::filesystem::path& file, const nlohmann::json& sharedInstruments = nlohmann::json::object());
+MusicRecipe LoadMusicRecipe(const std::filesystem::path& file,
+                            const nlohmann::json& sharedInstruments = nlohmann::json::object());
 // Adds one track, dry, into `out` (the loop's length); notes running past the end wrap around.
 void RenderTrack(const MusicRecipe& music, const MusicTrack& track, Buffer& out);
 // The finished loop: the tracks summed with their reverb and delay sends, high-passed and

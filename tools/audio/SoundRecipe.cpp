@@ -7,7 +7,9 @@
 
 namespace tools::audio {
 namespace {
-[[noreturn]] void Bad(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
+[[noreturn]] void Bad(const std::string& where, const std::string& what) {
+  throw std::runtime_error(where + ": " + what);
+}
 
 std::string ReplaceN(std::string text, int n) {
   const std::string token = "{n}";
@@ -22,8 +24,7 @@ std::vector<SoundRecipe> LoadEffectRecipes(const std::filesystem::path& file) {
   std::map<std::string, Loudness> categories;
   const double peakDb = doc.value("peakDb", -1.0);
   const nlohmann::json categoryTable = doc.value("categories", nlohmann::json::object());
-  for (auto& [name, c] : categoryTable.items())
-    categories[name] = {c.value("rmsDb", -18.0), c.value("peakDb", peakDb)};
+  for (auto& [name, c] : categoryTable.items()) categories[name] = {c.value("rmsDb", -18.0), c.value("peakDb", peakDb)};
 
   std::vector<SoundRecipe> out;
   for (const auto& s : doc.at("sounds")) {

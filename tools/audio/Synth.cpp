@@ -69,9 +69,21 @@ void Biquad::Set(Type type, double freq, double q) {
   double b0, b1, b2;
   const double a0 = 1.0 + alpha;
   switch (type) {
-    case Type::LowPass: b0 = (1 - cs) / 2; b1 = 1 - cs; b2 = (1 - cs) / 2; break;
-    case Type::HighPass: b0 = (1 + cs) / 2; b1 = -(1 + cs); b2 = (1 + cs) / 2; break;
-    default: b0 = alpha; b1 = 0; b2 = -alpha; break;
+    case Type::LowPass:
+      b0 = (1 - cs) / 2;
+      b1 = 1 - cs;
+      b2 = (1 - cs) / 2;
+      break;
+    case Type::HighPass:
+      b0 = (1 + cs) / 2;
+      b1 = -(1 + cs);
+      b2 = (1 + cs) / 2;
+      break;
+    default:
+      b0 = alpha;
+      b1 = 0;
+      b2 = -alpha;
+      break;
   }
   b0_ = b0 / a0;
   b1_ = b1 / a0;

@@ -55,7 +55,8 @@ void NodeKeys(const nlohmann::json& node, std::set<std::string>& keys) {
     for (auto& child : *c) NodeKeys(child, keys);
 }
 
-const char* const kLanguageNames[kLanguageCount] = {"English", "French", "Spanish", "Portuguese", "Italian", "Russian", "Chinese"};
+const char* const kLanguageNames[kLanguageCount] = {"English", "French",  "Spanish", "Portuguese",
+                                                    "Italian", "Russian", "Chinese"};
 
 void GenerateLanguage(const GenerateContext& ctx) {
   auto langDir = ctx.contentDir / "lang";
@@ -152,7 +153,8 @@ std::vector<std::string> CheckLanguage(const std::vector<LangRow>& rows, const s
       if (t.empty()) problems.push_back(what + " is empty");
       if (t.find('|') != std::string::npos) problems.push_back(what + " holds '|'");
       // The game replaces "@" with a number; a translation without it would lose the number.
-      if (placeholder && !t.empty() && t.find('@') == std::string::npos) problems.push_back(what + " lacks the '@' of the English text");
+      if (placeholder && !t.empty() && t.find('@') == std::string::npos)
+        problems.push_back(what + " lacks the '@' of the English text");
       if (l > 0 && t == r.texts[0] && !sameEverywhere.count(r.key))
         problems.push_back(what + " is the English text (translate it, or list the key in same_everywhere.txt)");
     }

@@ -22,10 +22,13 @@ void GenerateLottery(const GenerateContext& ctx) {
     for (auto& e : seq.at("rewardSequence")) {
       auto name = e.at("rewardType").get<std::string>();
       auto type = LotteryRewardType(name);
-      if (!type) throw std::runtime_error(source + ": sequence " + seq.at("rewardId").dump() + ": unknown rewardType '" + name + "'");
+      if (!type)
+        throw std::runtime_error(source + ": sequence " + seq.at("rewardId").dump() + ": unknown rewardType '" + name +
+                                 "'");
       entries.push_back({{"rewardType", *type}, {"coinRewardAmount", e.at("coinRewardAmount")}});
     }
-    out["sequences"].push_back({{"rewardId", seq.at("rewardId")}, {"chance", seq.at("chance")}, {"rewardSequence", entries}});
+    out["sequences"].push_back(
+        {{"rewardId", seq.at("rewardId")}, {"chance", seq.at("chance")}, {"rewardSequence", entries}});
   }
   auto problems = CheckLotteryDB(out);
   if (!problems.empty()) throw std::runtime_error(source + ": " + problems.front());
@@ -38,8 +41,9 @@ GeneratorRegistrar gLottery("lottery", 8, GenerateLottery);
 
 std::optional<int> LotteryRewardType(std::string_view name) {
   static const std::pair<const char*, int> types[] = {
-      {"Coins", 0},   {"Wild", 1},     {"RedStarBooster", 2}, {"LevelBooster", 3}, {"End", 4},          {"RandomBooster", 5},
-      {"Giftbox", 7}, {"FreePlay", 9}, {"FreeplayTimer", 10}, {"GEM", 11},         {"VolcanoCard", 13},
+      {"Coins", 0},         {"Wild", 1},    {"RedStarBooster", 2}, {"LevelBooster", 3},   {"End", 4},
+      {"RandomBooster", 5}, {"Giftbox", 7}, {"FreePlay", 9},       {"FreeplayTimer", 10}, {"GEM", 11},
+      {"VolcanoCard", 13},
   };
   for (auto& [n, v] : types)
     if (name == n) return v;
@@ -57,7 +61,8 @@ std::vector<std::string> CheckLotteryDB(const nlohmann::json& db) {
     total += chance;
     const json& entries = seq.value("rewardSequence", json::array());
     if (static_cast<int>(entries.size()) < kLotteryCards)
-      problems.push_back(id + ": " + std::to_string(entries.size()) + " entries for " + std::to_string(kLotteryCards) + " cards");
+      problems.push_back(id + ": " + std::to_string(entries.size()) + " entries for " + std::to_string(kLotteryCards) +
+                         " cards");
     int endAt = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
       int type = entries[i].value("rewardType", -1);

@@ -92,10 +92,17 @@ json StarRow(const std::string& name, const std::string& fill, double y, bool ac
   if (!active) stars["active"] = false;
   const double xs[3] = {-0.17, 0, 0.17}, ys[3] = {-0.03, 0.02, -0.03}, rot[3] = {18, 0, -18};
   for (int j = 0; j < 3; ++j) {
-    json star = {{"name", "Star" + std::to_string(j + 1)}, {"type", "sprite"}, {"sprite", "icons/star_empty"},
-                 {"pos", Vec(xs[j], ys[j])}, {"rotation", rot[j]}, {"scale", Vec(0.25, 0.25)}, {"sortingOrder", 11},
-                 {"children", json::array({{{"name", "Star"}, {"type", "sprite"}, {"sprite", fill}, {"active", false},
-                                            {"sortingOrder", 12}}})}};
+    json star = {
+        {"name", "Star" + std::to_string(j + 1)},
+        {"type", "sprite"},
+        {"sprite", "icons/star_empty"},
+        {"pos", Vec(xs[j], ys[j])},
+        {"rotation", rot[j]},
+        {"scale", Vec(0.25, 0.25)},
+        {"sortingOrder", 11},
+        {"children",
+         json::array(
+             {{{"name", "Star"}, {"type", "sprite"}, {"sprite", fill}, {"active", false}, {"sortingOrder", 12}}})}};
     stars["children"].push_back(star);
   }
   return stars;
@@ -108,11 +115,17 @@ json LevelNode(int index, P p, const json& cfg) {
           {"z", 0},
           {"scale", Vec(cfg["scale"].get<double>(), cfg["scale"].get<double>())},
           {"props", {{"index", index}}},
-          {"children",
-           json::array({{{"name", "LevelText"}, {"type", "text"}, {"text", std::to_string(index)}, {"font", "sans"},
-                         {"fontSize", cfg["fontSize"]}, {"align", "center"}, {"color", "#FFFFFF"},
-                         {"pos", Vec(0, 0.01)}, {"sortingOrder", 13}},
-                        StarRow("Stars", "icons/star", 0.27, true), StarRow("RedStars", "icons/star_red", -0.27, false)})}};
+          {"children", json::array({{{"name", "LevelText"},
+                                     {"type", "text"},
+                                     {"text", std::to_string(index)},
+                                     {"font", "sans"},
+                                     {"fontSize", cfg["fontSize"]},
+                                     {"align", "center"},
+                                     {"color", "#FFFFFF"},
+                                     {"pos", Vec(0, 0.01)},
+                                     {"sortingOrder", 13}},
+                                    StarRow("Stars", "icons/star", 0.27, true),
+                                    StarRow("RedStars", "icons/star_red", -0.27, false)})}};
 }
 
 json BuildPage(const json& cfg, int page, int startCount) {
@@ -137,9 +150,11 @@ json BuildPage(const json& cfg, int page, int startCount) {
   int cols = static_cast<int>(std::ceil(l.width / tile)), rows = static_cast<int>(std::ceil(l.height / tile));
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      bg["children"].push_back({{"name", "Tile" + std::to_string(r * cols + c + 1)}, {"type", "sprite"},
+      bg["children"].push_back({{"name", "Tile" + std::to_string(r * cols + c + 1)},
+                                {"type", "sprite"},
                                 {"sprite", theme["background"]},
-                                {"pos", Vec((c - (cols - 1) / 2.0) * tile, (r - (rows - 1) / 2.0) * tile)}, {"z", 10},
+                                {"pos", Vec((c - (cols - 1) / 2.0) * tile, (r - (rows - 1) / 2.0) * tile)},
+                                {"z", 10},
                                 {"sortingOrder", -100}});
   root["children"].push_back(bg);
 
@@ -153,8 +168,9 @@ json BuildPage(const json& cfg, int page, int startCount) {
                                  {"color", lc["color"]},
                                  {"z", 1},
                                  {"sortingOrder", -10},
-                                 {"props", {{"line", {{"width", lc["width"]}, {"dash", lc["dash"]}, {"gap", lc["gap"]}}},
-                                            {"points", LinePoints(nodes[k], nodes[k + 1], k % 2 ? 1 : -1)}}}});
+                                 {"props",
+                                  {{"line", {{"width", lc["width"]}, {"dash", lc["dash"]}, {"gap", lc["gap"]}}},
+                                   {"points", LinePoints(nodes[k], nodes[k + 1], k % 2 ? 1 : -1)}}}});
   root["children"].push_back(lines);
 
   json trees = {{"name", "Trees"}, {"type", "node"}, {"children", json::array()}};
@@ -221,7 +237,8 @@ void GenerateMaps(const GenerateContext& ctx) {
   json cfg = json::parse(ReadTextFile(src));
   auto counts = cfg["levelsPerPage"].get<std::vector<int>>();
   if (counts.size() != static_cast<size_t>(kMapPageCount))
-    throw std::runtime_error("content/maps/pages.json: levelsPerPage needs " + std::to_string(kMapPageCount) + " pages");
+    throw std::runtime_error("content/maps/pages.json: levelsPerPage needs " + std::to_string(kMapPageCount) +
+                             " pages");
   int lineB = 0, lineA = 0;
   for (int k = 0; k < kMapPageCount; ++k) (k < kMapPageCount - 1 ? lineB : lineA) += counts[k];
   lineA += lineB;

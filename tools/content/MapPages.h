@@ -3,7 +3,7 @@
 
 namespace tools {
 
-constexpr int kMapPageCount = 15;   // pages 1..15 carry line a, pages 1..14 line b
+constexpr int kMapPageCount = 15;  // pages 1..15 carry line a, pages 1..14 line b
 constexpr int kLevelsLineA = 214;
 constexpr int kLevelsLineB = 200;
 

@@ -23,16 +23,17 @@ std::vector<std::string> SourceLines(const std::string& text, const std::string&
   return Split(t, '\n');
 }
 
-std::vector<std::string> Columns(const char* first, int from, int to, const char* prefix, std::vector<std::string> tail) {
+std::vector<std::string> Columns(const char* first, int from, int to, const char* prefix,
+                                 std::vector<std::string> tail) {
   std::vector<std::string> c{first};
   for (int i = from; i <= to; ++i) c.push_back(prefix + std::to_string(i));
   c.insert(c.end(), tail.begin(), tail.end());
   return c;
 }
 
-const std::vector<std::string> kTaskTypes = {"ClearHeartCard", "Win", "WinCoin", "CollectStar", "ClearQCard", "Play",
-                                             "ClearACard", "UseBoosters", "ClearKCard", "UseAdd5Card", "UseGoBack",
-                                             "ClearJCard"};
+const std::vector<std::string> kTaskTypes = {"ClearHeartCard", "Win",         "WinCoin",    "CollectStar",
+                                             "ClearQCard",     "Play",        "ClearACard", "UseBoosters",
+                                             "ClearKCard",     "UseAdd5Card", "UseGoBack",  "ClearJCard"};
 const std::vector<std::string> kTaskOpenTypes = {"None", "SameLevelContinuousFail", "SameLevelContinuousBuyMoreCard",
                                                  "BuyMoreCard", "WinCurrentCoinUnderNextCoin"};
 
@@ -58,7 +59,9 @@ int Item(const CellError& at, const std::string& column, const std::string& cell
   return static_cast<int>(v);
 }
 
-bool Contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 void CheckTask(const CellError& at, const std::vector<std::string>& r) {
   Int(at, "Level", r[1]);
@@ -140,8 +143,9 @@ GeneratorRegistrar gTables("tables", 5, GenerateTables);
 
 const std::vector<TableLayout>& BuiltInTables() {
   static const std::vector<TableLayout> layouts = {
-      {"DataTask", {"Key", "Level", "Time", "RewradId", "Count", "Target", "TargetCount", "ContentText", "OpenType_Count",
-                    "OpenType", "Unlimited"}},
+      {"DataTask",
+       {"Key", "Level", "Time", "RewradId", "Count", "Target", "TargetCount", "ContentText", "OpenType_Count",
+        "OpenType", "Unlimited"}},
       {"DataShop", Columns("Key", 0, 10, "RewardIndex", {"PayStr"})},
       {"DataQianDao", {"Key", "Reward", "Count"}},
       {"DataZhuanPan", {"Key", "reward", "rewardnum", "Szie", "Type"}},
@@ -152,7 +156,8 @@ const std::vector<TableLayout>& BuiltInTables() {
 
 const TableLayout& LanguageTableLayout() {
   static const TableLayout layout{"DataLangauge",
-                              {"Key", "English", "French", "Spanish", "Portuguese", "Italian", "Russian", "Chinese"}};
+                                  {"Key", "English", "French", "Spanish", "Portuguese", "Italian", "Russian",
+                                   "Chinese"}};
   return layout;
 }
 

@@ -23,7 +23,9 @@ inline std::string ReadWhole(const std::filesystem::path& p) {
   return ss.str();
 }
 
-inline void WriteWhole(const std::filesystem::path& p, const std::string& bytes) { tools::WriteFileReplacing(p, bytes); }
+inline void WriteWhole(const std::filesystem::path& p, const std::string& bytes) {
+  tools::WriteFileReplacing(p, bytes);
+}
 
 inline void Usage(const std::vector<std::string>& args, size_t count, const char* usage) {
   if (args.size() != count) throw std::runtime_error(std::string("usage: ") + usage);

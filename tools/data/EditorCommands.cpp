@@ -14,7 +14,8 @@ constexpr const char* kFromUsage = "level from-editor TXT OUT [--template FILE] 
 constexpr const char* kToUsage = "level to-editor FILE OUT.txt [--key KEY] [--iv IV]";
 
 int FromEditor(std::vector<std::string> args) {
-  std::string key = TakeOption(args, "--key", LevelFile::DefaultKey()), iv = TakeOption(args, "--iv", LevelFile::DefaultVector());
+  std::string key = TakeOption(args, "--key", LevelFile::DefaultKey()),
+              iv = TakeOption(args, "--iv", LevelFile::DefaultVector());
   std::string templ = TakeOption(args, "--template");
   Usage(args, 2, kFromUsage);
   game::EditorLevelText text;
@@ -33,12 +34,16 @@ int FromEditor(std::vector<std::string> args) {
   }
   std::string bytes = LevelFile::Encrypt(LevelFile::WriteXml(level), key, iv);
   game::WriteFileReplacing(args[1], bytes);
-  return Print({{"file", args[0]}, {"out", args[1]}, {"cardCount", level.myCardPost.size()},
-                {"stockCount", level.bottom2Data.size()}, {"template", templ.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(templ)}});
+  return Print({{"file", args[0]},
+                {"out", args[1]},
+                {"cardCount", level.myCardPost.size()},
+                {"stockCount", level.bottom2Data.size()},
+                {"template", templ.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(templ)}});
 }
 
 int ToEditor(std::vector<std::string> args) {
-  std::string key = TakeOption(args, "--key", LevelFile::DefaultKey()), iv = TakeOption(args, "--iv", LevelFile::DefaultVector());
+  std::string key = TakeOption(args, "--key", LevelFile::DefaultKey()),
+              iv = TakeOption(args, "--iv", LevelFile::DefaultVector());
   Usage(args, 2, kToUsage);
   game::MyGameData level = LevelFile::Load(args[0], key, iv);
   game::EditorLevelText text;
@@ -48,7 +53,8 @@ int ToEditor(std::vector<std::string> args) {
     throw std::runtime_error(args[0] + ": " + e.what());
   }
   game::WriteFileReplacing(args[1], text.Write());
-  return Print({{"file", args[0]}, {"out", args[1]}, {"cardCount", text.cards.size()}, {"stockCount", text.stock.size()}});
+  return Print(
+      {{"file", args[0]}, {"out", args[1]}, {"cardCount", text.cards.size()}, {"stockCount", text.stock.size()}});
 }
 
 CommandRegistrar gFrom("level from-editor", kFromUsage, [](const auto& a) { return FromEditor(a); });

@@ -5,8 +5,8 @@
 
 namespace tools::data {
 namespace {
-using nlohmann::ordered_json;
 using game::LevelFile;
+using nlohmann::ordered_json;
 
 struct Cipher {
   std::string key, iv;
@@ -55,20 +55,30 @@ ordered_json Record(const game::MyGameData& d) {
   j["myUBMLevelCost"] = Number(d.myUBMLevelCost);
   j["myUAMOLevelCost"] = Number(d.myUAMOLevelCost);
   const std::pair<const char*, const int32_t*> ints[] = {
-      {"bottom2RedMin", &d.bottom2RedMin}, {"bottom2RedMax", &d.bottom2RedMax}, {"bottom2RedChance", &d.bottom2RedChance},
-      {"bottom2BlackMin", &d.bottom2BlackMin}, {"bottom2BlackMax", &d.bottom2BlackMax},
-      {"bottom2BlackChance", &d.bottom2BlackChance}, {"bottom2GoldenMin", &d.bottom2GoldenMin},
-      {"bottom2GoldenMax", &d.bottom2GoldenMax}, {"bottom2GoldenChance", &d.bottom2GoldenChance},
-      {"bottom2BlossomMin", &d.bottom2BlossomMin}, {"bottom2BlossomMax", &d.bottom2BlossomMax},
-      {"bottom2BlossomChance", &d.bottom2BlossomChance}, {"bottom2VolcanoMin", &d.bottom2VolcanoMin},
-      {"bottom2VolcanoMax", &d.bottom2VolcanoMax}, {"bottom2VolcanoChance", &d.bottom2VolcanoChance},
-      {"bottom2FireSpawnPosTop", &d.bottom2FireSpawnPosTop}, {"bottom2FireSpawnPosBot", &d.bottom2FireSpawnPosBot},
+      {"bottom2RedMin", &d.bottom2RedMin},
+      {"bottom2RedMax", &d.bottom2RedMax},
+      {"bottom2RedChance", &d.bottom2RedChance},
+      {"bottom2BlackMin", &d.bottom2BlackMin},
+      {"bottom2BlackMax", &d.bottom2BlackMax},
+      {"bottom2BlackChance", &d.bottom2BlackChance},
+      {"bottom2GoldenMin", &d.bottom2GoldenMin},
+      {"bottom2GoldenMax", &d.bottom2GoldenMax},
+      {"bottom2GoldenChance", &d.bottom2GoldenChance},
+      {"bottom2BlossomMin", &d.bottom2BlossomMin},
+      {"bottom2BlossomMax", &d.bottom2BlossomMax},
+      {"bottom2BlossomChance", &d.bottom2BlossomChance},
+      {"bottom2VolcanoMin", &d.bottom2VolcanoMin},
+      {"bottom2VolcanoMax", &d.bottom2VolcanoMax},
+      {"bottom2VolcanoChance", &d.bottom2VolcanoChance},
+      {"bottom2FireSpawnPosTop", &d.bottom2FireSpawnPosTop},
+      {"bottom2FireSpawnPosBot", &d.bottom2FireSpawnPosBot},
   };
   for (auto& [name, v] : ints) j[name] = *v;
   j["bottom2Fire"] = d.bottom2Fire;
   j["myBonusCardChance"] = Number(d.myBonusCardChance);
   ordered_json flowers = ordered_json::array();
-  for (auto& f : d.mySTable.flowers) flowers.push_back({{"showCount", f.showCount}, {"myBonusAmount", Number(f.myBonusAmount)}});
+  for (auto& f : d.mySTable.flowers)
+    flowers.push_back({{"showCount", f.showCount}, {"myBonusAmount", Number(f.myBonusAmount)}});
   j["mySTable"] = {{"myWinBonus", Number(d.mySTable.myWinBonus)},
                    {"myNewWinnBonus", Number(d.mySTable.myNewWinnBonus)},
                    {"myTimeBonusCap", Number(d.mySTable.myTimeBonusCap)},
@@ -121,7 +131,8 @@ int Encode(std::vector<std::string> args) {
 CommandRegistrar gShow("level show", "level show FILE [--key KEY] [--iv IV]", [](const auto& a) { return Show(a); });
 CommandRegistrar gDecode("level decode", "level decode FILE [--out XML] [--key KEY] [--iv IV]",
                          [](const auto& a) { return Decode(a); });
-CommandRegistrar gEncode("level encode", "level encode XML OUT [--key KEY] [--iv IV]", [](const auto& a) { return Encode(a); });
+CommandRegistrar gEncode("level encode", "level encode XML OUT [--key KEY] [--iv IV]",
+                         [](const auto& a) { return Encode(a); });
 
 }  // namespace
 }  // namespace tools::data

@@ -26,7 +26,8 @@ ordered_json RowsJson(const Rows& rows, const Columns& columns) {
   for (auto& [key, row] : rows) {
     ordered_json cells = ordered_json::object();
     for (size_t i = 0; i < columns.size(); ++i) cells[columns[i]] = row[i];
-    if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>) members.emplace_back(std::to_string(key), std::move(cells));
+    if constexpr (std::is_same_v<std::decay_t<decltype(key)>, int>)
+      members.emplace_back(std::to_string(key), std::move(cells));
     else members.emplace_back(key, std::move(cells));
   }
   return out;
@@ -44,7 +45,7 @@ ordered_json ParseAs(const std::string& text) {
 }
 
 const TableKind kTables[] = {
-    {"DataLangauge", true, &ParseAs<game::DataLangauge>}, {"DataTask", false, &ParseAs<game::DataTask>},
+    {"DataLangauge", true, &ParseAs<game::DataLangauge>},  {"DataTask", false, &ParseAs<game::DataTask>},
     {"DataShop", false, &ParseAs<game::DataShop>},         {"DataQianDao", false, &ParseAs<game::DataQianDao>},
     {"DataZhuanPan", false, &ParseAs<game::DataZhuanPan>}, {"DataPHB", false, &ParseAs<game::DataPHB>},
 };
@@ -53,7 +54,8 @@ const TableKind& KindOf(const fs::path& p) {
   std::string stem = p.stem().string();
   for (auto& k : kTables)
     if (stem == k.name) return k;
-  throw std::runtime_error(p.string() + ": not a table name (DataLangauge, DataTask, DataShop, DataQianDao, DataZhuanPan, DataPHB)");
+  throw std::runtime_error(p.string() +
+                           ": not a table name (DataLangauge, DataTask, DataShop, DataQianDao, DataZhuanPan, DataPHB)");
 }
 
 std::string Unwrap(const std::string& bytes, const std::string& source) {

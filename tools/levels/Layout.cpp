@@ -229,7 +229,8 @@ std::string ValidateLayout(const Layout& l) {
       const char* what = list == &l.cards[size_t(i)].up ? "upCards" : "downCards";
       for (int v : *list) {
         if (v < 0 || v >= n)
-          return "card " + std::to_string(i) + " names card " + std::to_string(v) + " in " + what + ", which does not exist";
+          return "card " + std::to_string(i) + " names card " + std::to_string(v) + " in " + what +
+                 ", which does not exist";
         if (v == i) return "card " + std::to_string(i) + " names itself in " + what;
         if (std::count(list->begin(), list->end(), v) > 1)
           return "card " + std::to_string(i) + " names card " + std::to_string(v) + " twice in " + what;
@@ -240,12 +241,14 @@ std::string ValidateLayout(const Layout& l) {
     for (int u : l.cards[size_t(i)].up) {
       const auto& d = l.cards[size_t(u)].down;
       if (std::find(d.begin(), d.end(), i) == d.end())
-        return "card " + std::to_string(u) + " lies on card " + std::to_string(i) + " but does not list it in downCards";
+        return "card " + std::to_string(u) + " lies on card " + std::to_string(i) +
+               " but does not list it in downCards";
     }
     for (int dn : l.cards[size_t(i)].down) {
       const auto& u = l.cards[size_t(dn)].up;
       if (std::find(u.begin(), u.end(), i) == u.end())
-        return "card " + std::to_string(i) + " lists card " + std::to_string(dn) + " in downCards but is not in its upCards";
+        return "card " + std::to_string(i) + " lists card " + std::to_string(dn) +
+               " in downCards but is not in its upCards";
     }
   }
   // A cover cycle would leave its cards covered for ever.

@@ -31,8 +31,8 @@ inline constexpr float kCardW = game::kCoverCardW, kCardH = game::kCoverCardH;
 
 // Builds a layout from its description: {"family": "peaks", "peaks": 3, "height": 4, ...}, or
 // {"family": "custom", "cards": [{"x":..,"y":..,"z":..,"angle":..,"down":[..],"up":[..]}]} whose
-// cover lists are taken as written (a card may also fix "type", "face" and "suit" by member name). Throws std::invalid_argument on an unknown family or
-// parameter out of range.
+// cover lists are taken as written (a card may also fix "type", "face" and "suit" by member name). Throws
+// std::invalid_argument on an unknown family or parameter out of range.
 Layout BuildLayout(const std::string& name, const nlohmann::json& spec);
 
 // Fills up/down from geometry: a card lies on every card of a deeper layer it overlaps.

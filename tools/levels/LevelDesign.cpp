@@ -15,8 +15,8 @@
 namespace tools {
 namespace {
 
-using nlohmann::json;
 using game::CardType;
+using nlohmann::json;
 
 constexpr float kPi = 3.14159265f;
 
@@ -162,9 +162,11 @@ LevelDesign::LevelDesign(const json& rules, std::string source) : rules_(rules),
       last = to;
       for (const json& name : st.at("layouts"))
         if (!layouts_.count(name.get<std::string>()))
-          fail("line " + letter + ": stage to " + std::to_string(to) + " names unknown layout \"" + name.get<std::string>() + "\"");
+          fail("line " + letter + ": stage to " + std::to_string(to) + " names unknown layout \"" +
+               name.get<std::string>() + "\"");
     }
-    if (last < count) fail("line " + letter + ": no stage covers levels " + std::to_string(last + 1) + " to " + std::to_string(count));
+    if (last < count)
+      fail("line " + letter + ": no stage covers levels " + std::to_string(last + 1) + " to " + std::to_string(count));
     if (line.contains("levels"))
       for (auto& [num, spec] : line["levels"].items())
         if (spec.contains("layout") && !layouts_.count(spec["layout"].get<std::string>()))
@@ -202,8 +204,9 @@ DesignedLevel LevelDesign::Design(const json& line, int number) const {
   const json& st = *StageOf(line, number, &from);
   int to = st.at("to").get<int>();
   double f = to > from ? double(number - from) / double(to - from) : 0.0;
-  json over = line.contains("levels") && line["levels"].contains(std::to_string(number)) ? line["levels"][std::to_string(number)]
-                                                                                            : json::object();
+  json over = line.contains("levels") && line["levels"].contains(std::to_string(number))
+                  ? line["levels"][std::to_string(number)]
+                  : json::object();
   tp::Random rng(Hash(lvl.line, number, 0x1E7E1));
 
   // Layout: walk the stage's pool in a shuffled order so neighbours differ.
@@ -238,7 +241,8 @@ DesignedLevel LevelDesign::Design(const json& line, int number) const {
   std::vector<CardType> kinds(lvl.layout.cards.size(), CardType::Normal);
   std::vector<uint64_t> above = Above(lvl.layout);
   uint64_t fishApart = 0;
-  for (int s : PickSlots(freeSlots, height, fish, true, rng, &above, &fishApart)) kinds[size_t(s)] = CardType::HazardShark;
+  for (int s : PickSlots(freeSlots, height, fish, true, rng, &above, &fishApart))
+    kinds[size_t(s)] = CardType::HazardShark;
   for (int s : PickSlots(freeSlots, height, smallFish, false, rng, &above, &fishApart))
     kinds[size_t(s)] = CardType::HazardSharkBait;
   for (int s : PickSlots(freeSlots, height, bombs, true, rng)) kinds[size_t(s)] = CardType::HazardDynamite;
@@ -248,24 +252,36 @@ DesignedLevel LevelDesign::Design(const json& line, int number) const {
   d.entryGameCoin = std::max(100, RoundTo(Lerp(st.at("cost"), f), 50));
   d.myBonusCardChance = st.value("bonusChance", 10.0f);
   static const std::pair<const char*, int32_t game::MyGameData::*> specials[5][3] = {
-      {{"red", &game::MyGameData::bottom2RedMin}, {"", &game::MyGameData::bottom2RedMax}, {"", &game::MyGameData::bottom2RedChance}},
-      {{"black", &game::MyGameData::bottom2BlackMin}, {"", &game::MyGameData::bottom2BlackMax}, {"", &game::MyGameData::bottom2BlackChance}},
-      {{"golden", &game::MyGameData::bottom2GoldenMin}, {"", &game::MyGameData::bottom2GoldenMax}, {"", &game::MyGameData::bottom2GoldenChance}},
-      {{"blossom", &game::MyGameData::bottom2BlossomMin}, {"", &game::MyGameData::bottom2BlossomMax}, {"", &game::MyGameData::bottom2BlossomChance}},
-      {{"volcano", &game::MyGameData::bottom2VolcanoMin}, {"", &game::MyGameData::bottom2VolcanoMax}, {"", &game::MyGameData::bottom2VolcanoChance}},
+      {{"red", &game::MyGameData::bottom2RedMin},
+       {"", &game::MyGameData::bottom2RedMax},
+       {"", &game::MyGameData::bottom2RedChance}},
+      {{"black", &game::MyGameData::bottom2BlackMin},
+       {"", &game::MyGameData::bottom2BlackMax},
+       {"", &game::MyGameData::bottom2BlackChance}},
+      {{"golden", &game::MyGameData::bottom2GoldenMin},
+       {"", &game::MyGameData::bottom2GoldenMax},
+       {"", &game::MyGameData::bottom2GoldenChance}},
+      {{"blossom", &game::MyGameData::bottom2BlossomMin},
+       {"", &game::MyGameData::bottom2BlossomMax},
+       {"", &game::MyGameData::bottom2BlossomChance}},
+      {{"volcano", &game::MyGameData::bottom2VolcanoMin},
+       {"", &game::MyGameData::bottom2VolcanoMax},
+       {"", &game::MyGameData::bottom2VolcanoChance}},
   };
   for (const auto& kind : specials) {
     const char* name = kind[0].first;
     for (int k = 0; k < 3; ++k) d.*(kind[k].second) = 0;  // absent kinds are not placed at all
     if (lvl.setPiece || !st.contains("specials") || !st["specials"].contains(name)) continue;
     const json& sp = st["specials"][name];
-    for (int k = 0; k < 3; ++k) d.*(kind[k].second) = int32_t(std::lround(Lerp(json::array({sp.at(0).at(k), sp.at(1).at(k)}), f)));
+    for (int k = 0; k < 3; ++k)
+      d.*(kind[k].second) = int32_t(std::lround(Lerp(json::array({sp.at(0).at(k), sp.at(1).at(k)}), f)));
   }
   d.mySTable.myWinBonus = float(std::lround(Lerp(st.at("winBonus"), f)));
   d.mySTable.myTimeBonusCap = 40;
   d.mySTable.myTimeBonusFactor = 0.5f;
   d.mySTable.myBonusCardBonus = st.value("bonusCardBonus", 5.0f);
-  for (const json& fl : line.at("flowers")) d.mySTable.flowers.push_back({fl.at(0).get<int32_t>(), fl.at(1).get<float>()});
+  for (const json& fl : line.at("flowers"))
+    d.mySTable.flowers.push_back({fl.at(0).get<int32_t>(), fl.at(1).get<float>()});
   for (size_t i = 0; i < lvl.layout.cards.size(); ++i) {
     const LayoutCard& c = lvl.layout.cards[i];
     game::MyCardData card;
@@ -321,10 +337,12 @@ void LevelDesign::Freeze(DesignedLevel& lvl, int stock) const {
     bool opening = false;
     for (uint64_t m = UncoveredMask(t, s); m; m &= m - 1)
       opening |= Matches(t.cards[size_t(std::countr_zero(m))].rank, Top(s));
-    bool special = std::any_of(t.cards.begin(), t.cards.end(), [](const TableCard& c) { return c.kind != game::CardSkillType::None; });
+    bool special = std::any_of(t.cards.begin(), t.cards.end(),
+                               [](const TableCard& c) { return c.kind != game::CardSkillType::None; });
     if (!opening || special) continue;
     const GreedyResult greedy = PlayGreedy(t, 0, true);
-    const bool turns = std::any_of(greedy.moves.begin(), greedy.moves.end(), [](const Move& m) { return m.kind == Move::Kind::Stock; });
+    const bool turns = std::any_of(greedy.moves.begin(), greedy.moves.end(),
+                                   [](const Move& m) { return m.kind == Move::Kind::Stock; });
     if (!greedy.won || !turns) continue;
     if (MustBeFair(lvl)) {
       const double rate = SensibleRate(lvl, t);
@@ -363,7 +381,8 @@ bool Soften(game::MyGameData& d) {
   }
   bool any = false;
   for (auto& c : d.myCardPost)
-    if (c.myCardType == CardType::HazardShark || c.myCardType == CardType::HazardSharkBait) c.myCardType = CardType::Normal, any = true;
+    if (c.myCardType == CardType::HazardShark || c.myCardType == CardType::HazardSharkBait)
+      c.myCardType = CardType::Normal, any = true;
   return any;
 }
 
@@ -422,8 +441,9 @@ void LevelDesign::Tune(DesignedLevel& lvl, Solver& solver) const {
     throw std::runtime_error(Where(lvl) + ": the solver cannot win it, even with " + std::to_string(maxPurchases_) +
                              " purchases of five cards");
   if (lvl.stats.greedyWin < floor)
-    throw std::runtime_error(Where(lvl) + ": the greedy player wins only " + pct(lvl.stats.greedyWin) + " with a stock of " +
-                             std::to_string(lvl.data.bottom2CardCount) + ", below the bound of " + pct(floor));
+    throw std::runtime_error(Where(lvl) + ": the greedy player wins only " + pct(lvl.stats.greedyWin) +
+                             " with a stock of " + std::to_string(lvl.data.bottom2CardCount) + ", below the bound of " +
+                             pct(floor));
 }
 
 void LevelDesign::TuneAll(std::vector<DesignedLevel>& levels, int jobs) const {

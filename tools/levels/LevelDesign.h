@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/MyGameData.h"
-#include "tools/levels/Layout.h"
 #include "game/solver/Solver.h"
+#include "tools/levels/Layout.h"
 
 namespace tools {
 

@@ -6,20 +6,18 @@
 #include <thread>
 
 #include "game/data/LevelFile.h"
+#include "game/solver/LevelRulesFromData.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/SourceFiles.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/solver/LevelFolder.h"
-#include "game/solver/LevelRulesFromData.h"
 
 namespace tools {
 namespace {
 
 using nlohmann::json;
 
-json ReadRules(const std::filesystem::path& contentDir) {
-  return ReadJsonFile(contentDir / "levels" / "levels.json");
-}
+json ReadRules(const std::filesystem::path& contentDir) { return ReadJsonFile(contentDir / "levels" / "levels.json"); }
 
 void GenerateLevels(const GenerateContext& ctx) {
   LevelDesign design(ReadRules(ctx.contentDir), "levels/levels.json");
@@ -29,7 +27,10 @@ void GenerateLevels(const GenerateContext& ctx) {
                 {"perfectDeals", design.PerfectDeals()},
                 {"bounds",
                  {{"greedyMin", design.Bounds().greedyMin},
-                  {"early", {{"line", design.Bounds().earlyLine}, {"to", design.Bounds().earlyTo}, {"greedyMin", design.Bounds().earlyGreedyMin}}}}},
+                  {"early",
+                   {{"line", design.Bounds().earlyLine},
+                    {"to", design.Bounds().earlyTo},
+                    {"greedyMin", design.Bounds().earlyGreedyMin}}}}},
                 {"lines", json::object()}};
   std::string key = game::LevelFile::DefaultKey(), iv = game::LevelFile::DefaultVector();
   for (const DesignedLevel& l : levels) {

@@ -25,7 +25,9 @@ const json& Obj(const json& j, const char* key) {
   return it == j.end() ? kEmpty : *it;
 }
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw std::runtime_error(where + ": " + what);
+}
 
 // Keeps the packages small and the bytes stable across platforms.
 double Round(double v) { return std::round(v * 10000.0) / 10000.0; }
@@ -190,7 +192,8 @@ ordered_json Package(const std::string& name, const json& f, const std::string& 
     ordered_json s = skin;
     for (auto& hide : def.value("hide", json::array())) s.erase(hide.get<std::string>());
     for (auto& [slot, sprite] : Obj(def, "sprites").items()) {
-      if (!s.contains(slot)) Fail(where, "skin '" + skinName + "' swaps the sprite of an unknown or hidden slot '" + slot + "'");
+      if (!s.contains(slot))
+        Fail(where, "skin '" + skinName + "' swaps the sprite of an unknown or hidden slot '" + slot + "'");
       s[slot][slot]["sprite"] = sprite;
     }
     skins[skinName] = s;
@@ -241,7 +244,8 @@ ordered_json Package(const std::string& name, const json& f, const std::string& 
         }
         if (m.contains("show")) {
           ordered_json list = ordered_json::array();
-          for (auto& k : m["show"]) list.push_back(ordered_json{{"time", k[0]}, {"name", k[1].get<bool>() ? slot : ""}});
+          for (auto& k : m["show"])
+            list.push_back(ordered_json{{"time", k[0]}, {"name", k[1].get<bool>() ? slot : ""}});
           slotTl[slot]["attachment"] = list;
         }
       } else {

@@ -1,20 +1,21 @@
 #include "tools/solver/LevelFolder.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 #include "game/data/LevelFile.h"
 
 namespace tools {
 
 const std::vector<LineInfo>& Lines() {
-  static const std::vector<LineInfo> lines = {
-      {"a", game::LevelType::Gamel, 214}, {"b", game::LevelType::UI1, 200},
-      {"c", game::LevelType::UI2, 150}, {"d", game::LevelType::UI3, 600}};
+  static const std::vector<LineInfo> lines = {{"a", game::LevelType::Gamel, 214},
+                                              {"b", game::LevelType::UI1, 200},
+                                              {"c", game::LevelType::UI2, 150},
+                                              {"d", game::LevelType::UI3, 600}};
   return lines;
 }
 

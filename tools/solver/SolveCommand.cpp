@@ -6,16 +6,17 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/LevelFile.h"
+#include "game/solver/LevelRulesFromData.h"
 #include "tools/cli/Command.h"
 #include "tools/solver/LevelFolder.h"
-#include "game/solver/LevelRulesFromData.h"
 
 namespace tools {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kUsage = "solve --line a --level 1 --deals 200 [--data DIR | --file LEVELFILE] [--purchases N] [--moves]";
+constexpr const char* kUsage =
+    "solve --line a --level 1 --deals 200 [--data DIR | --file LEVELFILE] [--purchases N] [--moves]";
 
 int Solve(std::vector<std::string> args) {
   std::string line = TakeOption(args, "--line", "a");
@@ -62,8 +63,7 @@ int Solve(std::vector<std::string> args) {
   return 0;
 }
 
-CommandRegistrar gSolve("solve", kUsage,
-                        [](const std::vector<std::string>& a) { return Solve(a); });
+CommandRegistrar gSolve("solve", kUsage, [](const std::vector<std::string>& a) { return Solve(a); });
 
 }  // namespace
 }  // namespace tools

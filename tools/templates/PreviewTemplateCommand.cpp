@@ -34,7 +34,8 @@ int PreviewTemplate(std::vector<std::string> args) {
   std::string data = TakeOption(args, "--data", DefaultDataDir().string());
   std::string size = TakeOption(args, "--size", "1280x720");
   float ortho = std::stof(TakeOption(args, "--ortho", "5"));
-  if (args.size() != 2) throw std::runtime_error("usage: preview-template NAME OUT.png [--data DIR] [--size WxH] [--ortho SIZE]");
+  if (args.size() != 2)
+    throw std::runtime_error("usage: preview-template NAME OUT.png [--data DIR] [--size WxH] [--ortho SIZE]");
   int w = 0, h = 0;
   if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192)
     throw std::runtime_error("--size must be WIDTHxHEIGHT");
@@ -46,7 +47,9 @@ int PreviewTemplate(std::vector<std::string> args) {
   const std::filesystem::path out = args[1];
 
   const tp::TemplateInfo* info = tp::TemplateLoader::Load(name);
-  if (!info) throw std::runtime_error("missing template " + name + " (" + tp::DataFolder::Resource(name, ".json").string() + ")");
+  if (!info)
+    throw std::runtime_error("missing template " + name + " (" + tp::DataFolder::Resource(name, ".json").string() +
+                             ")");
 
   auto renderer = tp::Renderer::Headless(w, h);
   if (!renderer) throw std::runtime_error(std::string("cannot draw off-screen: ") + SDL_GetError());
@@ -75,7 +78,8 @@ int PreviewTemplate(std::vector<std::string> args) {
   return 0;
 }
 
-CommandRegistrar gPreviewTemplate("preview-template", "preview-template NAME OUT.png [--data DIR] [--size WxH] [--ortho SIZE]",
+CommandRegistrar gPreviewTemplate("preview-template",
+                                  "preview-template NAME OUT.png [--data DIR] [--size WxH] [--ortho SIZE]",
                                   [](const std::vector<std::string>& a) { return PreviewTemplate(a); });
 
 }  // namespace

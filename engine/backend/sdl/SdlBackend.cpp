@@ -131,9 +131,7 @@ const char* KeyName(SDL_Keycode k) {
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
+    case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
       // Uncovered, resized, restored: what is on screen may be gone.
       mustRedraw_ = true;
@@ -147,10 +145,8 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN)
-        Input::InjectPress(ToViewport({float(e.button.x), float(e.button.y)}));
-      else
-        Input::InjectRelease(ToViewport({float(e.button.x), float(e.button.y)}));
+      if (e.type == SDL_MOUSEBUTTONDOWN) Input::InjectPress(ToViewport({float(e.button.x), float(e.button.y)}));
+      else Input::InjectRelease(ToViewport({float(e.button.x), float(e.button.y)}));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -163,9 +159,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       Input::InjectScroll(ToViewport({float(mx), float(my)}), {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
       break;
     }
-    case SDL_TEXTINPUT:
-      Input::InjectText(e.text.text);
-      break;
+    case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
@@ -182,8 +176,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -90,7 +90,9 @@ void TimedActiveUI::ShowCount() {
   if (num == 3) return;
   const bool running = Events::IsRunning(num);
   const int goal = num == 4 ? Events::kWildGoal : Events::kCoinGoal;
-  const int count = !running ? 0 : num == 4 ? UserData::DB_WinActive4TargetCount() : UserData::DB_WinActive5TargetCount();
+  const int count = !running   ? 0
+                    : num == 4 ? UserData::DB_WinActive4TargetCount()
+                               : UserData::DB_WinActive5TargetCount();
   SetText(countText, std::to_string(count) + "/" + std::to_string(goal));
   if (tp::Image* img = fillImg.Get()) img->SetFillAmount(static_cast<float>(count) / goal);
 }
@@ -118,10 +120,8 @@ tp::Coroutine TimedActiveUI::RefreshLoop() {
 void TimedActiveUI::Click() {
   AudioManage::Play2DME(Sound::kButton);
   const int num = EventNumber();
-  if (!Events::IsRunning(num))
-    Events::Join(num);
-  else if (num != 3)
-    Events::ClaimGoal(num);
+  if (!Events::IsRunning(num)) Events::Join(num);
+  else if (num != 3) Events::ClaimGoal(num);
   refresh_.Stop();
   MyUIBase::Close();
 }

@@ -120,7 +120,8 @@ void FreeCoinsUI::RefreshAdsItem() {
   SetActive(adsFillItem, count > 0);
   if (count > 0)
     if (tp::Image* fill = adsFill.Get())
-      tp::DOFillAmount(fill, static_cast<float>(std::min(count, FreeCoins::kAdsBarSteps)) / FreeCoins::kAdsBarSteps, 0.5f);
+      tp::DOFillAmount(fill, static_cast<float>(std::min(count, FreeCoins::kAdsBarSteps)) / FreeCoins::kAdsBarSteps,
+                       0.5f);
 }
 
 void FreeCoinsUI::Click_Free() {
@@ -225,7 +226,8 @@ void AdwindowsUI::Turn(int index) {
   if (tp::Node* img = card->Find("Face/Img"))
     if (auto* image = img->GetComponent<tp::Image>()) image->sprite = RewardUI::GetPropsSprite(p.type);
   if (tp::Node* label = card->Find("Face/Text"))
-    if (auto* t = label->GetComponent<tp::Text>()) t->SetText(p.type == PropsType::Coins ? std::to_string(p.amount) : "");
+    if (auto* t = label->GetComponent<tp::Text>())
+      t->SetText(p.type == PropsType::Coins ? std::to_string(p.amount) : "");
   // "AdwindowsUICardRot": the card narrows to its edge and opens on its face.
   tp::NodeRef ref(card);
   card->DOScaleX(0.0f, 0.2f).SetEase(tp::Ease::InSine).OnComplete([ref] {

@@ -147,8 +147,7 @@ bool PHBWeek::FinishWeekIfOver() {
   // The reward list only grows by this append before the journal goes, so an unchanged length
   // means the reward is still to be queued.
   const std::string pending = UserData::DB_PHBGetRewardCount();
-  if (reward > 0 && pending.size() == before)
-    UserData::DB_PHBGetRewardCount(pending + std::to_string(reward) + "|");
+  if (reward > 0 && pending.size() == before) UserData::DB_PHBGetRewardCount(pending + std::to_string(reward) + "|");
   SaveNextWeekDay0();
   ResetCounts();
   store.DeleteKey(kTurnoverKey);
@@ -160,10 +159,8 @@ void PHBWeek::DailyUpdate() {
   const int64_t now = UserData::GetCurrentSecond();
   // A clock set back leaves the stored end where it is: moving the end nearer would let the same
   // stretch of time pay a second week.
-  if (UserData::DB_PHBWeekDay0() == 0)
-    SaveNextWeekDay0();
-  else
-    FinishWeekIfOver();
+  if (UserData::DB_PHBWeekDay0() == 0) SaveNextWeekDay0();
+  else FinishWeekIfOver();
   const int dow = DayOfWeek(now);
   const int d = dow == 0 ? 7 : dow;
   const int steps = std::max(0, std::min(d, UserData::DB_MessageGapDay()));

@@ -1,7 +1,6 @@
 // Sections: the start and the deal; turning a card; the end sequence and the payout; the HUD.
 #include "game/features/lottery/LotteryManage.h"
 
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Button.h"
@@ -146,7 +145,8 @@ void LotteryManage::SetSprite(LotteryCard& card) {
     if (auto* image = img->GetComponent<tp::Image>()) image->sprite = RewardUI::GetPropsSprite(card.propsType);
   if (tp::Node* label = n->Find("Face/Text"))
     if (auto* t = label->GetComponent<tp::Text>())
-      t->SetText(!end && card.count > 0 ? (card.propsType == PropsType::Coins ? std::to_string(card.count) : "x1") : "");
+      t->SetText(!end && card.count > 0 ? (card.propsType == PropsType::Coins ? std::to_string(card.count) : "x1")
+                                        : "");
 }
 
 void LotteryManage::Reward(LotteryCard& card) {
@@ -197,7 +197,8 @@ tp::Coroutine LotteryManage::EndSequence() {
   RewardMap shown;
   for (int i : endLotteryCards) {
     LotteryCard& card = lotteryCards[i];
-    const int amount = card.propsType == PropsType::Coins ? card.count * (card.is_2REWARD ? 2 : 1) : (card.is_2REWARD ? 2 : 1);
+    const int amount =
+        card.propsType == PropsType::Coins ? card.count * (card.is_2REWARD ? 2 : 1) : (card.is_2REWARD ? 2 : 1);
     shown[card.propsType] += amount;
     if (tp::Node* n = card.node.Get()) {
       tp::NodeRef ref(n);

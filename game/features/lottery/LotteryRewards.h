@@ -10,8 +10,17 @@
 namespace game {
 
 enum class LotteryRewardType : int {
-  Coins = 0, Wild = 1, RedStarBooster = 2, LevelBooster = 3, End = 4, RandomBooster = 5,
-  Giftbox = 7, FreePlay = 9, FreeplayTimer = 10, GEM = 11, VolcanoCard = 13,
+  Coins = 0,
+  Wild = 1,
+  RedStarBooster = 2,
+  LevelBooster = 3,
+  End = 4,
+  RandomBooster = 5,
+  Giftbox = 7,
+  FreePlay = 9,
+  FreeplayTimer = 10,
+  GEM = 11,
+  VolcanoCard = 13,
 };
 
 struct LotteryReward {

@@ -40,7 +40,8 @@ nlohmann::json LotteryState() {
   if (!m) return nullptr;
   nlohmann::json cards = nlohmann::json::array(), kept = nlohmann::json::array();
   for (const LotteryCard& c : m->lotteryCards)
-    cards.push_back({{"path", c.node.Alive() ? DriverPath(*c.node.Get()) : ""}, {"turned", c.faceUp}, {"prize", PrizeJson(c)}});
+    cards.push_back(
+        {{"path", c.node.Alive() ? DriverPath(*c.node.Get()) : ""}, {"turned", c.faceUp}, {"prize", PrizeJson(c)}});
   for (int i : m->endLotteryCards) kept.push_back(PrizeJson(m->lotteryCards[i]));
   // The scene's buttons that can be pressed now, with the paths `tap ui` takes.
   nlohmann::json buttons = nlohmann::json::array();

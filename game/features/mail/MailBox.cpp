@@ -78,8 +78,9 @@ std::optional<std::vector<std::pair<PropsType, int>>> MailBox::ClaimChest(int i)
   ShowCreditedReward({{PropsType::Coins, {first, second}}, {PropsType::FreePlay, {1}}});
   ReportGain(PropsType::Coins, first + second, "邮件", std::to_string(i));
   ReportGain(PropsType::FreePlay, 1, "邮件", std::to_string(i));
-  return std::vector<std::pair<PropsType, int>>{
-      {PropsType::Coins, first}, {PropsType::Coins, second}, {PropsType::FreePlay, 1}};
+  return std::vector<std::pair<PropsType, int>>{{PropsType::Coins, first},
+                                                {PropsType::Coins, second},
+                                                {PropsType::FreePlay, 1}};
 }
 
 bool MailBox::ClaimLeaderboard(int amount) {

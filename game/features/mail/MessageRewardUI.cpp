@@ -26,7 +26,8 @@ void msgItem::Init(int i, int gapDay, MsgType type) {
   SetLabel(text, MyUiManager::Translate("Reward"));
   SetLabel(btText, MyUiManager::Translate("Reward"));
   const bool chest = i != 0;
-  SetLabel(context, MyUiManager::Translate(chest ? "you got  a reward - wood chest" : "come back everyday for more coins"));
+  SetLabel(context,
+           MyUiManager::Translate(chest ? "you got  a reward - wood chest" : "come back everyday for more coins"));
   coinCount = gapDay > 1 ? 3750 : 3000;
   SetLabel(coinText, chest ? std::string() : std::to_string(coinCount));
   if (tp::Node* icon = GetNode()->Find("CoinIcon")) icon->SetActive(!chest);
@@ -58,7 +59,8 @@ void MessageRewardUI::Awake() {
   conRect = FindPath("rect/Scroll/Content");
   msgPHBObj = FindPath("rect/Scroll/Content/MsgPHB");
   for (int i = 0; i < MailBox::kDailyMessages; ++i)
-    if (tp::Node* n = FindPath("rect/Scroll/Content/Msg" + std::to_string(i))) msgItems.emplace_back(n->AddComponent<msgItem>());
+    if (tp::Node* n = FindPath("rect/Scroll/Content/Msg" + std::to_string(i)))
+      msgItems.emplace_back(n->AddComponent<msgItem>());
   BindPress(GetNode(), "rect/Close", this, &MessageRewardUI::Close);
 }
 

@@ -39,7 +39,8 @@ void LanguageItem::OnPress() {
 void DuoYuYanUI::Awake() {
   MyUIBase::Awake();
   for (int k = 1; k <= kLanguages; ++k)
-    if (tp::Node* n = FindPath("rect/List/Item" + std::to_string(k))) languageItems.emplace_back(n->AddComponent<LanguageItem>());
+    if (tp::Node* n = FindPath("rect/List/Item" + std::to_string(k)))
+      languageItems.emplace_back(n->AddComponent<LanguageItem>());
   BindPress(GetNode(), "rect/Close", this, &DuoYuYanUI::Close);
 }
 

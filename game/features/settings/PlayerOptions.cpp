@@ -53,7 +53,9 @@ void PlayerOptions::DB_LeftHanded(bool on) {
 AnimationSpeed PlayerOptions::DB_AnimationSpeed() {
   return static_cast<AnimationSpeed>(std::clamp(Store().GetInt(kAnimationSpeedKey, 0), 0, 2));
 }
-void PlayerOptions::DB_AnimationSpeed(AnimationSpeed speed) { Store().SetInt(kAnimationSpeedKey, static_cast<int>(speed)); }
+void PlayerOptions::DB_AnimationSpeed(AnimationSpeed speed) {
+  Store().SetInt(kAnimationSpeedKey, static_cast<int>(speed));
+}
 
 float PlayerOptions::AnimationSpeedFactor() {
   switch (DB_AnimationSpeed()) {

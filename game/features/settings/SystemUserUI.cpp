@@ -79,10 +79,8 @@ void SystemUserUI::RefreshMarks() {
 void SystemUserUI::clickFbLogin() {
   SDKVarnel* sdk = SDKVarnel::Instance.Get();
   if (!sdk) return;
-  if (sdk->fbloginstates())
-    sdk->ClickOut();
-  else
-    sdk->ClickLogin();
+  if (sdk->fbloginstates()) sdk->ClickOut();
+  else sdk->ClickLogin();
 }
 
 void SystemUserUI::ClickLanguage() {

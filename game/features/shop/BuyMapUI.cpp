@@ -51,7 +51,8 @@ void BuyMapUI::Show(const UIArgs& objs) {
   std::string price = "$...", coins;
   try {
     const DataShop& shop = DataShop::Instance();
-    if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) price = bridge->GetPayPrice(shop.GetKeyAndType(Row(index), DataShopType::PayStr));
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+      price = bridge->GetPayPrice(shop.GetKeyAndType(Row(index), DataShopType::PayStr));
     coins = shop.GetKeyAndType(Row(index), DataShopType::RewardIndex0);
   } catch (const std::exception& e) {
     tp::Log::Error(std::string("BuyMapUI: no shop row for the line: ") + e.what());

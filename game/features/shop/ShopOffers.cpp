@@ -35,10 +35,8 @@ void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) 
 }
 
 void Pay(const std::string& product) {
-  if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
-    bridge->Pay(product);
-  else
-    tp::Log::Warning("shop offer: no bridge to buy through");
+  if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->Pay(product);
+  else tp::Log::Warning("shop offer: no bridge to buy through");
 }
 
 std::string Price(const std::string& product) {
@@ -130,7 +128,9 @@ void Shop01WindowsUI::Show(const UIArgs& objs) {
 
 std::string Shop01WindowsUI::Product(int i) const { return RowProduct(27 + i); }
 
-void Shop01WindowsUI::Refresh() { SetText(timeText, UserData::FormatIntToStringDate(std::max<int64_t>(0, ShopOffer::TimeLeft()))); }
+void Shop01WindowsUI::Refresh() {
+  SetText(timeText, UserData::FormatIntToStringDate(std::max<int64_t>(0, ShopOffer::TimeLeft())));
+}
 
 tp::Coroutine Shop01WindowsUI::Countdown() {
   for (;;) {
@@ -149,7 +149,9 @@ void Shop02WindowsUI::Show(const UIArgs& objs) {
   ShowPrices();
 }
 
-std::string Shop02WindowsUI::Product(int i) const { return i == 0 ? ShopOffer::kSeasonFirst : ShopOffer::kSeasonSecond; }
+std::string Shop02WindowsUI::Product(int i) const {
+  return i == 0 ? ShopOffer::kSeasonFirst : ShopOffer::kSeasonSecond;
+}
 
 // ---- The coin notice --------------------------------------------------------------------------
 
@@ -210,7 +212,9 @@ void RegisterShopOffers() {
   MyUiManager::RegisterWindow<GOShopTipUI>(GOShopTipUI::kWindowName);
   MyUiManager::RegisterWindow<buy5endUI>(buy5endUI::kWindowName);
   tp::Driver::AddStateField("shopOffer", [] {
-    return nlohmann::json{{"exists", ShopOffer::Exists()}, {"on", ShopOffer::IsShopIng()}, {"timeLeft", ShopOffer::TimeLeft()}};
+    return nlohmann::json{{"exists", ShopOffer::Exists()},
+                          {"on", ShopOffer::IsShopIng()},
+                          {"timeLeft", ShopOffer::TimeLeft()}};
   });
 }
 

@@ -12,8 +12,8 @@ namespace game {
 
 // The limited-time offer's state, kept per calendar day in the record.
 struct ShopOffer {
-  static constexpr int kOpenLevel = 15;        // passed levels before the offer exists
-  static constexpr int64_t kLength = 3600;     // seconds the offer runs each day
+  static constexpr int kOpenLevel = 15;     // passed levels before the offer exists
+  static constexpr int64_t kLength = 3600;  // seconds the offer runs each day
   static constexpr const char* kFirst = "varnel.tripeaks.times.1";
   static constexpr const char* kSecond = "varnel.tripeaks.times.2";
   static constexpr const char* kSeasonFirst = "varnel.tripeaks.christmas.1";

@@ -128,8 +128,9 @@ void RegisterSignIn() {
     nlohmann::json days = nlohmann::json::array();
     for (int i = 0; i < SignIn::kDays; ++i) {
       const SignInDay d = SignIn::Day(i);
-      days.push_back(d.IsBox() ? nlohmann::json{{"box", d.bxReward}}
-                               : nlohmann::json{{"type", Name(static_cast<PropsType>(d.rewardIndex))}, {"count", d.count}});
+      days.push_back(d.IsBox()
+                         ? nlohmann::json{{"box", d.bxReward}}
+                         : nlohmann::json{{"type", Name(static_cast<PropsType>(d.rewardIndex))}, {"count", d.count}});
     }
     return nlohmann::json{{"number", UserData::DB_QianDaoNumber()},
                           {"claimedToday", SignIn::ClaimedToday()},

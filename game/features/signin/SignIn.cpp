@@ -16,10 +16,8 @@ SignInDay SignIn::Day(int index) {
   SignInDay day;
   day.rewardIndex = std::stoi(table.GetKeyAndType(index, DataQianDaoType::Reward));
   const std::string& count = table.GetKeyAndType(index, DataQianDaoType::Count);
-  if (day.IsBox())
-    day.bxReward = SplitNonEmpty(count, ',');
-  else
-    day.count = std::stoi(count);
+  if (day.IsBox()) day.bxReward = SplitNonEmpty(count, ',');
+  else day.count = std::stoi(count);
   return day;
 }
 

@@ -76,8 +76,7 @@ void TaskControl::SameLevelContinuousBuyMoreCard() {
 
 void TaskControl::WinCurrentCoinUnderNextCoin() {
   for (const auto& [data, type] : openTypeTasks)
-    if (type == TaskOpenType::WinCurrentCoinUnderNextCoin &&
-        UserData::DB_Coin() < data.count * GameManage::entryCost)
+    if (type == TaskOpenType::WinCurrentCoinUnderNextCoin && UserData::DB_Coin() < data.count * GameManage::entryCost)
       UserData::DB_TaskOpenTypeState(data.taskId, Name(type), true, 1);
 }
 

@@ -65,7 +65,7 @@ float TaskItem::Init(int id, int t) {
   SetLabel(btText, MyUiManager::Translate("DISMISS"));
   SetLabel(titleText, MyUiManager::Translate("Task"));
   SetLabel(contentText, Replace(MyUiManager::Translate(std::string(row_.TypeName()) + "_Task"), "@",
-                               std::to_string(row_.targetCount)));
+                                std::to_string(row_.targetCount)));
   SetLabel(rewardText, std::to_string(row_.count));
   if (tp::Image* img = rewardImage.Get()) img->sprite = RewardUI::GetPropsSprite(rewardIndex);
   TaskRules::StartTimerOnce(row_);
@@ -82,7 +82,9 @@ void TaskItem::ShowComplete() {
   if (tp::Image* img = image.Get()) img->color = kRowEndColour;
   if (light.Alive()) {
     light->SetActive(true);
-    light->DORotate({0, 0, 180}, 5, tp::RotateMode::LocalAxisAdd).SetEase(tp::Ease::Linear).SetLoops(-1, tp::LoopType::Incremental);
+    light->DORotate({0, 0, 180}, 5, tp::RotateMode::LocalAxisAdd)
+        .SetEase(tp::Ease::Linear)
+        .SetLoops(-1, tp::LoopType::Incremental);
   }
 }
 

@@ -7,12 +7,25 @@
 namespace game {
 
 enum class TaskType : int {
-  ClearHeartCard = 0, Win = 1, WinCoin = 2, CollectStar = 3, ClearQCard = 4, Play = 5, ClearACard = 6,
-  UseBoosters = 7, ClearKCard = 8, UseAdd5Card = 9, UseGoBack = 10, ClearJCard = 11,
+  ClearHeartCard = 0,
+  Win = 1,
+  WinCoin = 2,
+  CollectStar = 3,
+  ClearQCard = 4,
+  Play = 5,
+  ClearACard = 6,
+  UseBoosters = 7,
+  ClearKCard = 8,
+  UseAdd5Card = 9,
+  UseGoBack = 10,
+  ClearJCard = 11,
 };
 
 enum class TaskOpenType : int {
-  None = 0, SameLevelContinuousFail = 1, SameLevelContinuousBuyMoreCard = 2, BuyMoreCard = 3,
+  None = 0,
+  SameLevelContinuousFail = 1,
+  SameLevelContinuousBuyMoreCard = 2,
+  BuyMoreCard = 3,
   WinCurrentCoinUnderNextCoin = 4,
 };
 
@@ -23,12 +36,13 @@ struct TaskOpenData {
   auto operator<=>(const TaskOpenData&) const = default;
 };
 
-inline constexpr std::array<std::string_view, 12> kTaskTypeNames{
-    "ClearHeartCard", "Win", "WinCoin", "CollectStar", "ClearQCard", "Play", "ClearACard",
-    "UseBoosters", "ClearKCard", "UseAdd5Card", "UseGoBack", "ClearJCard"};
-inline constexpr std::array<std::string_view, 5> kTaskOpenTypeNames{
-    "None", "SameLevelContinuousFail", "SameLevelContinuousBuyMoreCard", "BuyMoreCard",
-    "WinCurrentCoinUnderNextCoin"};
+inline constexpr std::array<std::string_view, 12> kTaskTypeNames{"ClearHeartCard", "Win",         "WinCoin",
+                                                                 "CollectStar",    "ClearQCard",  "Play",
+                                                                 "ClearACard",     "UseBoosters", "ClearKCard",
+                                                                 "UseAdd5Card",    "UseGoBack",   "ClearJCard"};
+inline constexpr std::array<std::string_view, 5> kTaskOpenTypeNames{"None", "SameLevelContinuousFail",
+                                                                    "SameLevelContinuousBuyMoreCard", "BuyMoreCard",
+                                                                    "WinCurrentCoinUnderNextCoin"};
 
 inline std::string_view Name(TaskType t) { return kTaskTypeNames[static_cast<size_t>(t)]; }
 inline std::string_view Name(TaskOpenType t) { return kTaskOpenTypeNames[static_cast<size_t>(t)]; }

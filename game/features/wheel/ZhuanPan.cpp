@@ -207,7 +207,8 @@ void ZhuanPan::BackScene() {
 void ZhuanPan::StartSpin(RecordBatch& batch) {
   std::vector<int> weights;
   const DataZhuanPan& table = DataZhuanPan::Instance();
-  for (const auto& [row, cells] : table.dDataObj) weights.push_back(std::stoi(cells[static_cast<int>(DataZhuanPanType::Szie)]));
+  for (const auto& [row, cells] : table.dDataObj)
+    weights.push_back(std::stoi(cells[static_cast<int>(DataZhuanPanType::Szie)]));
   const uint32_t seed = Seed();
   iRewardID = Draw(weights, seed, AnySkillOpen(), seed >> 8);
   const WheelPrize prize = PrizeOf(iRewardID, static_cast<uint64_t>(tp::Random::Global().NextU64()));
@@ -254,10 +255,8 @@ void ZhuanPan::TurnOnce() {
                    .SetEase(tp::Ease::Linear)
                    .SetLink(GetNode())
                    .OnComplete([this] {
-                     if (bFloat)
-                       TurnOnce();
-                     else
-                       StopTurn();
+                     if (bFloat) TurnOnce();
+                     else StopTurn();
                    });
 }
 

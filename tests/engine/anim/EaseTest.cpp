@@ -53,9 +53,16 @@ const Curve kCurves[] = {
      [](double x) {
        return x < 0.5 ? (1 - std::sqrt(1 - std::pow(2 * x, 2))) / 2 : (std::sqrt(1 - std::pow(-2 * x + 2, 2)) + 1) / 2;
      }},
-    {Ease::InBack, [](double x) { const double c1 = 1.70158, c3 = c1 + 1; return c3 * x * x * x - c1 * x * x; }},
+    {Ease::InBack,
+     [](double x) {
+       const double c1 = 1.70158, c3 = c1 + 1;
+       return c3 * x * x * x - c1 * x * x;
+     }},
     {Ease::OutBack,
-     [](double x) { const double c1 = 1.70158, c3 = c1 + 1; return 1 + c3 * std::pow(x - 1, 3) + c1 * std::pow(x - 1, 2); }},
+     [](double x) {
+       const double c1 = 1.70158, c3 = c1 + 1;
+       return 1 + c3 * std::pow(x - 1, 3) + c1 * std::pow(x - 1, 2);
+     }},
     {Ease::InOutBack,
      [](double x) {
        const double c2 = 1.70158 * 1.525;
@@ -89,8 +96,7 @@ TEST(Ease, EveryCurveMatchesItsClosedForm) {
   ASSERT_EQ(std::size(kCurves), static_cast<size_t>(Ease::InOutBounce) + 1);
   for (const Curve& c : kCurves) {
     for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-      EXPECT_NEAR(EvaluateEase(c.ease, static_cast<float>(t)), c.reference(t), 1e-5)
-          << EaseName(c.ease) << " at " << t;
+      EXPECT_NEAR(EvaluateEase(c.ease, static_cast<float>(t)), c.reference(t), 1e-5) << EaseName(c.ease) << " at " << t;
     }
   }
 }

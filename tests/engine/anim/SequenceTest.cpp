@@ -189,7 +189,12 @@ TEST_F(SequenceTest, WaitUntilPollsAtItsInterval) {
   int checks = 0;
   bool resumed = false;
   auto body = [](bool* f, int* c, bool* r) -> Coroutine {
-    co_await WaitUntil([f, c] { ++*c; return *f; }, 0.2);
+    co_await WaitUntil(
+        [f, c] {
+          ++*c;
+          return *f;
+        },
+        0.2);
     *r = true;
   };
   n->StartSequence(body(&flag, &checks, &resumed));

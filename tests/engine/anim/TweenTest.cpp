@@ -91,7 +91,7 @@ TEST_F(TweenTest, StartValueIsTakenWhenTheTweenStarts) {
   node->DOLocalMoveX(10, 1.0f).SetDelay(0.5f).SetEase(Ease::Linear);
   Tenths(2);
   node->SetLocalPosition({6, 0, 0});  // moved by someone else before the delay ran out
-  Tenths(8);  // 0.5 s into the move
+  Tenths(8);                          // 0.5 s into the move
   EXPECT_NEAR(node->LocalPosition().x, 8.0f, 1e-4);
 }
 
@@ -123,7 +123,7 @@ TEST_F(TweenTest, LoopTypes) {
   struct Case {
     LoopType type;
     float afterOneAndHalf;  // value after 1.5 passes
-    float atEnd;           // after all 3 passes
+    float atEnd;            // after all 3 passes
   };
   const Case cases[] = {
       {LoopType::Restart, 5, 10},
@@ -133,9 +133,11 @@ TEST_F(TweenTest, LoopTypes) {
   for (const Case& c : cases) {
     node->SetLocalPosition({0, 0, 0});
     int steps = 0, done = 0;
-    node->DOLocalMoveX(10, 1.0f).SetEase(Ease::Linear).SetLoops(3, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-      ++done;
-    });
+    node->DOLocalMoveX(10, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, c.type)
+        .OnStepComplete([&] { ++steps; })
+        .OnComplete([&] { ++done; });
     Tenths(15);
     EXPECT_NEAR(node->LocalPosition().x, c.afterOneAndHalf, 1e-3) << static_cast<int>(c.type);
     Tenths(15);
@@ -177,7 +179,8 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
   for (const Case& c : {Case{false, 5, 0}, Case{true, 10, 1}}) {
     node->SetLocalPosition({0, 0, 0});
     int completes = 0, kills = 0;
-    Tween t = node->DOLocalMoveX(10, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+    Tween t =
+        node->DOLocalMoveX(10, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
     Tenths(5);
     t.Kill(c.complete);
     t.Kill(c.complete);  // a second kill does nothing
@@ -222,7 +225,8 @@ TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstStep) {
 // sanitizer build checks the latter), and the handle stays safe to use.
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
   int calls = 0;
-  Tween t = node->DOLocalMoveX(10, 1.0f).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
+  Tween t =
+      node->DOLocalMoveX(10, 1.0f).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
   auto* s = Make("sprite")->AddComponent<FakeSprite>();
   Tween fade = DOFade(s, 0.0f, 1.0f).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
   Tween linked = DelayedCall(0.5f, [&] { ++calls; }).SetLink(node);
@@ -273,9 +277,9 @@ TEST_F(TweenTest, SequenceWithZeroLengthStepsAndRestartLoops) {
   node->SetLocalPosition({0, 0, 0});
   int passes = 0;
   auto seq = TweenSequence::Create();
-  seq.Append(node->DOLocalMoveX(5, 0))
-      .Append(node->DOLocalMoveX(10, 0.2f).SetEase(Ease::Linear))
-      .AppendCallback([&] { ++passes; });
+  seq.Append(node->DOLocalMoveX(5, 0)).Append(node->DOLocalMoveX(10, 0.2f).SetEase(Ease::Linear)).AppendCallback([&] {
+    ++passes;
+  });
   seq.SetLoops(2);
   Tenths(1);
   EXPECT_NEAR(node->LocalPosition().x, 7.5f, 1e-4);  // the jump to 5 took no time
@@ -290,7 +294,9 @@ TEST_F(TweenTest, SequenceWithZeroLengthStepsAndRestartLoops) {
 TEST_F(TweenTest, SequenceKilledOrCompletedAsAWhole) {
   int childDone = 0;
   auto seq = TweenSequence::Create();
-  seq.Append(node->DOLocalMoveX(10, 1.0f).OnComplete([&] { ++childDone; })).AppendCallback([&] { log.push_back("cb"); });
+  seq.Append(node->DOLocalMoveX(10, 1.0f).OnComplete([&] { ++childDone; })).AppendCallback([&] {
+    log.push_back("cb");
+  });
   Tenths(2);
   seq.Complete();
   EXPECT_FLOAT_EQ(node->LocalPosition().x, 10);
@@ -341,9 +347,9 @@ TEST_F(TweenTest, CatmullRomPathPassesItsWaypoints) {
   node->SetLocalPosition({0, 0, 5});
   const Vec3 mid{2, 1, 0}, end{4, 0, -3};
   std::vector<Vec3> seen;
-  node->DOPath({mid, end}, 1.0f, PathType::CatmullRom, PathMode::TopDown2D, 10)
-      .SetEase(Ease::Linear)
-      .OnUpdate([&] { seen.push_back(node->Position()); });
+  node->DOPath({mid, end}, 1.0f, PathType::CatmullRom, PathMode::TopDown2D, 10).SetEase(Ease::Linear).OnUpdate([&] {
+    seen.push_back(node->Position());
+  });
   Frames(30);
   ASSERT_FALSE(seen.empty());
   float closest = 1e9f;

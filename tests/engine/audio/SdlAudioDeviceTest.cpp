@@ -17,7 +17,8 @@ class SdlAudioDeviceTest : public ::testing::Test {
            ("tp_sdl_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
             std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    std::ofstream(dir_ / "hum.wav", std::ios::binary) << tp::WavFile::Encode16(std::vector<int16_t>(44100, 100), 44100, 1);
+    std::ofstream(dir_ / "hum.wav", std::ios::binary)
+        << tp::WavFile::Encode16(std::vector<int16_t>(44100, 100), 44100, 1);
     tp::Log::Clear();
   }
   void TearDown() override {

@@ -18,10 +18,13 @@ std::string Chunk(const std::string& id, const std::string& body) {
   return c;
 }
 std::string Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, int blockAlign = -1) {
-  const uint16_t align = blockAlign < 0 ? static_cast<uint16_t>(channels * bits / 8) : static_cast<uint16_t>(blockAlign);
+  const uint16_t align =
+      blockAlign < 0 ? static_cast<uint16_t>(channels * bits / 8) : static_cast<uint16_t>(blockAlign);
   return U16(tag) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(bits);
 }
-std::string Riff(const std::string& chunks) { return "RIFF" + U32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + U32(static_cast<uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
 
 tp::WavInfo Parse(const std::string& bytes) {
   std::istringstream in(bytes);
@@ -30,10 +33,9 @@ tp::WavInfo Parse(const std::string& bytes) {
 
 TEST(WavFile, EncodedFileReadsBackWithItsFormatAndSamples) {
   const std::vector<int16_t> samples = {0, 1, -1, 32767, -32768, 1234};
-  const auto path = std::filesystem::temp_directory_path() / ("tp_wav_roundtrip_" + std::to_string(::getpid()) + ".wav");
-  {
-    std::ofstream(path, std::ios::binary) << tp::WavFile::Encode16(samples, 22050, 2);
-  }
+  const auto path =
+      std::filesystem::temp_directory_path() / ("tp_wav_roundtrip_" + std::to_string(::getpid()) + ".wav");
+  { std::ofstream(path, std::ios::binary) << tp::WavFile::Encode16(samples, 22050, 2); }
   tp::WavInfo info;
   EXPECT_EQ(tp::WavFile::ReadSamples16(path, &info), samples);
   EXPECT_EQ(info.sampleRate, 22050);
@@ -53,8 +55,8 @@ TEST(WavFile, HeaderWalkFindsTheDataPastOtherChunks) {
   } cases[] = {
       {"plain", Riff(Chunk("fmt ", Fmt(1, 2, 44100, 16)) + Chunk("data", data)), 1.0, 44},
       // An odd-sized chunk is padded to an even size before the next chunk starts.
-      {"odd LIST chunk first", Riff(Chunk("LIST", "abc") + Chunk("fmt ", Fmt(1, 2, 44100, 16)) + Chunk("data", data)), 1.0,
-       12 + 12 + 24 + 8},
+      {"odd LIST chunk first", Riff(Chunk("LIST", "abc") + Chunk("fmt ", Fmt(1, 2, 44100, 16)) + Chunk("data", data)),
+       1.0, 12 + 12 + 24 + 8},
       {"extensible PCM",
        Riff(Chunk("fmt ", Fmt(0xFFFE, 2, 44100, 16) + U16(22) + U16(16) + U32(3) + U16(1) + std::string(14, '\x01')) +
             Chunk("data", data)),

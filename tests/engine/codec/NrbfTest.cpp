@@ -40,8 +40,10 @@ TEST(Nrbf, ReadsTheFileDotnetWrote) {
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1], "Key|English|French|Spanish|Portuguese|Italian|Russian|Chinese");
-  EXPECT_EQ(lines[2], "L_Name|English|Fran\xc3\xa7" "ais|Espa\xc3\xb1ol|Portugu\xc3\xaas|Italiano|"
-                      "\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9|\xe4\xb8\xad\xe6\x96\x87");
+  EXPECT_EQ(lines[2],
+            "L_Name|English|Fran\xc3\xa7"
+            "ais|Espa\xc3\xb1ol|Portugu\xc3\xaas|Italiano|"
+            "\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9|\xe4\xb8\xad\xe6\x96\x87");
   EXPECT_EQ(lines[3].substr(0, 16), "Play|Play|Jouer|");
 }
 
@@ -63,7 +65,10 @@ TEST(Nrbf, RoundTripsAcrossLengthPrefixSizes) {
 // Record builders for the other forms of the same graph.
 struct Stream {
   Bytes b;
-  Stream& U8(uint8_t v) { b.push_back(v); return *this; }
+  Stream& U8(uint8_t v) {
+    b.push_back(v);
+    return *this;
+  }
   Stream& I32(int32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
     return *this;
@@ -95,8 +100,20 @@ TEST(Nrbf, AcceptsTheOtherFormsOfTheSameObject) {
       {"reference to a later string",
        Stream().Header().Library().U8(5).ClassInfo().U8(1).I32(2).U8(9).I32(7).String(7, "late").U8(11).b, "late"},
       {"library after the header of a second object",
-       Stream().Header(4).Library().U8(5).ClassInfo().U8(1).I32(2).String(3, "first").U8(1).I32(4).I32(1)
-           .String(5, "second").U8(11).b,
+       Stream()
+           .Header(4)
+           .Library()
+           .U8(5)
+           .ClassInfo()
+           .U8(1)
+           .I32(2)
+           .String(3, "first")
+           .U8(1)
+           .I32(4)
+           .I32(1)
+           .String(5, "second")
+           .U8(11)
+           .b,
        "second"},
   };
   for (auto& c : cases) {
@@ -113,13 +130,16 @@ TEST(Nrbf, RejectsOtherGraphsNamingTheRecordAndItsOffset) {
     Bytes bytes;
     std::string message;
   } cases[] = {
-      {Stream().U8(12).I32(2).Str("Lib").b, "expected SerializedStreamHeader, found record type 12 (BinaryLibrary) at offset 0"},
+      {Stream().U8(12).I32(2).Str("Lib").b,
+       "expected SerializedStreamHeader, found record type 12 (BinaryLibrary) at offset 0"},
       {Stream().Header().Library().U8(7).b, "unexpected record type 7 (BinaryArray) at offset 26"},
       {Stream().Header().U8(99).b, "unexpected record type 99 (unknown) at offset 17"},
-      {Stream().Header().Library().U8(5).ClassInfo("Other").U8(1).I32(2).String(3, "x").U8(11).b, "class 'Other' with 1 members is not MyData+DTData at offset 26"},
+      {Stream().Header().Library().U8(5).ClassInfo("Other").U8(1).I32(2).String(3, "x").U8(11).b,
+       "class 'Other' with 1 members is not MyData+DTData at offset 26"},
       {Stream().Header().Library().U8(5).ClassInfo("MyData+DTData", "data2").U8(1).I32(2).b, "member 'data2'"},
       {Stream().Header().Library().U8(5).ClassInfo().U8(0).U8(8).I32(2).b, "binary type 0, not String at offset 26"},
-      {Stream().Header().Library().U8(5).ClassInfo().U8(1).I32(2).U8(8).b, "record type 8 (MemberPrimitiveTyped) is no value of data1"},
+      {Stream().Header().Library().U8(5).ClassInfo().U8(1).I32(2).U8(8).b,
+       "record type 8 (MemberPrimitiveTyped) is no value of data1"},
       {Stream().Header().Library().U8(5).ClassInfo().U8(1).I32(2).U8(9).I32(7).U8(11).b, "refers to object 7"},
       {Stream().Header(9).Library().U8(5).ClassInfo().U8(1).I32(2).String(3, "x").U8(11).b, "root object 9"},
       {Stream().U8(0).I32(1).I32(-1).I32(2).I32(0).b, "unsupported format version 2.0"},

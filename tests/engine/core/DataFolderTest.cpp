@@ -126,12 +126,13 @@ TEST(DataFolder, TheSourceCheckTellsFileAccessFromItsLookalikes) {
 TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) {
   // The only places allowed a file of their own, what exactly they may do, and why.
   const std::map<std::string, std::string> allowed = {
-      {"engine/core/DataFolder.cpp", R"(\bSDL_RWFromFile\b)"},  // the layer itself
+      {"engine/core/DataFolder.cpp", R"(\bSDL_RWFromFile\b)"},           // the layer itself
       {"engine/core/Random.cpp", R"(std::ifstream f\("/dev/urandom")"},  // the system's random source
       // Searches the system font folders; opening a font goes through the layer.
       {"engine/gfx/FontLibrary.cpp", R"(filesystem::recursive_directory_iterator)"},
       // The save: one file, its journal and damaged copies kept aside, all in the save folder.
-      {"engine/store/SqliteStore.cpp", R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename|is_regular_file|file_size)\b)"},
+      {"engine/store/SqliteStore.cpp",
+       R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename|is_regular_file|file_size)\b)"},
       // The level editor's own files (a developer tool): written beside the target and renamed over it.
       {"game/data/EditorLevelText.cpp", R"(std::ofstream out\(temp\b|fs::(create_directories|rename|remove)\b)"},
       // Screenshots the driver asks for, into the file it names.

@@ -62,7 +62,8 @@ TEST_P(CanvasLayoutTest, AnchoredElementsHugTheirEdgesAtEveryAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, CanvasLayoutTest,
-                         ::testing::Values(Aspect{"FourThree", 1024, 768, 0.615840f}, Aspect{"SixteenNine", 1280, 720, 0.666667f},
+                         ::testing::Values(Aspect{"FourThree", 1024, 768, 0.615840f},
+                                           Aspect{"SixteenNine", 1280, 720, 0.666667f},
                                            Aspect{"TwentyOneNine", 2520, 1080, 1.145644f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -273,9 +273,9 @@ void Feed(const std::vector<Touch>& touches) {
 }
 
 TEST_F(HitTest, ASecondFingerNeverPressesWhatTheFirstHolds) {
-  AddButton(*canvas_->GetNode(), "B", {0, 0}, {200, 100});      // (640, 360), 133x67 pixels
-  AddButton(*canvas_->GetNode(), "C", {-600, 0}, {200, 100});   // (240, 360)
-  AddCard("K", 0, 3);                                           // (856, 360), 72x100 pixels
+  AddButton(*canvas_->GetNode(), "B", {0, 0}, {200, 100});     // (640, 360), 133x67 pixels
+  AddButton(*canvas_->GetNode(), "C", {-600, 0}, {200, 100});  // (240, 360)
+  AddCard("K", 0, 3);                                          // (856, 360), 72x100 pixels
   const Vec2 b{640, 360}, c{240, 360}, k{856, 360}, nudge{5, 4};
   struct Case {
     const char* what;
@@ -285,7 +285,8 @@ TEST_F(HitTest, ASecondFingerNeverPressesWhatTheFirstHolds) {
       {"second finger on the held button", {{'d', 0, b}, {'d', 1, b + nudge}, {'u', 1, b + nudge}, {'u', 0, b}}, "B"},
       {"the holder lifts first", {{'d', 0, b}, {'d', 1, b + nudge}, {'u', 0, b}, {'u', 1, b + nudge}}, "B"},
       {"two buttons at once", {{'d', 0, b}, {'d', 1, c}, {'u', 1, c}, {'u', 0, b}}, "CB"},
-      {"second finger on the held card", {{'d', 0, k}, {'d', 1, k + nudge}, {'u', 1, k + nudge}, {'u', 0, k}},
+      {"second finger on the held card",
+       {{'d', 0, k}, {'d', 1, k + nudge}, {'u', 1, k + nudge}, {'u', 0, k}},
        "press:K click:K "},
       {"a finger after the holder lifted taps again", {{'d', 0, b}, {'u', 0, b}, {'d', 1, b}, {'u', 1, b}}, "BB"},
   };
@@ -299,8 +300,8 @@ TEST_F(HitTest, ASecondFingerNeverPressesWhatTheFirstHolds) {
 
 TEST_F(HitTest, ALiftWithinTheToleranceIsATapAndALongerMoveADrag) {
   tp::Input::SetDragThreshold(tp::Input::DragThresholdFor({1280, 720}));  // 14.4 pixels
-  AddButton(*canvas_->GetNode(), "B", {0, 0}, {200, 100});  // x 573..707
-  AddCard("K", 0, 3);                                       // x 820..892
+  AddButton(*canvas_->GetNode(), "B", {0, 0}, {200, 100});                // x 573..707
+  AddCard("K", 0, 3);                                                     // x 820..892
   struct Case {
     const char* what;
     std::vector<Touch> touches;
@@ -325,7 +326,8 @@ TEST_F(HitTest, TheToleranceFollowsTheScreensPixels) {
     Vec2 screen;
     float px;
   } cases[] = {{{1280, 720}, 14.4f}, {{2560, 1440}, 28.8f}, {{540, 1170}, 10.8f}, {{320, 240}, 10.0f}};
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(tp::Input::DragThresholdFor(c.screen), c.px) << c.screen.x << "x" << c.screen.y;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(tp::Input::DragThresholdFor(c.screen), c.px) << c.screen.x << "x" << c.screen.y;
 }
 
 TEST_F(HitTest, TheDragFollowsTheFirstFingerOnly) {

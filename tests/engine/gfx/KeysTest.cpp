@@ -28,10 +28,12 @@ TEST(Keys, HandlersAreAskedByPriorityThenNewestFirstUntilOneTakesTheKey) {
         return k == tp::Key::F11;
       },
       10);
-  late = tp::Keys::AddHandler([&](tp::Key) {
-    log += "late ";
-    return false;
-  }, -5);
+  late = tp::Keys::AddHandler(
+      [&](tp::Key) {
+        log += "late ";
+        return false;
+      },
+      -5);
   tp::Keys::Inject(tp::Key::F11);
   tp::Keys::Inject(tp::Key::Space);
   tp::Keys::Inject(tp::Key::Escape);
@@ -42,9 +44,9 @@ TEST(Keys, HandlersAreAskedByPriorityThenNewestFirstUntilOneTakesTheKey) {
 }
 
 TEST(Keys, NamesReadInAnyCase) {
-  for (auto [name, key] : {std::pair{"Space", tp::Key::Space}, std::pair{"ENTER", tp::Key::Enter}, std::pair{"z", tp::Key::Z},
-                           std::pair{"backspace", tp::Key::Backspace}, std::pair{"Escape", tp::Key::Escape},
-                           std::pair{"F11", tp::Key::F11}}) {
+  for (auto [name, key] : {std::pair{"Space", tp::Key::Space}, std::pair{"ENTER", tp::Key::Enter},
+                           std::pair{"z", tp::Key::Z}, std::pair{"backspace", tp::Key::Backspace},
+                           std::pair{"Escape", tp::Key::Escape}, std::pair{"F11", tp::Key::F11}}) {
     ASSERT_TRUE(tp::Keys::FromName(name)) << name;
     EXPECT_EQ(*tp::Keys::FromName(name), key) << name;
   }

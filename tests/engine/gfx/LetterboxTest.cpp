@@ -17,13 +17,13 @@ TEST(Letterbox, TheViewportIsTheLargestLandscapeRectangleCentred) {
     tp::Rect viewport;
   };
   const Case cases[] = {
-      {{1280, 720}, {0, 0, 1280, 720}},       // inside 4:3..21:9: the whole output
-      {{1024, 768}, {0, 0, 1024, 768}},       // exactly 4:3
-      {{1680, 720}, {0, 0, 1680, 720}},       // exactly 21:9
-      {{540, 1170}, {0, 382, 540, 405}},      // portrait phone: bars above and below
-      {{960, 720}, {0, 0, 960, 720}},         // 4:3 again
-      {{2560, 1080}, {20, 0, 2520, 1080}},    // wider than 21:9: bars left and right
-      {{1000, 1000}, {0, 125, 1000, 750}},    // square
+      {{1280, 720}, {0, 0, 1280, 720}},     // inside 4:3..21:9: the whole output
+      {{1024, 768}, {0, 0, 1024, 768}},     // exactly 4:3
+      {{1680, 720}, {0, 0, 1680, 720}},     // exactly 21:9
+      {{540, 1170}, {0, 382, 540, 405}},    // portrait phone: bars above and below
+      {{960, 720}, {0, 0, 960, 720}},       // 4:3 again
+      {{2560, 1080}, {20, 0, 2520, 1080}},  // wider than 21:9: bars left and right
+      {{1000, 1000}, {0, 125, 1000, 750}},  // square
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.output.x)) + "x" + std::to_string(int(c.output.y)));
@@ -38,7 +38,8 @@ TEST(Letterbox, BarsShowTheBackdropAndTheGameStaysInTheViewport) {
   scene.camera->backdropTint = tp::Color::White();
   // A world sprite far larger than the view, and a full-canvas image: both would cover the bars.
   tp::Node* big = scene.root->AddChild("Big");
-  big->AddComponent<tp::SpriteRenderer>()->sprite = tp::Sprite::Whole(gfxtest::SolidTexture(4, 4, {0, 0, 200, 255}), 0.1f);
+  big->AddComponent<tp::SpriteRenderer>()->sprite =
+      tp::Sprite::Whole(gfxtest::SolidTexture(4, 4, {0, 0, 200, 255}), 0.1f);
   tp::Canvas* canvas = scene.AddCanvas();
   tp::Node* panel = canvas->GetNode()->AddChild("Panel");
   auto* rt = panel->AddComponent<tp::RectTransform>();
@@ -53,7 +54,8 @@ TEST(Letterbox, BarsShowTheBackdropAndTheGameStaysInTheViewport) {
   EXPECT_TRUE(gfxtest::Near(bar, {200, 0, 0, 255})) << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
   EXPECT_TRUE(gfxtest::Near(barBelow, {200, 0, 0, 255}));
   // Inside: the blue world under the half-transparent green panel.
-  EXPECT_TRUE(gfxtest::Near(inside, {0, 102, 100, 255}, 12)) << int(inside.r) << "," << int(inside.g) << "," << int(inside.b);
+  EXPECT_TRUE(gfxtest::Near(inside, {0, 102, 100, 255}, 12))
+      << int(inside.r) << "," << int(inside.g) << "," << int(inside.b);
   EXPECT_TRUE(gfxtest::Near(edge, inside, 12));
   // The last bar row and the first viewport row meet on a pixel edge.
   EXPECT_TRUE(gfxtest::Near(gfxtest::PixelAt(s, 270, 381), {200, 0, 0, 255}));
@@ -97,7 +99,8 @@ TEST(Letterbox, PointerPositionsArriveInViewportPixels) {
 TEST(FrameSignature, TellsChangedFramesApartWithoutDrawing) {
   gfxtest::Scene scene(320, 240);
   tp::Node* card = scene.root->AddChild("Card");
-  card->AddComponent<tp::SpriteRenderer>()->sprite = tp::Sprite::Whole(gfxtest::SolidTexture(20, 20, {250, 250, 250, 255}));
+  card->AddComponent<tp::SpriteRenderer>()->sprite =
+      tp::Sprite::Whole(gfxtest::SolidTexture(20, 20, {250, 250, 250, 255}));
   auto sign = [&] {
     scene.renderer->BeginSignature();
     tp::SceneRenderer::Render(*scene.renderer, {scene.root.get()});

@@ -11,7 +11,10 @@ namespace {
 
 class RendererTest : public ::testing::Test {
  protected:
-  void SetUp() override { r_ = tp::Renderer::Headless(100, 80); ASSERT_TRUE(r_); }
+  void SetUp() override {
+    r_ = tp::Renderer::Headless(100, 80);
+    ASSERT_TRUE(r_);
+  }
   SDL_Color At(int x, int y) {
     SDL_Surface* s = r_->ReadPixels();
     SDL_Color c = gfxtest::PixelAt(s, x, y);

@@ -11,7 +11,8 @@
 
 namespace {
 
-tp::Text* AddLabel(tp::Node& parent, const char* name, float y, const char* text, tp::Color outline = tp::Color::Clear()) {
+tp::Text* AddLabel(tp::Node& parent, const char* name, float y, const char* text,
+                   tp::Color outline = tp::Color::Clear()) {
   tp::Node* n = parent.AddChild(name);
   auto* rt = n->AddComponent<tp::RectTransform>();
   rt->sizeDelta = {1200, 120};

@@ -177,12 +177,17 @@ TEST_F(BackendFrameTest, DrivenFingersTapLikeRealOnesAndImpossibleSequencesAreRe
     std::vector<const char*> commands;
     const char* clicks;
   } cases[] = {
-      {"one finger, lifted a few pixels off", {"touch down 5 240 160", "touch move 5 244 163", "touch up 5 246 165"}, "L"},
+      {"one finger, lifted a few pixels off",
+       {"touch down 5 240 160", "touch move 5 244 163", "touch up 5 246 165"},
+       "L"},
       {"a second finger on the held button",
-       {"touch down 5 240 160", "touch down 6 250 170", "touch up 6 250 170", "touch up 5 240 160"}, "L"},
+       {"touch down 5 240 160", "touch down 6 250 170", "touch up 6 250 170", "touch up 5 240 160"},
+       "L"},
       {"the second finger lifts last",
-       {"touch down 5 240 160", "touch down 6 250 170", "touch up 5 240 160", "touch up 6 250 170"}, "L"},
-      {"two buttons at once", {"touch down 1 240 160", "touch down 2 1040 160", "touch up 2 1040 160", "touch up 1 240 160"},
+       {"touch down 5 240 160", "touch down 6 250 170", "touch up 5 240 160", "touch up 6 250 170"},
+       "L"},
+      {"two buttons at once",
+       {"touch down 1 240 160", "touch down 2 1040 160", "touch up 2 1040 160", "touch up 1 240 160"},
        "RL"},
       {"a slide away and back is no tap", {"touch down 5 240 160", "touch move 5 300 160", "touch up 5 240 160"}, ""},
   };
@@ -200,15 +205,13 @@ TEST_F(BackendFrameTest, DrivenFingersTapLikeRealOnesAndImpossibleSequencesAreRe
     const char* command;
     const char* says;
   } refusals[] = {
-      {"touch up 9 10 10", "not down"},
-      {"touch move 9 10 10", "not down"},
-      {"touch down 5 1400 10", "off the screen"},
-      {"touch press 5 10 10", "usage"},
-      {"touch down 5 10", "usage"},
+      {"touch up 9 10 10", "not down"}, {"touch move 9 10 10", "not down"}, {"touch down 5 1400 10", "off the screen"},
+      {"touch press 5 10 10", "usage"}, {"touch down 5 10", "usage"},
   };
   for (const auto& r : refusals) {
     auto answer = nlohmann::json::parse(driver.Execute(r.command));
-    EXPECT_NE(answer.value("error", std::string()).find(r.says), std::string::npos) << r.command << ": " << answer.dump();
+    EXPECT_NE(answer.value("error", std::string()).find(r.says), std::string::npos)
+        << r.command << ": " << answer.dump();
   }
   ASSERT_EQ(nlohmann::json::parse(driver.Execute("touch down 5 10 10")).value("ok", false), true);
   EXPECT_NE(driver.Execute("touch down 5 20 20").find("already down"), std::string::npos);

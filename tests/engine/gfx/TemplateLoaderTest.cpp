@@ -129,9 +129,7 @@ TEST_F(TemplateLoaderTest, MapPageTemplateUsesWorldPlacementAndProps) {
 
 TEST_F(TemplateLoaderTest, LanguageChangeRefreshesLiveKeyedLabels) {
   auto a = TemplateLoader::Instantiate("UI/RewardUI");
-  {
-    auto gone = TemplateLoader::Instantiate("UI/RewardUI");
-  }  // a destroyed window's labels must not be touched
+  { auto gone = TemplateLoader::Instantiate("UI/RewardUI"); }  // a destroyed window's labels must not be touched
   TemplateLoader::SetTranslator([](const std::string& key) { return key == "Reward" ? "Награда" : key; });
   TemplateLoader::RefreshTexts();
   EXPECT_EQ(a->Find("Panel/Title")->GetComponent<tp::Text>()->text, "Награда");
@@ -163,7 +161,7 @@ TEST_F(TemplateLoaderTest, MissingTemplateIsLoggedOnceAndGivesAnEmptyNode) {
 TEST_F(TemplateLoaderTest, BrokenTemplatesThrowTheLoadersErrorNamingFileElementAndReason) {
   struct Case {
     const char* name;
-    const char* text;  // written as the template; null for the set-up's own files
+    const char* text;   // written as the template; null for the set-up's own files
     const char* where;  // the element's path, empty for a file that is no JSON
     const char* reason;
   } cases[] = {
@@ -171,8 +169,10 @@ TEST_F(TemplateLoaderTest, BrokenTemplatesThrowTheLoadersErrorNamingFileElementA
       {"UI/BadJson", nullptr, "", "parse error"},
       {"UI/NumberName", R"({"root": {"name": 5}})", "root", "\"name\" must be a string"},
       {"UI/BadFont", R"({"root": {"children": [{"name": "Panel", "children": [{"name": "Title", "type": "text",
-        "fontSize": "big"}]}]}})", "root/Panel/Title", "\"fontSize\" must be a number"},
-      {"UI/HugeSize", R"({"root": {"children": [{"name": "Bg", "size": [1e300, 5]}]}})", "root/Bg", "\"size\" must be a number"},
+        "fontSize": "big"}]}]}})",
+       "root/Panel/Title", "\"fontSize\" must be a number"},
+      {"UI/HugeSize", R"({"root": {"children": [{"name": "Bg", "size": [1e300, 5]}]}})", "root/Bg",
+       "\"size\" must be a number"},
       {"UI/FillNumber", R"({"root": {"children": [{"name": "Bar", "type": "image", "fill": 3}]}})", "root/Bar",
        "\"fill\" must be an object"},
       {"UI/OrderText", R"({"root": {"children": [{"name": "Icon", "type": "image", "sortingOrder": 1.5}]}})",

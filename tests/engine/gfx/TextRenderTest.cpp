@@ -12,12 +12,9 @@ TEST(FontLibraryTest, PicksTheCjkFaceForChineseOnly) {
   struct Case {
     const char* text;
     FontFace requested, expected;
-  } cases[] = {{"Level 12", FontFace::Sans, FontFace::Sans},
-               {"Уровень", FontFace::Sans, FontFace::Sans},
-               {"♠♥♦♣", FontFace::Sans, FontFace::Sans},
-               {"关卡 12", FontFace::Sans, FontFace::Cjk},
-               {"金币！", FontFace::Sans, FontFace::Cjk},
-               {"abc", FontFace::Cjk, FontFace::Cjk}};
+  } cases[] = {{"Level 12", FontFace::Sans, FontFace::Sans}, {"Уровень", FontFace::Sans, FontFace::Sans},
+               {"♠♥♦♣", FontFace::Sans, FontFace::Sans},     {"关卡 12", FontFace::Sans, FontFace::Cjk},
+               {"金币！", FontFace::Sans, FontFace::Cjk},    {"abc", FontFace::Cjk, FontFace::Cjk}};
   for (const auto& c : cases) EXPECT_EQ(FontLibrary::FaceFor(c.requested, c.text), c.expected) << c.text;
 }
 

@@ -106,7 +106,8 @@ TEST(CardFlipTest, FaceOrBackByAngleNarrowedByCosine) {
   struct Case {
     float degrees;
     bool front;
-  } cases[] = {{0, true}, {45, true}, {89, true}, {91, false}, {180, false}, {269, false}, {271, true}, {-45, true}, {-120, false}, {135, false}, {300, true}};
+  } cases[] = {{0, true},   {45, true},  {89, true},    {91, false},  {180, false}, {269, false},
+               {271, true}, {-45, true}, {-120, false}, {135, false}, {300, true}};
   for (const auto& c : cases) {
     card->SetLocalEulerAngles({0, c.degrees, 0});
     EXPECT_EQ(&s->VisibleSprite() == &s->sprite, c.front) << c.degrees;

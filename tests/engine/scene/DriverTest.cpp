@@ -41,7 +41,8 @@ TEST_F(DriverTest, LaterSubsystemsAddCommandsAndStateFields) {
   EXPECT_EQ(Ask("tap card 7"), (Json{{"slot", 7}}));  // the longer registered phrase wins
   EXPECT_EQ(Ask("tap stock"), (Json{{"ok", true}}));  // a null answer means ok
   EXPECT_EQ(seen, (std::vector<std::string>{"card 7", "tap:tap"}));
-  EXPECT_EQ(Ask("tap card x")["error"], "tap card: SLOT must be a whole number from -2147483648 to 2147483647, not \"x\"");
+  EXPECT_EQ(Ask("tap card x")["error"],
+            "tap card: SLOT must be a whole number from -2147483648 to 2147483647, not \"x\"");
   EXPECT_EQ(Ask("tap card")["error"], "tap card: usage: tap card SLOT");
 
   Json state = Ask("state");
@@ -79,11 +80,21 @@ TEST_F(DriverTest, NumbersOutOfRangeAreRefusedAndChangeNothing) {
   EXPECT_EQ(Ask("tap card 18"), (Json{{"slot", 18}}));
   const char* refused[] = {
       "tap card 4294967314",  // 2^32 + 18: an int cast would tap slot 18
-      "tap card -1",           "tap card 99999999999999999999", "frames 108001",
-      "frames -1",             "frames 0x10",                   "frames 1e3",
-      "frames 3.0",            "advance 3600.5",                "advance -0.1",
-      "advance nan",           "advance inf",                   "advance 1e400",
-      "seed -1",               "seed 9223372036854775808",      "prefs set e int 2147483648",
+      "tap card -1",
+      "tap card 99999999999999999999",
+      "frames 108001",
+      "frames -1",
+      "frames 0x10",
+      "frames 1e3",
+      "frames 3.0",
+      "advance 3600.5",
+      "advance -0.1",
+      "advance nan",
+      "advance inf",
+      "advance 1e400",
+      "seed -1",
+      "seed 9223372036854775808",
+      "prefs set e int 2147483648",
       "prefs set e int -2147483649",
   };
   for (const char* line : refused) {

@@ -12,12 +12,9 @@ using SceneManagerTest = EngineTest;
 
 TEST_F(SceneManagerTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsThePersistentRoot) {
   auto& scenes = SceneManager::Global();
-  scenes.RegisterScene("MainScene", [this](Node& root) {
-    root.AddChild("map")->AddComponent<Recorder>(&log, "map");
-  });
-  scenes.RegisterScene("GameScene", [this](Node& root) {
-    root.AddChild("table")->AddComponent<Recorder>(&log, "table");
-  });
+  scenes.RegisterScene("MainScene", [this](Node& root) { root.AddChild("map")->AddComponent<Recorder>(&log, "map"); });
+  scenes.RegisterScene("GameScene",
+                       [this](Node& root) { root.AddChild("table")->AddComponent<Recorder>(&log, "table"); });
   scenes.LoadScene("MainScene");
   Frames(1);
   ASSERT_EQ(scenes.CurrentSceneName(), "MainScene");
@@ -38,8 +35,8 @@ TEST_F(SceneManagerTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsThePersis
   EXPECT_EQ(scenes.CurrentSceneName(), "GameScene");
   // The old scene was still updated in the frame of the request; its OnDestroy runs before
   // the new scene is built.
-  EXPECT_EQ(log, (std::vector<std::string>{"audio.Start", "audio.Update", "map.Start", "map.Update", "map.OnDisable", "map.OnDestroy", "table.Awake",
-                                           "table.OnEnable"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"audio.Start", "audio.Update", "map.Start", "map.Update", "map.OnDisable",
+                                           "map.OnDestroy", "table.Awake", "table.OnEnable"}));
   EXPECT_EQ(scenes.SceneRoot().Find("map"), nullptr);
   EXPECT_NE(scenes.SceneRoot().Find("table"), nullptr);
   EXPECT_EQ(scenes.PersistentRoot().Find("AudioManage"), service);
@@ -69,8 +66,8 @@ TEST_F(SceneManagerTest, FrameRunsItsPhasesInOrder) {
   r->onUpdate = [&](Recorder&) { doomed->Destroy(); };
   log.clear();
   Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"input", "c.Start", "c.Update", "sequence",
-                                           "tween", "end of frame", "doomed.OnDisable", "doomed.OnDestroy", "render"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"input", "c.Start", "c.Update", "sequence", "tween", "end of frame",
+                                           "doomed.OnDisable", "doomed.OnDestroy", "render"}));
 }
 
 TEST_F(SceneManagerTest, HeadlessStepsAreExactAndMoveAManualClock) {

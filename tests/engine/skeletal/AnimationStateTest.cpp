@@ -28,7 +28,10 @@ const char* kTree = R"({
 std::shared_ptr<const SkeletonData> Tree() { return ParseSkeletonJson(kTree, "tree"); }
 
 TEST(SkeletonData, RejectsBrokenPackagesNamingTheProblem) {
-  struct Case { const char* json; const char* fragment; };
+  struct Case {
+    const char* json;
+    const char* fragment;
+  };
   const Case cases[] = {
       {"not json", "not a JSON object"},
       {R"({"bones": []})", "no bones"},
@@ -36,8 +39,10 @@ TEST(SkeletonData, RejectsBrokenPackagesNamingTheProblem) {
       {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})", "unknown bone"},
       {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "red"}]})", "bad colour"},
       {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 0}}})", "no positive duration"},
-      {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1, "bones": {"a": {"rotate": [{"time": 0.8}, {"time": 0.2}]}}}}})", "out of order"},
-      {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1, "bones": {"a": {"rotate": [{"time": 3}]}}}}})", "outside the animation"},
+      {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1, "bones": {"a": {"rotate": [{"time": 0.8}, {"time": 0.2}]}}}}})",
+       "out of order"},
+      {R"({"bones": [{"name": "a"}], "animations": {"x": {"duration": 1, "bones": {"a": {"rotate": [{"time": 3}]}}}}})",
+       "outside the animation"},
       {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "repeated"},
   };
   for (const auto& c : cases) {
@@ -65,9 +70,9 @@ TEST(AnimationState, QueuedLoopStartsADelayAfterTheEndOfThePreviousAnimation) {
   state.Update(0.1f);  // 2.1 s
   ASSERT_EQ(state.GetCurrent(0)->Name(), "idle");
   EXPECT_NEAR(state.GetCurrent(0)->trackTime, 0.1f, 1e-4f);  // leftover time carried
-  for (int i = 0; i < 40; ++i) state.Update(0.1f);  // two full loops of idle
+  for (int i = 0; i < 40; ++i) state.Update(0.1f);           // two full loops of idle
 
-  std::vector<std::string> expected = {"start tap", "event hit", "complete tap", "start idle", "event sway",
+  std::vector<std::string> expected = {"start tap",     "event hit",  "complete tap",  "start idle", "event sway",
                                        "complete idle", "event sway", "complete idle", "event sway"};
   EXPECT_EQ(log, expected);
 }

@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -27,8 +27,7 @@ struct TempFolder {
   fs::path path;
   TempFolder() {
     static int counter = 0;
-    path = fs::temp_directory_path() /
-           ("tp-store-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    path = fs::temp_directory_path() / ("tp-store-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     fs::remove_all(path);
   }
   ~TempFolder() {
@@ -56,8 +55,7 @@ std::string IntegrityCheck(const fs::path& file) {
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
       verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    else
-      verdict = sqlite3_errmsg(db);
+    else verdict = sqlite3_errmsg(db);
     sqlite3_finalize(st);
   }
   sqlite3_close(db);
@@ -268,7 +266,8 @@ TEST(SqliteStore, DamagedFileIsKeptAsideAndReported) {
     std::optional<size_t> garbleFrom;  // none: the whole file is garbage
     bool empty = false;
   };
-  for (const Case c : {Case{"garbage", std::nullopt}, Case{"garbled pages", size_t{4096}}, Case{"empty", std::nullopt, true}}) {
+  for (const Case c :
+       {Case{"garbage", std::nullopt}, Case{"garbled pages", size_t{4096}}, Case{"empty", std::nullopt, true}}) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
     fs::create_directories(dir.path);

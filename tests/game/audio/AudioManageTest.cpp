@@ -150,7 +150,8 @@ TEST_F(AudioManageTest, MusicFadesInByATenthEveryTenthOfASecond) {
   struct Case {
     int frames;
     float volume;
-  } cases[] = {{1, 0.0f}, {2, 0.0f}, {3, 0.1f}, {5, 0.1f}, {6, 0.2f}, {15, 0.5f}, {27, 0.9f}, {29, 0.9f}, {30, 1.0f}, {60, 1.0f}};
+  } cases[] = {{1, 0.0f},  {2, 0.0f},  {3, 0.1f},  {5, 0.1f},  {6, 0.2f},
+               {15, 0.5f}, {27, 0.9f}, {29, 0.9f}, {30, 1.0f}, {60, 1.0f}};
   int done = 0;
   for (const auto& c : cases) {
     Frames(c.frames - done);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 TEST(EditorLevelText, SnapKeepsTheSignAndRoundsHalfStepsAway) {
   struct Case {
     float c, step, snapped;
-  } cases[] = {{1.26f, 0.5f, 1.5f}, {-1.24f, 0.5f, -1.0f}, {1.25f, 0.5f, 1.5f},  {-0.26f, 0.5f, -0.5f},
+  } cases[] = {{1.26f, 0.5f, 1.5f}, {-1.24f, 0.5f, -1.0f},   {1.25f, 0.5f, 1.5f},  {-0.26f, 0.5f, -0.5f},
                {0.24f, 0.5f, 0.0f}, {137.0f, 25.0f, 125.0f}, {-0.3f, 0.0f, -0.3f}, {7.0f, -1.0f, 7.0f}};
   for (const Case& k : cases) EXPECT_FLOAT_EQ(SnapToStep(k.c, k.step), k.snapped) << k.c << " by " << k.step;
 }
@@ -23,7 +23,7 @@ TEST(EditorLevelText, StockPictureByRankAndSuit) {
   struct Case {
     const char *number, *color;
     int picture;
-  } cases[] = {{"Range", "2", 55}, {"1", "0", 0},       {"13", "3", 51}, {"Range", "Range", 52},
+  } cases[] = {{"Range", "2", 55}, {"1", "0", 0},      {"13", "3", 51},    {"Range", "Range", 52},
                {"", "", 52},       {"5", "Range", 52}, {"Range", "0", 53}, {"12", "1", 24}};
   for (const Case& k : cases) EXPECT_EQ(StockPictureIndex(k.number, k.color), k.picture) << k.number << "/" << k.color;
 }
@@ -82,8 +82,8 @@ TEST(EditorLevelText, BadInputNamesItsLineAndPieceAndLoadsNothing) {
   }
 }
 
-EditorCardMap Card(const std::string& pos, int layer, const std::string& show = "None", const std::string& skill = "None",
-                   const std::string& angle = "0") {
+EditorCardMap Card(const std::string& pos, int layer, const std::string& show = "None",
+                   const std::string& skill = "None", const std::string& angle = "0") {
   EditorCardMap m;
   m.Set(CardDicKey::Layer, std::to_string(layer));
   m.Set(CardDicKey::Angle, angle);
@@ -97,8 +97,8 @@ EditorCardMap Card(const std::string& pos, int layer, const std::string& show = 
 
 TEST(EditorLevelText, ConversionScalesPositionsAndCoversTheDeeperLayerItOverlaps) {
   EditorLevelText t;
-  t.cards = {Card("(0, -130, 0)", 3), Card("(25, -100, 0)", 0, "AddCoin", "None", "30"), Card("(300, 0, 0)", 1, "Fish_Big"),
-             Card("(20, -130, 0)", 3, "None", "Cobweb")};
+  t.cards = {Card("(0, -130, 0)", 3), Card("(25, -100, 0)", 0, "AddCoin", "None", "30"),
+             Card("(300, 0, 0)", 1, "Fish_Big"), Card("(20, -130, 0)", 3, "None", "Cobweb")};
   t.cards[0].Set(CardDicKey::Number, "12");
   t.cards[0].Set(CardDicKey::Color, "1");
   t.stock = {{CardSkillType::Golden, "Range", "Range"}, {CardSkillType::None, "1", "3"}};

@@ -42,10 +42,10 @@ class LangTableTest : public testing::DataFolderTest {
 
 TEST_F(LangTableTest, ChoosesTheLanguageAtFirstUse) {
   struct Case {
-    int stored;           // DB_LanguageKey before; -1 for none
+    int stored;  // DB_LanguageKey before; -1 for none
     const char* system;
     DataLangaugeType chosen;
-    int storedAfter;      // -1 for none
+    int storedAfter;  // -1 for none
   } cases[] = {
       {-1, "Russian", DataLangaugeType::Russian, 6},
       {-1, "German", DataLangaugeType::Key, -1},
@@ -75,7 +75,8 @@ TEST_F(LangTableTest, LooksUpTextsOfTheDotnetFile) {
   t.SetLanguageKey(DataLangaugeType::French);
   EXPECT_EQ(UserData::DB_LanguageKey(), 2);
   EXPECT_EQ(t.GetKeyAndType("Play"), "Jouer");
-  EXPECT_EQ(t.GetKeyAndType("L_Name", DataLangaugeType::Russian), "\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9");
+  EXPECT_EQ(t.GetKeyAndType("L_Name", DataLangaugeType::Russian),
+            "\xd0\xa0\xd1\x83\xd1\x81\xd1\x81\xd0\xba\xd0\xb8\xd0\xb9");
   EXPECT_EQ(t.GetKeyAndType("L_Name", DataLangaugeType::Chinese), "\xe4\xb8\xad\xe6\x96\x87");
   EXPECT_THROW(t.GetKeyAndType("Missing", DataLangaugeType::English), TableError);
   EXPECT_THROW(t.GetKeyAndType("Play", static_cast<DataLangaugeType>(8)), TableError);
@@ -111,9 +112,17 @@ TEST(SystemLanguage, NamesLocaleCodes) {
   struct Case {
     const char* code;
     const char* name;
-  } cases[] = {{"ru_RU.UTF-8", "Russian"}, {"de_DE", "German"}, {"pt-BR", "Portuguese"}, {"en", "English"},
-               {"zh_TW.UTF-8", "ChineseTraditional"}, {"zh-Hant", "ChineseTraditional"}, {"zh_CN", "ChineseSimplified"},
-               {"zh", "Chinese"}, {"C", "Unknown"}, {"", "Unknown"}, {"fr_CA@euro", "French"}};
+  } cases[] = {{"ru_RU.UTF-8", "Russian"},
+               {"de_DE", "German"},
+               {"pt-BR", "Portuguese"},
+               {"en", "English"},
+               {"zh_TW.UTF-8", "ChineseTraditional"},
+               {"zh-Hant", "ChineseTraditional"},
+               {"zh_CN", "ChineseSimplified"},
+               {"zh", "Chinese"},
+               {"C", "Unknown"},
+               {"", "Unknown"},
+               {"fr_CA@euro", "French"}};
   for (auto& c : cases) EXPECT_EQ(SystemLanguage::FromLocale(c.code), c.name) << c.code;
 }
 

@@ -73,7 +73,9 @@ TEST(LevelFile, WritesTheBytesDotnetWrites) {
   EXPECT_EQ(LevelFile::Encrypt(ours, LevelFile::DefaultKey(), LevelFile::DefaultVector()), ReadFile(kDotnet / "a001"));
 }
 
-bool SameFloat(float a, float b) { return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)); }
+bool SameFloat(float a, float b) {
+  return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
 
 TEST(LevelFile, RoundTripsEveryValueKind) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
@@ -94,12 +96,26 @@ TEST(LevelFile, RoundTripsEveryValueKind) {
   d.mySTable.myNewWinnBonus = 3.4028235e38f;
   d.mySTable.myMarginMod = 0.1f;
   d.mySTable.flowers = {{-1, 0.333333343f}};
-  const CardType kinds[] = {CardType::Normal, CardType::Wild, CardType::NormalBonus, CardType::HazardTrap,
-                            CardType::HazardSeaweedSurprise, CardType::HazardDynamite, CardType::HazardShark,
-                            CardType::HazardSharkBait, CardType::HazardBigWave, CardType::TikiRed,
-                            CardType::TikiBlack, CardType::TikiGolden, CardType::TikiBlossom, CardType::TikiVolcano,
-                            CardType::HazardIce, CardType::TikiFire, CardType::HazardMultiLock,
-                            CardType::HazardCrystal, CardType::Volcano, CardType::None};
+  const CardType kinds[] = {CardType::Normal,
+                            CardType::Wild,
+                            CardType::NormalBonus,
+                            CardType::HazardTrap,
+                            CardType::HazardSeaweedSurprise,
+                            CardType::HazardDynamite,
+                            CardType::HazardShark,
+                            CardType::HazardSharkBait,
+                            CardType::HazardBigWave,
+                            CardType::TikiRed,
+                            CardType::TikiBlack,
+                            CardType::TikiGolden,
+                            CardType::TikiBlossom,
+                            CardType::TikiVolcano,
+                            CardType::HazardIce,
+                            CardType::TikiFire,
+                            CardType::HazardMultiLock,
+                            CardType::HazardCrystal,
+                            CardType::Volcano,
+                            CardType::None};
   for (int i = 0; i < 20; ++i) {
     MyCardData c;
     c.pos = {i * 0.1f, -i * 1e10f, i == 5 ? nan : static_cast<float>(i)};
@@ -124,7 +140,8 @@ TEST(LevelFile, RoundTripsEveryValueKind) {
   EXPECT_EQ(r.mySlot3PowerUp, d.mySlot3PowerUp);
   for (auto [a, b] : {std::pair{r.moreBottom2BaseMultiOfLevelCost, d.moreBottom2BaseMultiOfLevelCost},
                       {r.moreBottom2AddMultiOfLevelCost, d.moreBottom2AddMultiOfLevelCost},
-                      {r.myUBMLevelCost, d.myUBMLevelCost}, {r.myUAMOLevelCost, d.myUAMOLevelCost},
+                      {r.myUBMLevelCost, d.myUBMLevelCost},
+                      {r.myUAMOLevelCost, d.myUAMOLevelCost},
                       {r.myBonusCardChance, d.myBonusCardChance},
                       {r.mySTable.myNewWinnBonus, d.mySTable.myNewWinnBonus},
                       {r.mySTable.myMarginMod, d.mySTable.myMarginMod}})
@@ -227,7 +244,8 @@ TEST(LevelFile, BrokenXmlNamesTheFileAndWhatIsWrong) {
       {Level("", "<downCards><int>1.0</int></downCards><upCards/>"), "MyCardData[0]/downCards/int: '1.0'"},
       {Level("", "<upCards/>"), "MyGameData/myCardPost/MyCardData[0]: missing required element downCards"},
       {Level("", "<downCards/>"), "missing required element upCards"},
-      {Level("", "<downCards/><upCards/>", "<myWinBonus>1</myWinBonus>"), "MyGameData/mySTable: missing required element flowers"},
+      {Level("", "<downCards/><upCards/>", "<myWinBonus>1</myWinBonus>"),
+       "MyGameData/mySTable: missing required element flowers"},
       {Level("", "<downCards/><upCards/>", "<flowers><Flower><showCount>x</showCount></Flower></flowers>"),
        "MyGameData/mySTable/flowers/Flower[0]/showCount: 'x'"},
       {"<MyGameData><mySTable><flowers/></mySTable><bottom2Data/></MyGameData>", "missing required element myCardPost"},

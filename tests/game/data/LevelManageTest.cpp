@@ -21,8 +21,9 @@ class LevelManageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
-    dir = fs::temp_directory_path() / ("tp_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir =
+        fs::temp_directory_path() / ("tp_levels_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     previousRoot = tp::DataFolder::Root();
     tp::DataFolder::SetRoot(dir);

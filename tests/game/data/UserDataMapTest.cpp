@@ -41,7 +41,8 @@ class UserDataMapTest : public RecordTest {
     for (int k = 1; k <= pages; ++k) {
       std::string levels;
       for (int i = 1; i <= buttonsPerPage + (k == 1 ? 1 : 0); ++i)
-        levels += std::string(i > 1 ? "," : "") + R"({"name": "Level)" + std::to_string(i) + R"(", "children": [{"name": "Stars"}]})";
+        levels += std::string(i > 1 ? "," : "") + R"({"name": "Level)" + std::to_string(i) +
+                  R"(", "children": [{"name": "Stars"}]})";
       WritePage(k, R"({"name": "Map)" + std::to_string(k) + R"(", "space": "world", "root": {"name": "Map)" +
                        std::to_string(k) + R"(", "children": [{"name": "Lines", "children": [{"name": "Line1"}]},)" +
                        R"({"name": "LevelButtons", "children": [)" + levels + "]}]}}");

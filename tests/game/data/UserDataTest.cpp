@@ -66,16 +66,27 @@ TEST_F(UserDataTest, WritesLandUnderTheirExactKeys) {
       {[] { UserData::DB_SkillOpenState(PropsType::Volcano, true, true); }, "SkillOpenStateVolcano", "1"},
       {[] { UserData::DB_PlayArrowWarn(PropsType::Times, true, true); }, "PlayArrowWarn4", "1"},
       {[] { UserData::DB_SkillArrowWarn(PropsType::Wild, true, true); }, "SkillArrowWarn1", "1"},
-      {[] { GameManage::levelType(LevelType::UI1); UserData::DB_LevelStar(12, "1,0,1"); }, "LevelStarUI1_Star12", "\"1,0,1\""},
+      {[] {
+         GameManage::levelType(LevelType::UI1);
+         UserData::DB_LevelStar(12, "1,0,1");
+       },
+       "LevelStarUI1_Star12", "\"1,0,1\""},
       {[] { UserData::DB_LevelStar(LevelType::UI3, 7, "1,1,1"); }, "LevelStarUI3_Star7", "\"1,1,1\""},
       {[] { UserData::DB_LevelStar(LevelType::Gamel, 7, "1,1,1"); }, "LevelStar7", "\"1,1,1\""},
-      {[] { UserData::DB_MapLastLineIndex(1); UserData::DB_LevelRedStar(5, "0,1,0"); }, "LevelRedStarUI1" "5", "\"0,1,0\""},
+      {[] {
+         UserData::DB_MapLastLineIndex(1);
+         UserData::DB_LevelRedStar(5, "0,1,0");
+       },
+       "LevelRedStarUI1"
+       "5",
+       "\"0,1,0\""},
       {[] { UserData::DB_LevelRedStar(5, "0,1,0"); }, "LevelRedStar5", "\"0,1,0\""},
       {[] { UserData::DB_GuideMask(24, 1, true); }, "GuideMask24", "1"},
       {[] { UserData::DB_IsBuyMapLine(2, true, true); }, "IsBuyMapLine2", "1"},
       {[] { UserData::DB_WinActiveEndTime(4, true, 99); }, "Active4EndTime", "\"99\""},
       {[] { UserData::DB_GetTaskCompleteSchedule(3, "Win", true, 2); }, "GetTaskCompleteSchedule3Win", "2"},
-      {[] { UserData::DB_SetTaskCompleteScheduleLastPos(3, "Win", true, 1); }, "SetTaskCompleteScheduleLastPos3Win", "1"},
+      {[] { UserData::DB_SetTaskCompleteScheduleLastPos(3, "Win", true, 1); }, "SetTaskCompleteScheduleLastPos3Win",
+       "1"},
       {[] { UserData::DB_TaskOpenTypeState(8, "Streak", true, 1); }, "TaskOpenTypeState8Streak", "1"},
       {[] { UserData::DB_PHBRedStarCountPlay(true, 6); }, "PHBRedStarCount-100", "6"},
       {[] { UserData::DB_OnePlayLevel(2, true, true); }, "OnePlayLevel2", "1"},
@@ -85,7 +96,10 @@ TEST_F(UserDataTest, WritesLandUnderTheirExactKeys) {
       {[] { UserData::DB_AdwindowsUICount(2); }, "AdwindowsUICount20261223", "2"},
       {[] { UserData::DB_Shop01ActiveIsStart(true); }, "Shop01ActiveIsStart20261223", "1"},
       {[] { UserData::DB_Shop01ActiveEndTime(true, 5); }, "Shop01ActiveEndTimeEndTime20261223", "\"5\""},
-      {[] { UserData::DB_SetWeekPHBZeroStr(false, {3, 7}, true); }, "SetWeekPHBZeroStr", "\"3|7|\""},
+      {[] {
+         UserData::DB_SetWeekPHBZeroStr(false, {3, 7}, true);
+       },
+       "SetWeekPHBZeroStr", "\"3|7|\""},
       {[] { UserData::TestDay(-2); }, "TestDay", "-2"},
   };
   for (const auto& c : cases) {
@@ -191,7 +205,7 @@ TEST_F(UserDataTest, LevelFamilyDispatch) {
     int lastPass;      // GetLastPassLevel with DB_MapLastLineIndex 1
   };
   const Case cases[] = {
-      {0, "a", 0, 0, 10, 10}, {1, "b", 1, 1, 20, 20}, {2, "c", 2, 2, 10, 20},
+      {0, "a", 0, 0, 10, 10}, {1, "b", 1, 1, 20, 20},  {2, "c", 2, 2, 10, 20},
       {3, "d", 3, 3, 10, 20}, {4, "a", 3, -1, 10, 20}, {-1, "a", 3, -1, 10, 20},
   };
   for (const auto& c : cases) {
@@ -323,10 +337,14 @@ TEST_F(UserDataTest, BoosterSlotsFollowTheTableauHazards) {
   const Case cases[] = {
       {"no hazards", {K::Normal, K::NormalBonus, K::TikiRed}, {P::Coin2, P::Warn, P::Times}},
       {"one kind", {K::Normal, K::HazardDynamite, K::HazardDynamite}, {P::Coin2, P::Bomb, P::Times}},
-      {"cobwebs first, then fish", {K::HazardTrap, K::Normal, K::HazardShark, K::HazardTrap}, {P::Coin2, P::Cobweb, P::Fish}},
-      {"three kinds in first-seen order", {K::HazardShark, K::HazardDynamite, K::HazardShark, K::HazardTrap},
+      {"cobwebs first, then fish",
+       {K::HazardTrap, K::Normal, K::HazardShark, K::HazardTrap},
+       {P::Coin2, P::Cobweb, P::Fish}},
+      {"three kinds in first-seen order",
+       {K::HazardShark, K::HazardDynamite, K::HazardShark, K::HazardTrap},
        {P::Fish, P::Bomb, P::Cobweb}},
-      {"small fish and other hazards give nothing", {K::HazardSharkBait, K::HazardIce, K::HazardBigWave},
+      {"small fish and other hazards give nothing",
+       {K::HazardSharkBait, K::HazardIce, K::HazardBigWave},
        {P::Coin2, P::Warn, P::Times}},
   };
   for (const auto& c : cases) {
@@ -334,7 +352,8 @@ TEST_F(UserDataTest, BoosterSlotsFollowTheTableauHazards) {
     UserData::list_Props = {P::Bomb, P::Bomb, P::Bomb};
     UserData::RestPropsList(c.kinds);
     EXPECT_EQ(UserData::list_Props, c.slots) << c.what;
-    for (P p : {P::Bomb, P::Cobweb, P::Coin2, P::Fish, P::Times, P::Warn}) EXPECT_FALSE(UserData::IsUseProps(p)) << c.what;
+    for (P p : {P::Bomb, P::Cobweb, P::Coin2, P::Fish, P::Times, P::Warn})
+      EXPECT_FALSE(UserData::IsUseProps(p)) << c.what;
   }
 }
 

@@ -37,7 +37,8 @@ class EditorLayout : public LiveTableTest {
     for (const auto& e : fs::directory_iterator(TP_DATA_DIR))
       if (e.path().filename() != "resources") fs::create_directory_symlink(e.path(), data / e.path().filename());
     for (const auto& e : fs::directory_iterator(fs::path(TP_DATA_DIR) / "resources"))
-      if (e.path().filename() != "Level") fs::create_directory_symlink(e.path(), data / "resources" / e.path().filename());
+      if (e.path().filename() != "Level")
+        fs::create_directory_symlink(e.path(), data / "resources" / e.path().filename());
     std::ofstream(data / "resources" / "Level" / "5.txt")
         << LevelToEditor(LevelFile::Load(fs::path(TP_DATA_DIR) / "a" / "a001")).Write();
     tp::DataFolder::SetRoot(data);
@@ -77,7 +78,8 @@ TEST_F(EditorLayout, EverythingIsOnTheScreenAtEveryShape) {
       tp::Rect r = rectOf(b["path"]);
       EXPECT_TRUE(Inside(r, screen)) << b["path"];
     }
-    tp::Rect board = rectOf("EditorCanvas/Board"), strip = rectOf("EditorCanvas/Strip"), panel = rectOf("EditorCanvas/Panel");
+    tp::Rect board = rectOf("EditorCanvas/Board"), strip = rectOf("EditorCanvas/Strip"),
+             panel = rectOf("EditorCanvas/Panel");
     for (const tp::Rect& r : {board, strip, panel}) EXPECT_TRUE(Inside(r, screen));
     EXPECT_FALSE(Overlap(board, strip));
     EXPECT_FALSE(Overlap(board, panel));
@@ -90,7 +92,8 @@ TEST_F(EditorLayout, EverythingIsOnTheScreenAtEveryShape) {
     tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
     const fs::path dir = fs::path(TP_BINARY_DIR) / "test-output" / "editor";
     fs::create_directories(dir);
-    EXPECT_TRUE(renderer->SavePng(dir / ("three-peaks-" + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)) + ".png")));
+    EXPECT_TRUE(renderer->SavePng(
+        dir / ("three-peaks-" + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)) + ".png")));
   }
 }
 

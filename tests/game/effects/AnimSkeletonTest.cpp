@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 class AnimSkeletonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("animskeleton-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("animskeleton-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "AnimAndroid");
     tp::DataFolder::SetRoot(dir_);
     AnimSkeleton::ResetForTests();

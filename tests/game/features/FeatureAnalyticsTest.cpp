@@ -25,9 +25,15 @@ TEST_F(FeatureAnalyticsTest, EachPaymentReportsOneResourceEvent) {
   };
   const SignInDay day1 = SignIn::Day(0);
   const Case cases[] = {
-      {"sign-in day 1", [] { SignIn::Claim(); }, {1, std::string("金币"), day1.count, std::string("签到"), std::string("0")}, 1},
+      {"sign-in day 1",
+       [] { SignIn::Claim(); },
+       {1, std::string("金币"), day1.count, std::string("签到"), std::string("0")},
+       1},
       {"second sign-in the same day", [] { SignIn::Claim(); }, {}, 0},
-      {"gift", [] { FreeCoins::TakeGift(1200); }, {1, std::string("金币"), 1200, std::string("免费奖励"), std::string("0")}, 1},
+      {"gift",
+       [] { FreeCoins::TakeGift(1200); },
+       {1, std::string("金币"), 1200, std::string("免费奖励"), std::string("0")},
+       1},
       {"gift refused", [] { FreeCoins::TakeGift(1200); }, {}, 0},
       {"paid spin",
        [this] {
@@ -35,7 +41,8 @@ TEST_F(FeatureAnalyticsTest, EachPaymentReportsOneResourceEvent) {
          Frames(2);
          ZhuanPan::instance->Click();
        },
-       {0, std::string("金币"), 2500, std::string("转盘"), std::string("0")}, 2},
+       {0, std::string("金币"), 2500, std::string("转盘"), std::string("0")},
+       2},
   };
   ASSERT_FALSE(day1.IsBox());
   for (const Case& c : cases) {

@@ -28,8 +28,8 @@ TEST_F(FreeCoinsTest, TimersGrowTheAmountAndReadyOnlyAfterTheirInterval) {
     int amount;
   };
   // A gift of 2000 every 20 minutes.
-  for (const Case& c : {Case{600, false, "10:00", 1000}, Case{1199, false, "00:01", 1998}, Case{1200, true, "COLLECT", 2000},
-                        Case{-3600, false, "80:00", 0}}) {
+  for (const Case& c : {Case{600, false, "10:00", 1000}, Case{1199, false, "00:01", 1998},
+                        Case{1200, true, "COLLECT", 2000}, Case{-3600, false, "80:00", 0}}) {
     const FreeTimer t = FreeCoins::Timer(100000, 100000 + c.sinceLast, 1200, 2000, "COLLECT");
     EXPECT_EQ(t.ready, c.ready) << c.sinceLast;
     EXPECT_EQ(t.label, c.label) << c.sinceLast;
@@ -47,7 +47,8 @@ TEST_F(FreeCoinsTest, AGiftIsRefusedBeforeTwentyMinutesAndPaidOnceAfter) {
     int minutes;  // from the first gift
     bool pays;
   };
-  for (const Step& s : {Step{19, false}, Step{-30, false}, Step{20, true}, Step{20, false}, Step{300, true}, Step{301, false}}) {
+  for (const Step& s :
+       {Step{19, false}, Step{-30, false}, Step{20, true}, Step{20, false}, Step{300, true}, Step{301, false}}) {
     SetLocal(0, 12 * 3600 + s.minutes * 60);
     const int before = UserData::DB_Coin();
     EXPECT_EQ(FreeCoins::TakeGift(1500), s.pays) << s.minutes;

@@ -100,19 +100,24 @@ TEST_F(Leaderboard, ClockMovesNeverPayAWeekOrADailyGiftTwice) {
       {"a day back after the week paid",
        {"2026-12-23T10:00:00+01:00", "2026-12-30T10:00:00+01:00", "2026-12-29T10:00:00+01:00",
         "2026-12-30T10:00:00+01:00"},
-       1, 1},
+       1,
+       1},
       {"across Sunday midnight, back and over again",
        {"2026-12-23T10:00:00+01:00", "2026-12-26T23:59:30+01:00", "2026-12-27T00:00:30+01:00",
         "2026-12-26T23:59:00+01:00", "2026-12-27T00:01:00+01:00"},
-       1, 2},
+       1,
+       2},
       // Summer time ends at the Sunday midnight: the local clock falls back to Saturday 23:30.
       {"summer time ending at Sunday midnight",
        {"2026-12-23T10:00:00+01:00", "2026-12-26T23:30:00+01:00", "2026-12-27T00:30:00+01:00",
         "2026-12-26T23:30:00+00:00", "2026-12-27T00:30:00+00:00"},
-       1, 2},
+       1,
+       2},
       // Summer time starts at the Sunday midnight: the local clock skips from 23:59 to 01:00.
       {"summer time starting at Sunday midnight",
-       {"2026-12-23T10:00:00+01:00", "2026-12-26T23:59:00+01:00", "2026-12-27T01:00:00+02:00"}, 1, 2},
+       {"2026-12-23T10:00:00+01:00", "2026-12-26T23:59:00+01:00", "2026-12-27T01:00:00+02:00"},
+       1,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

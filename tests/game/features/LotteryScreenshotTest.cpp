@@ -41,8 +41,8 @@ TEST_F(LotteryScreenshotTest, LotteryMidGameAndAfterTheEndMark) {
   Frames(2);
   LotteryManage* m = LotteryManage::instance.Get();
   ASSERT_TRUE(m);
-  m->selectedRewardSequence.rewardSequence = {{0, 500}, {1, 1}, {0, 1000}, {4, 0}, {0, 200},
-                                              {9, 1}, {0, 300}, {13, 1}, {0, 2000}, {4, 0}};
+  m->selectedRewardSequence.rewardSequence = {{0, 500}, {1, 1},   {0, 1000}, {4, 0},    {0, 200},
+                                              {9, 1},   {0, 300}, {13, 1},   {0, 2000}, {4, 0}};
   Seconds(3);
   m->CardClick(2);
   m->CardClick(6);
@@ -69,7 +69,8 @@ TEST_F(LotteryScreenshotTest, EachEventWindow) {
       {"event1", [] { MyUiManager::OpenUI<Active1UI>(); }},
       {"event2", [] { MyUiManager::OpenUI<Active2UI>(); }},
       {"event3", [] { MyUiManager::OpenUI<Active3UI>(); }},
-      {"event4_running", [] {
+      {"event4_running",
+       [] {
          ASSERT_TRUE(Events::Join(4));
          UserData::DB_WinActive4TargetCount(1);
          MyUiManager::OpenUI<Active4UI>();

@@ -48,10 +48,12 @@ TEST_F(LotteryTest, EachRewardTypeGivesItsItemAndARandomBoosterFallsBackWhenNoSk
     LotteryRewardType type;
     PropsType props;
   };
-  for (const Case& c : {Case{LotteryRewardType::Coins, PropsType::Coins}, Case{LotteryRewardType::Wild, PropsType::Wild},
-                        Case{LotteryRewardType::GEM, PropsType::Wild}, Case{LotteryRewardType::RedStarBooster, PropsType::Coin2},
-                        Case{LotteryRewardType::FreeplayTimer, PropsType::Times},
-                        Case{LotteryRewardType::VolcanoCard, PropsType::Volcano}, Case{LotteryRewardType::FreePlay, PropsType::FreePlay}})
+  for (const Case& c :
+       {Case{LotteryRewardType::Coins, PropsType::Coins}, Case{LotteryRewardType::Wild, PropsType::Wild},
+        Case{LotteryRewardType::GEM, PropsType::Wild}, Case{LotteryRewardType::RedStarBooster, PropsType::Coin2},
+        Case{LotteryRewardType::FreeplayTimer, PropsType::Times},
+        Case{LotteryRewardType::VolcanoCard, PropsType::Volcano},
+        Case{LotteryRewardType::FreePlay, PropsType::FreePlay}})
     EXPECT_EQ(GetProps(static_cast<int>(c.type), random), c.props) << static_cast<int>(c.type);
   EXPECT_EQ(GetProps(42, random), PropsType::FreePlay);
   for (int i = 0; i < 30; ++i) {
@@ -61,7 +63,8 @@ TEST_F(LotteryTest, EachRewardTypeGivesItsItemAndARandomBoosterFallsBackWhenNoSk
   UserData::DB_SkillOpenState(PropsType::Bomb, true, true);
   for (int i = 0; i < 30; ++i) {
     const PropsType p = GetProps(static_cast<int>(LotteryRewardType::RandomBooster), random);
-    EXPECT_TRUE(p == PropsType::Bomb || p == PropsType::Coin2 || p == PropsType::Times || p == PropsType::Warn) << Name(p);
+    EXPECT_TRUE(p == PropsType::Bomb || p == PropsType::Coin2 || p == PropsType::Times || p == PropsType::Warn)
+        << Name(p);
   }
 }
 

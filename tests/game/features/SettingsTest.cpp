@@ -23,9 +23,9 @@ TEST_F(Settings, FaceSpritesSwapBetweenTheTwoAndFourColourSetsOnly) {
     const char* to;
   };
   const Case cases[] = {
-      {"cards/face_12", true, "cards4/face4_12"},    {"cards4/face4_12", false, "cards/face_12"},
+      {"cards/face_12", true, "cards4/face4_12"},       {"cards4/face4_12", false, "cards/face_12"},
       {"cards/coinface_3", true, "cards4/coinface4_3"}, {"cards/face_12", false, "cards/face_12"},
-      {"cards/golden", true, "cards/golden"},       {"cards/back", false, "cards/back"},
+      {"cards/golden", true, "cards/golden"},           {"cards/back", false, "cards/back"},
   };
   for (const Case& c : cases) EXPECT_EQ(PlayerOptions::FaceSpriteName(c.from, c.four), c.to) << c.from;
 }

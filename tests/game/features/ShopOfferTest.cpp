@@ -1,6 +1,7 @@
 // The limited-time offer across the hour and the day, its window (prices, countdown, the first
 // product hidden once bought today, closing itself when the hour is over), the seasonal pair,
-// the window that sells a map line, and pictures of the offer windows (build folder: test-output/features/shop01.png ...).
+// the window that sells a map line, and pictures of the offer windows (build folder: test-output/features/shop01.png
+// ...).
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Button.h"
@@ -32,7 +33,7 @@ TEST_F(ShopOfferTest, TheOfferRunsOneHourADayFromItsFirstStartThatDay) {
     int seconds;    // into that local day
     bool runTimer;  // the map's timer runs first
     bool on;
-    int64_t left;   // when on
+    int64_t left;  // when on
   };
   struct Case {
     const char* what;
@@ -126,7 +127,9 @@ TEST_F(ShopOfferTest, TheLineWindowSellsItsLineAndClosesOnceTheStoreConfirms) {
     const char* product;
     const char* coins;
   };
-  const Case cases[] = {{1, "varnel.tripeaks.open.1", "5000"}, {2, "varnel.tripeaks.open.2", "10000"}, {3, "varnel.tripeaks.open.3", "15000"}};
+  const Case cases[] = {{1, "varnel.tripeaks.open.1", "5000"},
+                        {2, "varnel.tripeaks.open.2", "10000"},
+                        {3, "varnel.tripeaks.open.3", "15000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     SDKVarnel::Instance->SDK_SetPrices(SimNativeHost::PriceList());
@@ -156,7 +159,9 @@ TEST_F(ShopOfferTest, Screenshots) {
   for (const char* window : {"Shop01WindowsUI", "Shop02WindowsUI", "GOShopTipUI", "buy5endUI", "BuyMapUI"}) {
     SCOPED_TRACE(window);
     const std::string name = window;
-    MyUIBase* w = MyUiManager::OpenUIWindow(window, name == "buy5endUI" ? UIArgs{6000} : name == "BuyMapUI" ? UIArgs{2} : UIArgs{});
+    MyUIBase* w = MyUiManager::OpenUIWindow(window, name == "buy5endUI"  ? UIArgs{6000}
+                                                    : name == "BuyMapUI" ? UIArgs{2}
+                                                                         : UIArgs{});
     ASSERT_NE(w, nullptr);
     Seconds(1);
     Picture(window);

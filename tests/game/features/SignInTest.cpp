@@ -78,7 +78,8 @@ TEST_F(SignInTest, CountdownRunsToTheNextLocalMidnight) {
     int secondsOfDay;
     const char* shown;
   };
-  for (const Case& c : {Case{23 * 3600 + 59 * 60 + 30, "00:00:30"}, Case{0, "24:00:00"}, Case{13 * 3600 + 1, "10:59:59"}}) {
+  for (const Case& c :
+       {Case{23 * 3600 + 59 * 60 + 30, "00:00:30"}, Case{0, "24:00:00"}, Case{13 * 3600 + 1, "10:59:59"}}) {
     EXPECT_EQ(SignIn::CountdownAt(c.secondsOfDay), c.shown);
     SetLocal(2, c.secondsOfDay);
     EXPECT_EQ(SignIn::Countdown(), c.shown);
@@ -137,8 +138,8 @@ TEST_F(SignInTest, ARecordBatchLeftHalfWrittenIsFinishedOnceAtTheNextStart) {
   UserData::DB_Coin(700);
   UserData::DB_Props(PropsType::Wild, 2);
   // What a claim writes first, before a kill stops it.
-  tp::PreferenceStore::Current().SetString(RecordBatch::kJournalKey,
-                                           R"([{"k":"Coin","v":1200},{"k":"Props_Wild","v":3},{"k":"QianDaoNumber","v":4}])");
+  tp::PreferenceStore::Current().SetString(
+      RecordBatch::kJournalKey, R"([{"k":"Coin","v":1200},{"k":"Props_Wild","v":3},{"k":"QianDaoNumber","v":4}])");
   RecordBatch::Recover();
   RecordBatch::Recover();
   EXPECT_EQ(UserData::DB_Coin(), 1200);

@@ -93,8 +93,7 @@ TEST_F(TaskTest, OpeningConditionsOpenTheirTasksWhenTheCounterReachesTheThreshol
        [](TaskControl& t) { t.SameLevelContinuousBuyMoreCard(); }, 2},
       {"purchases ever", 33, [](int v) { UserData::DB_TotalBuyMoreCard(v); },
        [](TaskControl& t) { t.SameLevelContinuousBuyMoreCard(); }, 5},
-      {"coins under twice the entry cost", 34,
-       [](int v) { UserData::DB_Coin(v == 2 ? 1999 : 2000); },
+      {"coins under twice the entry cost", 34, [](int v) { UserData::DB_Coin(v == 2 ? 1999 : 2000); },
        [](TaskControl& t) { t.WinCurrentCoinUnderNextCoin(); }, 2},
   };
   GameManage::entryCost = 1000;

@@ -33,7 +33,8 @@ TEST_F(WheelTest, EverySegmentRestsUnderThePointerAtItsAngleAfterItsStopTime) {
     int id;
     float stopSeconds;
   };
-  for (const Case& c : {Case{0, 2.5f}, Case{3, 2.98f}, Case{9, 3.94f}}) EXPECT_NEAR(ZhuanPan::StopSeconds(c.id), c.stopSeconds, 1e-4);
+  for (const Case& c : {Case{0, 2.5f}, Case{3, 2.98f}, Case{9, 3.94f}})
+    EXPECT_NEAR(ZhuanPan::StopSeconds(c.id), c.stopSeconds, 1e-4);
   for (int id = 0; id < 10; ++id)
     for (int turns : {-3, 0, 2}) EXPECT_EQ(ZhuanPan::SegmentAt(ZhuanPan::RestAngle(id) + 360.0f * turns), id);
 }

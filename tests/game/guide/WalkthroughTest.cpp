@@ -109,12 +109,9 @@ TEST_F(Walkthrough, GuideScreensAsPictures) {
     bool redCard;    // turn a red stock card first
   };
   const Case cases[] = {
-      {"intro-cobweb", 10, K::None, -2.5, false},
-      {"intro-fish", 19, K::None, -2.5, false},
-      {"intro-bomb", 28, K::None, -2.2, false},
-      {"gift-cobweb", 11, K::Cobweb, 0.5, false},
-      {"wild-gift", 3, K::None, 0.5, false},
-      {"volcano-gift", 24, K::None, 0.5, false},
+      {"intro-cobweb", 10, K::None, -2.5, false}, {"intro-fish", 19, K::None, -2.5, false},
+      {"intro-bomb", 28, K::None, -2.2, false},   {"gift-cobweb", 11, K::Cobweb, 0.5, false},
+      {"wild-gift", 3, K::None, 0.5, false},      {"volcano-gift", 24, K::None, 0.5, false},
       {"red-card", 5, K::None, 0.5, true},
   };
   for (const Case& c : cases) {

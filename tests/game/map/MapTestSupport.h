@@ -2,8 +2,8 @@
 // nodes each (page 1: levels 1-3, page 2: levels 4-6) on a page 19.2 wide and 32.4 tall, and
 // the map scene registered. The screen is 1280x720.
 #pragma once
-#include "game/features/signin/SignIn.h"
 #include <fstream>
+#include "game/features/signin/SignIn.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,14 +26,20 @@ inline nlohmann::json FixturePage(int page) {
   const float ys[3] = {-12, 0, 12};
   for (int i = 1; i <= 3; ++i) {
     nlohmann::json stars = {{"name", "Stars"}, {"type", "node"}, {"children", nlohmann::json::array()}};
-    nlohmann::json red = {{"name", "RedStars"}, {"type", "node"}, {"active", false}, {"children", nlohmann::json::array()}};
+    nlohmann::json red = {{"name", "RedStars"},
+                          {"type", "node"},
+                          {"active", false},
+                          {"children", nlohmann::json::array()}};
     for (int j = 1; j <= 3; ++j) {
-      nlohmann::json star = {{"name", "Star" + std::to_string(j)}, {"type", "node"},
+      nlohmann::json star = {{"name", "Star" + std::to_string(j)},
+                             {"type", "node"},
                              {"children", {{{"name", "Star"}, {"type", "node"}, {"active", false}}}}};
       stars["children"].push_back(star);
       red["children"].push_back(star);
     }
-    buttons.push_back({{"name", "Level" + std::to_string(i)}, {"type", "node"}, {"pos", {i == 2 ? 3 : -3, ys[i - 1]}},
+    buttons.push_back({{"name", "Level" + std::to_string(i)},
+                       {"type", "node"},
+                       {"pos", {i == 2 ? 3 : -3, ys[i - 1]}},
                        {"scale", {3, 3}},
                        {"children", {{{"name", "LevelText"}, {"type", "text"}, {"text", "0"}}, stars, red}}});
     if (i < 3) lines.push_back({{"name", "Line" + std::to_string(i)}, {"type", "node"}});
@@ -57,7 +63,8 @@ class MapTest : public uitest::UiTest {
     tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, UserData::GetNowDay());
     const fs::path dir = ScratchData() / "resources" / "Prefab" / "Map0";
     fs::create_directories(dir);
-    for (int page = 1; page <= 2; ++page) std::ofstream(dir / ("Map" + std::to_string(page) + ".json")) << FixturePage(page).dump();
+    for (int page = 1; page <= 2; ++page)
+      std::ofstream(dir / ("Map" + std::to_string(page) + ".json")) << FixturePage(page).dump();
     tp::Screen::SetOverride({1280, 720});
     tp::Input::Reset();
     tp::SceneRenderer::InstallRaycasters();

@@ -63,7 +63,7 @@ TEST_F(PlayUITest, PlayPaysWithATicketOrTheCostAndNeverWithout) {
     EXPECT_EQ(Cost(ui), c.label);
     ui->ClickPlayer();
     ui->ClickPlayer();  // a double tap
-    Seconds(2.2);  // the level loads under the transition's cover, which is gone after 2.05 s
+    Seconds(2.2);       // the level loads under the transition's cover, which is gone after 2.05 s
     EXPECT_EQ(UserData::DB_Coin(), c.coinsAfter);
     EXPECT_EQ(UserData::DB_Props(PropsType::FreePlay), c.ticketsAfter);
     EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.starts ? "GameScene" : "MainScene");

@@ -26,8 +26,17 @@ Bytes Encode(int w, int h, bool png) {
 
 // A JPEG that is only markers up to a frame header declaring w x h.
 Bytes JpegHeaderOnly(int w, int h) {
-  return {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x0B, 0x08,
-          uint8_t(h >> 8), uint8_t(h), uint8_t(w >> 8), uint8_t(w), 0x01, 0x01, 0x11, 0x00};
+  return {0xFF,       0xD8,
+          0xFF,       0xE0,
+          0x00,       0x04,
+          0x00,       0x00,
+          0xFF,       0xC0,
+          0x00,       0x0B,
+          0x08,       uint8_t(h >> 8),
+          uint8_t(h), uint8_t(w >> 8),
+          uint8_t(w), 0x01,
+          0x01,       0x11,
+          0x00};
 }
 
 TEST(PictureDecoderTest, OnlySmallValidPngAndJpegAreDecoded) {

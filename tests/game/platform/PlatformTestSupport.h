@@ -3,8 +3,8 @@
 // recording fake host in Android mode or no host on a plain desktop build. The reward window
 // and the notice are recorded instead of opened, unless a test asks for the real windows.
 #pragma once
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,7 +87,9 @@ inline std::vector<std::pair<std::string, std::string>> Fields(const std::string
 class BridgeTest : public ::testing::Test {
  protected:
   // android: the fake host on Android (not a development build); else no host, desktop build.
-  void StartBridge(bool android) { StartBridge(android ? PlatformKind::Android : PlatformKind::Other, android, !android); }
+  void StartBridge(bool android) {
+    StartBridge(android ? PlatformKind::Android : PlatformKind::Other, android, !android);
+  }
   void StartBridge(PlatformKind platform, bool withHost, bool developmentBuild) {
     tp::PreferenceStore::Install(std::make_unique<tp::MemoryStore>());
     tp::Clock::SetManual(kStartMs, kLocalOffset);

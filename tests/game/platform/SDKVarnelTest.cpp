@@ -1,7 +1,7 @@
 // The bridge against the recording fake host in Android mode and with no host on a desktop
 // build: advertisements, purchases, prices, the social account, the log lines and bad input.
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -105,7 +105,8 @@ TEST_F(BridgeTest, VideoFlowPaysThePlacementAskedForOrWarnsWhenNotReady) {
       bridge->ShowVideoAd(placement);
       EXPECT_EQ(bridge->lastid, placement);
       using E = std::pair<std::string, std::string>;
-      EXPECT_EQ(Entries(), (std::vector<E>{{"showvideo1", placement}, {ready ? "showvideo2" : "showvideo0", placement}}));
+      EXPECT_EQ(Entries(),
+                (std::vector<E>{{"showvideo1", placement}, {ready ? "showvideo2" : "showvideo0", placement}}));
       EXPECT_EQ(CallCount("ShowVideoVarnel"), ready ? 1u : 0u);
       EXPECT_EQ(warnings, ready ? std::vector<std::string>{} : std::vector<std::string>{"Ad loading..."});
       if (ready) {
@@ -167,7 +168,10 @@ TEST_F(BridgeTest, PurchaseGrantsTheShopRowOfTheProduct) {
        {{PropsType::Coins, 20000}, {PropsType::Wild, 5}, {PropsType::Times, 4}},
        {{"金币", 20000}, {"Wild", 5}, {"Times", 4}},
        0},
-      {"varnel.tripeaks.christmas.2", {{PropsType::Coins, 50000}, {PropsType::Wild, 10}}, {{"金币", 50000}, {"Wild", 10}}, 0},
+      {"varnel.tripeaks.christmas.2",
+       {{PropsType::Coins, 50000}, {PropsType::Wild, 10}},
+       {{"金币", 50000}, {"Wild", 10}},
+       0},
       {"varnel.tripeaks.open.1", {{PropsType::Coins, 800}}, {{"金币", 800}}, 1},
   };
   for (const Case& c : cases) {
@@ -194,7 +198,8 @@ TEST_F(BridgeTest, PurchaseGrantsTheShopRowOfTheProduct) {
     auto native = host->CallsOf("AaddResourceEventWithFlowType");
     ASSERT_EQ(native.size(), c.events.size());
     for (size_t i = 0; i < c.events.size(); ++i)
-      EXPECT_EQ(native[i].args, (HostArgs{1, c.events[i].currency, c.events[i].amount, std::string("内购"), std::string(c.sku)}));
+      EXPECT_EQ(native[i].args,
+                (HostArgs{1, c.events[i].currency, c.events[i].amount, std::string("内购"), std::string(c.sku)}));
     for (int line = 1; line <= 3; ++line) EXPECT_EQ(UserData::DB_IsBuyMapLine(line), line == c.lineOpened);
     EXPECT_EQ(linesTold, c.lineOpened ? std::vector<int>{c.lineOpened} : std::vector<int>{});
     TearDown();
@@ -270,7 +275,11 @@ TEST_F(BridgeTest, PurchaseSuccessPaysOnlyWhatWasAskedForAndOnlyOnce) {
       {"a success for another product", {{kPay, wild}, {kSuccess, coins}}, 0, 0, {wild}},
       {"a success after the failure", {{kPay, coins}, {kFailure, coins}, {kSuccess, coins}}, 0, 0, {}},
       {"a late success after a restart", {{kPay, coins}, {kRestart, ""}, {kSuccess, coins}}, 5000, 1, {}},
-      {"bought twice", {{kPay, coins}, {kPay, coins}, {kSuccess, coins}, {kSuccess, coins}, {kSuccess, coins}}, 10000, 2, {}},
+      {"bought twice",
+       {{kPay, coins}, {kPay, coins}, {kSuccess, coins}, {kSuccess, coins}, {kSuccess, coins}},
+       10000,
+       2,
+       {}},
       {"an unknown product", {{kPay, "no.such.product"}, {kSuccess, "no.such.product"}}, 0, 0, {}},
   };
   for (const Case& c : cases) {
@@ -294,8 +303,9 @@ TEST_F(BridgeTest, AGrantCutShortByAKillLandsOnceAtTheNextStart) {
   StartBridge(true);
   bridge->Pay("varnel.tripeaks.open.1");
   // The run died with the grant written whole to the journal but not yet applied.
-  Prefs().SetString(RecordBatch::kJournalKey,
-                    R"([{"k":"payremenber","v":1},{"k":"Coin","v":10800},{"k":"IsBuyMapLine1","v":1},{"k":"PendingPurchases","v":""}])");
+  Prefs().SetString(
+      RecordBatch::kJournalKey,
+      R"([{"k":"payremenber","v":1},{"k":"Coin","v":10800},{"k":"IsBuyMapLine1","v":1},{"k":"PendingPurchases","v":""}])");
   Restart();
   EXPECT_EQ(UserData::DB_Coin(), 10800);
   EXPECT_TRUE(UserData::DB_IsBuyMapLine(1));
@@ -327,7 +337,7 @@ TEST_F(BridgeTest, SetPricesStoresWellFormedEntriesOfOurProductsOnly) {
       {"varnel.tripeaks.coins.1#€2,29|x|", "€2,29"},
       {"", "$..."},
       {"|||", "$..."},
-      {"varnel.tripeaks.coins.1", "$..."},  // no "#"
+      {"varnel.tripeaks.coins.1", "$..."},   // no "#"
       {"varnel.tripeaks.coins.1#", "$..."},  // an empty label reads as unknown
       {"x#1|abcd#2|varnel.tripeaks.coins.1#A#B|", "A"},
   };
@@ -356,7 +366,8 @@ TEST_F(BridgeTest, SetPricesCannotWriteOtherPreferenceKeys) {
 
 TEST_F(BridgeTest, AccountInfoUnescapesItsFieldsAndIgnoresShortPayloads) {
   StartBridge(true);
-  host->Fire("SDKFBinfo", "1234-AnnVarnelMarie-unused-https@//pics.example/aVarnelb.jpg-https@//social.example/AnnVarnelMarie");
+  host->Fire("SDKFBinfo",
+             "1234-AnnVarnelMarie-unused-https@//pics.example/aVarnelb.jpg-https@//social.example/AnnVarnelMarie");
   EXPECT_EQ(Prefs().GetString("SDKFBFID"), "1234");
   EXPECT_EQ(Prefs().GetString("SDKFBname"), "Ann-Marie");
   EXPECT_EQ(Prefs().GetString("SDKFBFImage"), "https@//pics.example/a-b.jpg");
@@ -406,13 +417,23 @@ void CheckLogLines(BridgeTest& t, SDKVarnel& bridge, const std::function<std::ve
   const std::vector<Case> cases{
       {"gain",
        [&] { bridge.AaddResourceEventWithFlowType(1, "金币", 250, "任务", "7"); },
-       {{"ALIType", "ResourceData"}, {"thisState", "获得"}, {"currencys", "金币"}, {"amount", "250"},
-        {"currencys", "金币"}, {"itemType", "任务"}, {"itemid", "7"}},
+       {{"ALIType", "ResourceData"},
+        {"thisState", "获得"},
+        {"currencys", "金币"},
+        {"amount", "250"},
+        {"currencys", "金币"},
+        {"itemType", "任务"},
+        {"itemid", "7"}},
        {}},
       {"spend",
        [&] { bridge.AaddResourceEventWithFlowType(0, "FreePlay", 1, "玩", "Lv.12"); },
-       {{"ALIType", "ResourceData"}, {"thisState", "消耗"}, {"currencys", "FreePlay"}, {"amount", "1"},
-        {"currencys", "FreePlay"}, {"itemType", "玩"}, {"itemid", "Lv.12"}},
+       {{"ALIType", "ResourceData"},
+        {"thisState", "消耗"},
+        {"currencys", "FreePlay"},
+        {"amount", "1"},
+        {"currencys", "FreePlay"},
+        {"itemType", "玩"},
+        {"itemid", "Lv.12"}},
        {}},
       {"named entry",
        [&] { bridge.Upmylog("PlayUI_NoCoins", 12); },
@@ -421,23 +442,43 @@ void CheckLogLines(BridgeTest& t, SDKVarnel& bridge, const std::function<std::ve
       // The entered line keeps its odd "score:0 | " field as it has always been sent.
       {"entered, line b",
        [&] { bridge.GAengterlevel(5, 1234, LevelType::UI1); },
-       {{"ALIType", "LevelDataA"}, {"thisState", enter}, {"level", "219"}, {"score", "0 "},
-        {" thislevelusegold", "0"}, {"shengyucard", "0"}, {"ingamegold", "1234"}},
+       {{"ALIType", "LevelDataA"},
+        {"thisState", enter},
+        {"level", "219"},
+        {"score", "0 "},
+        {" thislevelusegold", "0"},
+        {"shengyucard", "0"},
+        {"ingamegold", "1234"}},
        {}},
       {"won, line c",
        [&] { bridge.GACompletelevel(12, 300, 40, 6, 1234, LevelType::UI2); },
-       {{"ALIType", "LevelDataC"}, {"thisState", win}, {"level", "426"}, {"score", "300"},
-        {"thislevelusegold", "40"}, {"shengyucard", "6"}, {"ingamegold", "1234"}},
+       {{"ALIType", "LevelDataC"},
+        {"thisState", win},
+        {"level", "426"},
+        {"score", "300"},
+        {"thislevelusegold", "40"},
+        {"shengyucard", "6"},
+        {"ingamegold", "1234"}},
        {}},
       {"lost, line d",
        [&] { bridge.GAFaillevel(7, 90, 20, 0, 1234, LevelType::UI3); },
-       {{"ALIType", "LevelDataD"}, {"thisState", fail}, {"level", "571"}, {"score", "90"},
-        {"thislevelusegold", "20"}, {"shengyucard", "0"}, {"ingamegold", "1234"}},
+       {{"ALIType", "LevelDataD"},
+        {"thisState", fail},
+        {"level", "571"},
+        {"score", "90"},
+        {"thislevelusegold", "20"},
+        {"shengyucard", "0"},
+        {"ingamegold", "1234"}},
        {}},
       {"won, line a",
        [&] { bridge.GACompletelevel(20, 5, 1, 2, 1234, LevelType::Gamel); },
-       {{"ALIType", "LevelDataA"}, {"thisState", win}, {"level", "20"}, {"score", "5"},
-        {"thislevelusegold", "1"}, {"shengyucard", "2"}, {"ingamegold", "1234"}},
+       {{"ALIType", "LevelDataA"},
+        {"thisState", win},
+        {"level", "20"},
+        {"score", "5"},
+        {"thislevelusegold", "1"},
+        {"shengyucard", "2"},
+        {"ingamegold", "1234"}},
        {}},
   };
   const std::string regtime = std::to_string(kStartMs / 1000);
@@ -449,7 +490,10 @@ void CheckLogLines(BridgeTest& t, SDKVarnel& bridge, const std::function<std::ve
     auto lines = sent();
     ASSERT_EQ(lines.size(), before + 1);
     FieldList expected = c.head;
-    FieldList tail{{"maxid", "60"}, {"nowgold", "1234"}, {"regtime", regtime}, {"regday", "20260310"},
+    FieldList tail{{"maxid", "60"},
+                   {"nowgold", "1234"},
+                   {"regtime", regtime},
+                   {"regday", "20260310"},
                    {"LOGID", "dev7" + std::to_string(UserData::GetNowTime()) + "-" + std::to_string(logNumber++)}};
     expected.insert(expected.end(), tail.begin(), tail.end());
     expected.insert(expected.end(), c.after.begin(), c.after.end());
@@ -467,7 +511,8 @@ TEST_F(BridgeTest, LogLinesFieldByFieldOnAndroidAndOnDesktop) {
     UserData::DB_PassLevel(60);
     UserData::DB_Coin(1234);
     bridge->Receive("setUIDDEVID", "dev7");
-    CheckLogLines(*this, *bridge, [this] { return Sent(); }, android);
+    CheckLogLines(
+        *this, *bridge, [this] { return Sent(); }, android);
     TearDown();
   }
 }

@@ -110,7 +110,8 @@ TEST_F(Hazard, BombRingEmptiesAfterFifteenHundredFramesOnlyWhileFaceUp) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
-    std::vector<Slot> slots{{0, -0.3f, {}, FaceValue::Two, Suit::Club, K::Bomb}, {3, 0, {}, FaceValue::Queen, Suit::Club}};
+    std::vector<Slot> slots{{0, -0.3f, {}, FaceValue::Two, Suit::Club, K::Bomb},
+                            {3, 0, {}, FaceValue::Queen, Suit::Club}};
     if (c.covered) {
       slots[0].up = {2};
       slots.push_back({0, 0.3f, {}, FaceValue::Queen, Suit::Heart});
@@ -188,8 +189,9 @@ TEST_F(Hazard, RemoversClearOnlyUncoveredHazardsOfTheirKind) {
     K webKind;              // the loose cobweb card afterwards
   };
   // Slot 0 a loose cobweb, 1 a loose bomb, 2 a loose small fish, 3 a bomb under slot 4.
-  for (const Case& c : {Case{PropsType::Cobweb, {0, 1, 2, 3, 4}, K::None}, Case{PropsType::Bomb, {0, 2, 3, 4}, K::Cobweb},
-                        Case{PropsType::Fish, {0, 1, 3, 4}, K::Cobweb}}) {
+  for (const Case& c :
+       {Case{PropsType::Cobweb, {0, 1, 2, 3, 4}, K::None}, Case{PropsType::Bomb, {0, 2, 3, 4}, K::Cobweb},
+        Case{PropsType::Fish, {0, 1, 3, 4}, K::Cobweb}}) {
     SCOPED_TRACE(std::string(Name(c.prop)));
     TearDown();
     SetUp();
@@ -229,7 +231,8 @@ TEST_F(Hazard, HintTimersFollowTheHintPropAndTheLevelsPassed) {
     SetUp();
     UserData::DB_PassLevel(c.passLevel);
     UserData::dic[PropsType::Warn] = c.hintProp;
-    Start({{-1, 0, {}, FaceValue::Eight, Suit::Club}, {1, 0, {}, FaceValue::Nine, Suit::Club},
+    Start({{-1, 0, {}, FaceValue::Eight, Suit::Club},
+           {1, 0, {}, FaceValue::Nine, Suit::Club},
            {3, 0, {}, FaceValue::King, Suit::Club}});
     Run("tap card 0");
     Run("advance 0.45");  // the flight ends: the timers restart here

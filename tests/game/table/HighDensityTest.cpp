@@ -58,7 +58,8 @@ TEST_F(HighDensity, ACardIndexGlyphCoversTwiceTheSizeAtTwiceTheResolution) {
     const tp::Vec2 a = cam->WorldToScreen({w.x, w.y + w.h, 0}), b = cam->WorldToScreen({w.x + w.w, w.y, 0});
     auto renderer = tp::Renderer::Headless(int(sizes[i].x), int(sizes[i].y));
     tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
-    const fs::path out = fs::path(TP_BINARY_DIR) / "test-output" / "table" / ("density_" + std::to_string(int(sizes[i].x)) + ".png");
+    const fs::path out =
+        fs::path(TP_BINARY_DIR) / "test-output" / "table" / ("density_" + std::to_string(int(sizes[i].x)) + ".png");
     fs::create_directories(out.parent_path());
     EXPECT_TRUE(renderer->SavePng(out));
     SDL_Surface* s = renderer->ReadPixels();

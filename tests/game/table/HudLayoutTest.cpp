@@ -97,8 +97,8 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
     const char* name;
     tp::Vec2 size;
   };
-  const Shape shapes[] = {{"4x3", {1024, 768}},   {"16x10", {1280, 800}},     {"16x9", {1280, 720}},
-                          {"19.5x9", {1560, 720}}, {"21x9", {1680, 720}},      {"960x720", {960, 720}},
+  const Shape shapes[] = {{"4x3", {1024, 768}},      {"16x10", {1280, 800}},     {"16x9", {1280, 720}},
+                          {"19.5x9", {1560, 720}},   {"21x9", {1680, 720}},      {"960x720", {960, 720}},
                           {"540x1170", {540, 1170}}, {"2560x1080", {2560, 1080}}};
   // Wide and tall tableaus of the main line.
   const int levels[] = {1, 40, 120, 200};
@@ -120,8 +120,8 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
       for (const Box& c : cards) EXPECT_TRUE(Inside(c.r, view)) << c.name << " " << Str(c.r);
       for (size_t i = 0; i < hud.size(); ++i)
         for (size_t j = i + 1; j < hud.size(); ++j)
-          EXPECT_FALSE(Overlap(hud[i].r, hud[j].r)) << hud[i].name << " " << Str(hud[i].r) << " and " << hud[j].name
-                                                    << " " << Str(hud[j].r);
+          EXPECT_FALSE(Overlap(hud[i].r, hud[j].r))
+              << hud[i].name << " " << Str(hud[i].r) << " and " << hud[j].name << " " << Str(hud[j].r);
       for (const Box& c : cards)
         for (const Box& b : hud)
           EXPECT_FALSE(Overlap(c.r, b.r)) << c.name << " " << Str(c.r) << " under " << b.name << " " << Str(b.r);
@@ -165,7 +165,8 @@ TEST_F(HudLayout, PanelsButtonsAndCardsFitEveryScreenShape) {
       if (level == levels[1]) {
         auto renderer = tp::Renderer::Headless(int(shape.size.x), int(shape.size.y));
         tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
-        const fs::path out = fs::path(TP_BINARY_DIR) / "test-output" / "table" / ("layout_" + std::string(shape.name) + ".png");
+        const fs::path out =
+            fs::path(TP_BINARY_DIR) / "test-output" / "table" / ("layout_" + std::string(shape.name) + ".png");
         fs::create_directories(out.parent_path());
         EXPECT_TRUE(renderer->SavePng(out)) << out;
       }

@@ -7,17 +7,17 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/scene/SceneManager.h"
-#include "game/table/GameBt.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/RecordingNativeHost.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
 #include "game/table/GreenPointUI.h"
 #include "game/table/SkillItem.h"
-#include "game/ui/MyUiManager.h"
 #include "game/ui/LoseUI.h"
+#include "game/ui/MyUiManager.h"
 
 namespace game::testing {
 namespace {
@@ -30,8 +30,8 @@ TEST(HudFigures, MeterKeepsCompletedGroupsOfFiveAfterABreak) {
     std::array<bool, 3> milestones;
   };
   // 7 leave 5; 5 + 4 = 9 leave 5; 5 + 6 = 11 leave 10.
-  for (const Step& s : {Step{7, 5, {true, false, false}}, Step{4, 5, {true, false, false}},
-                        Step{6, 10, {true, true, false}}}) {
+  for (const Step& s :
+       {Step{7, 5, {true, false, false}}, Step{4, 5, {true, false, false}}, Step{6, 10, {true, true, false}}}) {
     for (int i = 0; i < s.played; ++i) GameUI::Last(true, 10);
     GameUI::Last(false, 10);
     EXPECT_EQ(GameUI::targetlastCount, s.meterAfterBreak);
@@ -65,8 +65,8 @@ TEST(HudFigures, TimerTextHasNoLeadingZeros) {
     int seconds;
     const char* text;
   };
-  for (const Case& c : {Case{65, "1:5"}, Case{60, "1:0"}, Case{59, "0:59"}, Case{0, "0:0"}, Case{-3, "0:0"},
-                        Case{600, "10:0"}})
+  for (const Case& c :
+       {Case{65, "1:5"}, Case{60, "1:0"}, Case{59, "0:59"}, Case{0, "0:0"}, Case{-3, "0:0"}, Case{600, "10:0"}})
     EXPECT_EQ(GameUI::TimeText(c.seconds), c.text) << c.seconds;
 }
 
@@ -378,7 +378,8 @@ TEST_F(Hud, BannerHoldsForThreeSecondsAndIsThenDestroyed) {
   // Banners anywhere in the scene, shown or hidden.
   const auto Banners = [] {
     size_t n = 0;
-    for (tp::Node* root : tp::SceneManager::Global().Roots()) n += root->GetComponentsInChildren<GreenPointUI>(true).size();
+    for (tp::Node* root : tp::SceneManager::Global().Roots())
+      n += root->GetComponentsInChildren<GreenPointUI>(true).size();
     return n;
   };
   Start(TwoQueens());
@@ -434,10 +435,13 @@ TEST_F(Hud, BuyingAndUsingAWildCardIsReportedToAnalytics) {
   for (const auto& call : host->CallsOf("AaddResourceEventWithFlowType")) {
     std::string line;
     for (const HostArg& a : call.args)
-      line += (line.empty() ? "" : " ") + std::visit([](const auto& v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) return std::to_string(v);
-        else return v;
-      }, a);
+      line += (line.empty() ? "" : " ") + std::visit(
+                                              [](const auto& v) {
+                                                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>)
+                                                  return std::to_string(v);
+                                                else return v;
+                                              },
+                                              a);
     events.push_back(line);
   }
   // Coins spent on the card, the card gained, the card used.

@@ -36,7 +36,10 @@ TEST_F(PropsAtStart, SwitchedOnBoostersAreSpentAndListed) {
   using P = PropsType;
   const Case cases[] = {
       {"none switched on", {P::Coin2, P::Warn, P::Times}, {}, 0, {}},
-      {"all three, in slot order", {P::Coin2, P::Warn, P::Times}, {P::Coin2, P::Warn, P::Times}, 30,
+      {"all three, in slot order",
+       {P::Coin2, P::Warn, P::Times},
+       {P::Coin2, P::Warn, P::Times},
+       30,
        {P::Coin2, P::Warn, P::Times}},
       {"time only", {P::Coin2, P::Warn, P::Times}, {P::Times}, 30, {P::Times}},
       // A remover is spent at the start like the rest but is shown when it acts on the table.

@@ -13,12 +13,18 @@ using K = CardSkillType;
 
 std::vector<Slot> EveryHazard() {
   // Bottom row of six, a middle row of four over it, two on top.
-  return {{-2.5f, -0.6f, {6}, FaceValue::Two, Suit::Club},  {-1.5f, -0.6f, {6, 7}, FaceValue::Five, Suit::Heart, K::Fish_Little},
-          {-0.5f, -0.6f, {7, 8}, FaceValue::Nine, Suit::Spade}, {0.5f, -0.6f, {8, 9}, FaceValue::King, Suit::Diamond, K::Cobweb},
-          {1.5f, -0.6f, {9}, FaceValue::Ace, Suit::Club},      {2.5f, -0.6f, {}, FaceValue::Six, Suit::Heart, K::Fish_Little},
-          {-2, 0, {10}, FaceValue::Jack, Suit::Spade, K::Bomb}, {-1, 0, {10}, FaceValue::Four, Suit::Heart},
-          {0, 0, {11}, FaceValue::Eight, Suit::Club, K::Fish_Big}, {1, 0, {11}, FaceValue::Three, Suit::Diamond, K::Cobweb},
-          {-1.5f, 0.6f, {}, FaceValue::Ten, Suit::Heart},     {0.5f, 0.6f, {}, FaceValue::Queen, Suit::Spade, K::Bomb}};
+  return {{-2.5f, -0.6f, {6}, FaceValue::Two, Suit::Club},
+          {-1.5f, -0.6f, {6, 7}, FaceValue::Five, Suit::Heart, K::Fish_Little},
+          {-0.5f, -0.6f, {7, 8}, FaceValue::Nine, Suit::Spade},
+          {0.5f, -0.6f, {8, 9}, FaceValue::King, Suit::Diamond, K::Cobweb},
+          {1.5f, -0.6f, {9}, FaceValue::Ace, Suit::Club},
+          {2.5f, -0.6f, {}, FaceValue::Six, Suit::Heart, K::Fish_Little},
+          {-2, 0, {10}, FaceValue::Jack, Suit::Spade, K::Bomb},
+          {-1, 0, {10}, FaceValue::Four, Suit::Heart},
+          {0, 0, {11}, FaceValue::Eight, Suit::Club, K::Fish_Big},
+          {1, 0, {11}, FaceValue::Three, Suit::Diamond, K::Cobweb},
+          {-1.5f, 0.6f, {}, FaceValue::Ten, Suit::Heart},
+          {0.5f, 0.6f, {}, FaceValue::Queen, Suit::Spade, K::Bomb}};
 }
 
 // The longest a skill sequence may hold input: the colour card over a full tableau of this

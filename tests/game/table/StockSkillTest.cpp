@@ -12,8 +12,10 @@ using K = CardSkillType;
 
 // Five cards: slots 0, 1, 2 loose, slot 4 lying on slot 3. Suits vary by case.
 std::vector<Slot> FiveCards(Suit s0, Suit s1, Suit s2, Suit s3, Suit s4) {
-  return {{-1.5f, 0, {}, FaceValue::Five, s0},     {-0.5f, 0, {}, FaceValue::Nine, s1},
-          {0.5f, 0, {}, FaceValue::Three, s2},     {1.5f, -0.3f, {4}, FaceValue::King, s3},
+  return {{-1.5f, 0, {}, FaceValue::Five, s0},
+          {-0.5f, 0, {}, FaceValue::Nine, s1},
+          {0.5f, 0, {}, FaceValue::Three, s2},
+          {1.5f, -0.3f, {4}, FaceValue::King, s3},
           {1.5f, 0.3f, {}, FaceValue::Jack, s4}};
 }
 
@@ -28,11 +30,17 @@ TEST_F(ColourCards, TakeTheUncoveredCardsOfTheirColourInTableauOrder) {
   };
   const Case cases[] = {
       {"red takes hearts and diamonds, never the covered one",
-       FiveCards(Suit::Heart, Suit::Spade, Suit::Diamond, Suit::Heart, Suit::Club), K::Red, {0, 2}},
-      {"black takes spades and clubs", FiveCards(Suit::Heart, Suit::Spade, Suit::Diamond, Suit::Club, Suit::Club),
-       K::Black, {1, 4}},
+       FiveCards(Suit::Heart, Suit::Spade, Suit::Diamond, Suit::Heart, Suit::Club),
+       K::Red,
+       {0, 2}},
+      {"black takes spades and clubs",
+       FiveCards(Suit::Heart, Suit::Spade, Suit::Diamond, Suit::Club, Suit::Club),
+       K::Black,
+       {1, 4}},
       {"red with only a covered red card takes nothing",
-       FiveCards(Suit::Spade, Suit::Spade, Suit::Club, Suit::Heart, Suit::Club), K::Red, {}},
+       FiveCards(Suit::Spade, Suit::Spade, Suit::Club, Suit::Heart, Suit::Club),
+       K::Red,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,13 +79,13 @@ TEST_F(Volcanic, TakesAtMostFiveAndStopsWhenNothingIsUncovered) {
     size_t left;
     bool won;
   };
-  for (const Case& c : {Case{"seven cards: five picks", 7, 2, false}, Case{"three cards: all, then it stops", 3, 0, true}}) {
+  for (const Case& c :
+       {Case{"seven cards: five picks", 7, 2, false}, Case{"three cards: all, then it stops", 3, 0, true}}) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     std::vector<Slot> slots;
-    for (int i = 0; i < c.loose; ++i)
-      slots.push_back({-3.0f + i, 0, {}, static_cast<FaceValue>(2 + i), Suit::Club});
+    for (int i = 0; i < c.loose; ++i) slots.push_back({-3.0f + i, 0, {}, static_cast<FaceValue>(2 + i), Suit::Club});
     Start(slots);
     TurnSpecial(K::Volcanic, 0.2);
     EXPECT_FALSE(Gm().langAnimEndClick);
@@ -144,7 +152,8 @@ TEST_F(GoldenAndWild, GoldenCardPlaysAnyPlainCardAndBlocksTheStock) {
 TEST_F(GoldenAndWild, AGoldenCardNothingCanTakeDoesNotHoldTheStock) {
   // A waiting golden card refuses fish; with only fish uncovered the player must still be able
   // to turn the stock, or the table would be stuck for good.
-  Start({{-1, 0, {}, FaceValue::Two, Suit::Club, K::Fish_Big}, {1, 0, {}, FaceValue::Queen, Suit::Club, K::Fish_Little}});
+  Start(
+      {{-1, 0, {}, FaceValue::Two, Suit::Club, K::Fish_Big}, {1, 0, {}, FaceValue::Queen, Suit::Club, K::Fish_Little}});
   TurnSpecial(K::Golden);
   ASSERT_TRUE(Gm().wildGolden);
   Run("tap card 1");

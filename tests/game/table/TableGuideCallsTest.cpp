@@ -47,10 +47,10 @@ TEST_F(GuideCalls, FirstMeetingWithAStockCardWaitsForItsBubble) {
   struct Case {
     const char* name;
     K kind;
-    const char* init;      // the tutorial step the card asks for
-    bool seen;             // the player met this card before
-    double bubbleCloses;   // seconds until the tutorial closes its bubble; < 0: never
-    bool forcedClose;      // the table closes the bubble itself after 5 s
+    const char* init;     // the tutorial step the card asks for
+    bool seen;            // the player met this card before
+    double bubbleCloses;  // seconds until the tutorial closes its bubble; < 0: never
+    bool forcedClose;     // the table closes the bubble itself after 5 s
   };
   const Case cases[] = {
       {"red, bubble left up: closed after 5 s", K::Red, "InitOneOpenRedCard", false, -1, true},
@@ -67,8 +67,9 @@ TEST_F(GuideCalls, FirstMeetingWithAStockCardWaitsForItsBubble) {
     UserData::DB_IsOneRed(c.seen);
     UserData::DB_IsOneBlack(c.seen);
     UserData::DB_IsOneAdd3Card(c.seen);
-    Start(c.kind == K::Black ? std::vector<Slot>{{-1, 0, {}, FaceValue::Five, Suit::Club}, {1, 0, {}, FaceValue::Nine, Suit::Heart}}
-                             : HeartAndSpade());
+    Start(c.kind == K::Black
+              ? std::vector<Slot>{{-1, 0, {}, FaceValue::Five, Suit::Club}, {1, 0, {}, FaceValue::Nine, Suit::Heart}}
+              : HeartAndSpade());
     const size_t stock = Gm().cards_BottomPos2.size();
     TurnSpecial(c.kind, 0.3);
     EXPECT_EQ(Count(c.init), c.seen ? 0 : 1);
@@ -107,8 +108,8 @@ TEST_F(GuideCalls, GoldenCardGuideIsOfferedUntilItWasShown) {
 TEST_F(GuideCalls, TheLevelThreeTipComesTheFirstTimeNothingCanBePlayed) {
   struct Case {
     const char* name;
-    FaceValue first;   // the first tableau card; the other is a two
-    bool turn;         // the stock is turned to a king first
+    FaceValue first;  // the first tableau card; the other is a two
+    bool turn;        // the stock is turned to a king first
     int tips;
   };
   const Case cases[] = {

@@ -41,7 +41,6 @@ class TablePlay : public TableDriverTest {
       if (w["name"] == name) return true;
     return false;
   }
-
 };
 
 TEST_F(TablePlay, DealtLevelShowsOnlyUncoveredCardsFaceUp) {
@@ -124,8 +123,8 @@ TEST_F(TablePlay, PlayedToAWinCreditsEveryPayout) {
   EXPECT_EQ(p["stockBonus"], 126);
   EXPECT_GT(p["completionBonus"].get<int>(), 300) << "short of the entry cost: topped up";
   const int credited = s["coins"].get<int>() - coinsBefore;
-  EXPECT_EQ(credited, p["streakBonus"].get<int>() + p["stockBonus"].get<int>() +
-                          p["completionBonus"].get<int>() + p["timeBonus"].get<int>());
+  EXPECT_EQ(credited, p["streakBonus"].get<int>() + p["stockBonus"].get<int>() + p["completionBonus"].get<int>() +
+                          p["timeBonus"].get<int>());
   EXPECT_EQ(UserData::DB_Streak(), 1);
   EXPECT_EQ(GameManage::totalBonus, credited);
 }

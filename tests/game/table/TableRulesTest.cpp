@@ -58,8 +58,11 @@ class TableRules : public ::testing::Test {
 };
 
 TEST_F(TableRules, DeckNumbersMapToRankAndSuit) {
-  struct Case { int n, rank, suit; };
-  for (const Case& c : {Case{1, 1, 0}, Case{13, 13, 0}, Case{14, 1, 1}, Case{26, 13, 1}, Case{40, 1, 3}, Case{52, 13, 3}}) {
+  struct Case {
+    int n, rank, suit;
+  };
+  for (const Case& c :
+       {Case{1, 1, 0}, Case{13, 13, 0}, Case{14, 1, 1}, Case{26, 13, 1}, Case{40, 1, 3}, Case{52, 13, 3}}) {
     EXPECT_EQ(BuildCard::GetCorrentNumber(c.n), c.rank) << c.n;
     EXPECT_EQ(BuildCard::GetCorrentABDC(c.n), c.suit) << c.n;
   }
@@ -97,7 +100,9 @@ TEST_F(TableRules, ShuffleKeepsTheEntriesAndOnlyTouchesThePrefix) {
 
 TEST_F(TableRules, LevelRankAndSuitAreCompletedIntoDeckRange) {
   BuildCard b;
-  struct Case { int rank, suit, wantRank, wantSuit; };
+  struct Case {
+    int rank, suit, wantRank, wantSuit;
+  };
   for (const Case& c : {Case{5, 2, 5, 1}, Case{13, 4, 13, 3}, Case{1, 1, 1, 0}}) {
     int r = c.rank, s = c.suit;
     b.SetNumberAndABCD(r, s);
@@ -113,10 +118,13 @@ TEST_F(TableRules, LevelRankAndSuitAreCompletedIntoDeckRange) {
 
 TEST_F(TableRules, MatchRuleWrapsKingAndAceAndIgnoresSuits) {
   GameManage gm;
-  struct Case { int top, played; bool match; };
-  for (const Case& c : {Case{13, 1, true}, Case{13, 12, true}, Case{1, 13, true}, Case{1, 2, true}, Case{7, 8, true},
-                        Case{7, 7, false}, Case{7, 9, false}, Case{12, 1, false}, Case{13, -1, false},
-                        Case{1, -1, false}, Case{5, 0, false}}) {
+  struct Case {
+    int top, played;
+    bool match;
+  };
+  for (const Case& c :
+       {Case{13, 1, true}, Case{13, 12, true}, Case{1, 13, true}, Case{1, 2, true}, Case{7, 8, true}, Case{7, 7, false},
+        Case{7, 9, false}, Case{12, 1, false}, Case{13, -1, false}, Case{1, -1, false}, Case{5, 0, false}}) {
     gm.currentCard = MakeCard(c.top);
     EXPECT_EQ(gm.JudgeAdjacent(MakeCard(c.played)), c.match) << c.top << " <- " << c.played;
   }
@@ -142,10 +150,12 @@ TEST_F(TableRules, CoverRuleLooksOnlyAtCardsStillOnTheTableau) {
 }
 
 TEST_F(TableRules, SpacingAndScaleFollowTheLayoutSpan) {
-  struct Case { float span, spacing, scale; };
-  for (const Case& c : {Case{0, 1.72f, 0.72f}, Case{1.29f, 1.72f, 0.72f}, Case{1.3f, 1.68f, 0.68f},
-                        Case{1.5f, 1.65f, 0.66f}, Case{1.69f, 1.65f, 0.66f}, Case{1.7f, 1.6f, 0.63f},
-                        Case{4, 1.6f, 0.63f}}) {
+  struct Case {
+    float span, spacing, scale;
+  };
+  for (const Case& c :
+       {Case{0, 1.72f, 0.72f}, Case{1.29f, 1.72f, 0.72f}, Case{1.3f, 1.68f, 0.68f}, Case{1.5f, 1.65f, 0.66f},
+        Case{1.69f, 1.65f, 0.66f}, Case{1.7f, 1.6f, 0.63f}, Case{4, 1.6f, 0.63f}}) {
     const auto [spacing, scale] = BuildCard::SpacingAndScale(c.span);
     EXPECT_FLOAT_EQ(spacing, c.spacing) << c.span;
     EXPECT_FLOAT_EQ(scale, c.scale) << c.span;
@@ -158,9 +168,9 @@ TEST_F(TableRules, SpacingAndScaleFollowTheLayoutSpan) {
 
 TEST_F(TableRules, BonusDivisorCountsPlainBottomSlotsWithCardsOnThem) {
   MyGameData level;
-  MyCardData alone;                                       // nothing on it
-  MyCardData bottom{.downCards = {}, .upCards = {2}};     // counts
-  MyCardData raised{.downCards = {1}, .upCards = {}};     // lies on another
+  MyCardData alone;                                    // nothing on it
+  MyCardData bottom{.downCards = {}, .upCards = {2}};  // counts
+  MyCardData raised{.downCards = {1}, .upCards = {}};  // lies on another
   MyCardData bomb{.upCards = {2}, .myCardType = CardType::HazardDynamite};
   level.myCardPost = {alone, raised, bomb};
   EXPECT_EQ(BuildCard::BonusDivisor(level), 1);
@@ -169,7 +179,11 @@ TEST_F(TableRules, BonusDivisorCountsPlainBottomSlotsWithCardsOnThem) {
 }
 
 TEST_F(TableRules, EarlyMainLevelsGetFiveMoreStockCards) {
-  struct Case { int level; LevelType type; int extra; };
+  struct Case {
+    int level;
+    LevelType type;
+    int extra;
+  };
   for (const Case& c : {Case{1, LevelType::Gamel, 6}, Case{60, LevelType::Gamel, 6}, Case{61, LevelType::Gamel, 1},
                         Case{10, LevelType::UI1, 1}, Case{10, LevelType::UI3, 1}})
     EXPECT_EQ(BuildCard::StockExtra(c.level, c.type), c.extra) << c.level;
@@ -267,7 +281,10 @@ TEST_F(TableRules, StreakCoinsCarryTheirFractions) {
 }
 
 TEST_F(TableRules, BonusAndHazardCardsPayMore) {
-  struct Case { CardSkillType kind; int64_t coins; };
+  struct Case {
+    CardSkillType kind;
+    int64_t coins;
+  };
   // Streak 3: 1.3 per cent of 1000 is 13 coins; the bonus card adds 5 per cent.
   for (const Case& c : {Case{CardSkillType::None, 13}, Case{CardSkillType::AddCoin, 63},
                         Case{CardSkillType::Fish_Little, 26}, Case{CardSkillType::Bomb, 26}}) {

@@ -124,8 +124,8 @@ TEST_F(TableScreenshot, SpecialCardsAtWork) {
   struct Case {
     const char* file;
     std::vector<Slot> slots;
-    K kind;        // the stock card turned; None plays the wild card from its button
-    double wait;   // seconds after the tap before the picture
+    K kind;       // the stock card turned; None plays the wild card from its button
+    double wait;  // seconds after the tap before the picture
     const char* banner;
     std::function<void()> check;  // what makes the picture worth looking at
   };

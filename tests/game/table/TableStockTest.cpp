@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/table/Card.h"
 #include "TableDriverFixture.h"
+#include "game/table/Card.h"
 
 namespace game::tabletest {
 namespace {

@@ -19,8 +19,8 @@ struct Sample {
   int number;
 };
 // Plain peaks, hazards and stock specials, early main levels with the last-card help.
-constexpr Sample kSamples[] = {{"a", LevelType::Gamel, 7},   {"a", LevelType::Gamel, 95}, {"a", LevelType::Gamel, 180},
-                               {"b", LevelType::UI1, 60},    {"c", LevelType::UI2, 120},  {"d", LevelType::UI3, 333},
+constexpr Sample kSamples[] = {{"a", LevelType::Gamel, 7}, {"a", LevelType::Gamel, 95}, {"a", LevelType::Gamel, 180},
+                               {"b", LevelType::UI1, 60},  {"c", LevelType::UI2, 120},  {"d", LevelType::UI3, 333},
                                {"d", LevelType::UI3, 590}};
 
 class WinnableDealTest : public TableDriverTest {

@@ -29,12 +29,13 @@ TEST(RewardTileLayout, PositionsByCountAndIndex) {
     int n, k;
     float x, y;
   };
-  for (const Case& c : std::initializer_list<Case>{
-           {1, 1, 0, 0},     {2, 1, -150, 0},   {2, 2, 150, 0},     {3, 1, -300, 0},   {3, 3, 300, 0},
-           {4, 1, -450, 0},  {4, 4, 450, 0},    {5, 1, 0, 180},     {5, 4, -150, -180}, {6, 4, -300, -180},
-           {7, 2, -300, 0},  {7, 7, 300, -180}, {8, 4, 450, 100},   {8, 5, -450, -100}, {9, 1, 0, 180},
-           {9, 9, 450, -180}, {10, 2, 150, 180}, {10, 3, -450, 0},  {11, 3, 300, 180},  {11, 11, 450, -180},
-           {12, 1, -450, 180}, {12, 12, 450, -180}, {13, 1, 0, 0},  {13, 13, 0, 0}}) {
+  for (const Case& c :
+       std::initializer_list<Case>{{1, 1, 0, 0},       {2, 1, -150, 0},     {2, 2, 150, 0},    {3, 1, -300, 0},
+                                   {3, 3, 300, 0},     {4, 1, -450, 0},     {4, 4, 450, 0},    {5, 1, 0, 180},
+                                   {5, 4, -150, -180}, {6, 4, -300, -180},  {7, 2, -300, 0},   {7, 7, 300, -180},
+                                   {8, 4, 450, 100},   {8, 5, -450, -100},  {9, 1, 0, 180},    {9, 9, 450, -180},
+                                   {10, 2, 150, 180},  {10, 3, -450, 0},    {11, 3, 300, 180}, {11, 11, 450, -180},
+                                   {12, 1, -450, 180}, {12, 12, 450, -180}, {13, 1, 0, 0},     {13, 13, 0, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.n << "/" << c.k);
     const tp::Vec2 p = RewardUI::TilePosition(c.n, c.k);
     EXPECT_EQ(p.x, c.x);
@@ -46,8 +47,15 @@ TEST(RewardCoinShower, CoinsByAmount) {
   struct Case {
     int added, coins;
   };
-  for (const Case& c : std::initializer_list<Case>{
-           {500, 10}, {2500, 10}, {4999, 10}, {5000, 10}, {7000, 14}, {9999, 19}, {15499, 30}, {15500, 30}, {20000, 30}}) {
+  for (const Case& c : std::initializer_list<Case>{{500, 10},
+                                                   {2500, 10},
+                                                   {4999, 10},
+                                                   {5000, 10},
+                                                   {7000, 14},
+                                                   {9999, 19},
+                                                   {15499, 30},
+                                                   {15500, 30},
+                                                   {20000, 30}}) {
     EXPECT_EQ(RewardUI::CoinCount(c.added), c.coins) << c.added;
   }
 }
@@ -95,8 +103,8 @@ TEST_F(RewardWindowsTest, ListFormShowsOneTilePerCountAndTheDictionaryWinsWhenBo
   EXPECT_EQ(UserData::DB_Props(PropsType::Wild), 6);
   Seconds(6);
 
-  RewardUI* both = MyUiManager::OpenUI<RewardUI>(
-      {RewardMap{{PropsType::Volcano, 2}}, RewardListMap{{PropsType::Wild, {1, 2, 3}}}});
+  RewardUI* both =
+      MyUiManager::OpenUI<RewardUI>({RewardMap{{PropsType::Volcano, 2}}, RewardListMap{{PropsType::Wild, {1, 2, 3}}}});
   Seconds(0.8);
   ASSERT_EQ(Tiles(both).size(), 1u);
   EXPECT_EQ(UserData::DB_Props(PropsType::Volcano), 2);
@@ -105,7 +113,8 @@ TEST_F(RewardWindowsTest, ListFormShowsOneTilePerCountAndTheDictionaryWinsWhenBo
 }
 
 TEST_F(RewardWindowsTest, DestroyingTheWindowMidShowEndsItsAnimationsAndKeepsWhatWasCredited) {
-  RewardUI* ui = MyUiManager::OpenUI<RewardUI>({RewardMap{{PropsType::Coins, 3000}, {PropsType::Wild, 1}, {PropsType::Bomb, 2}}});
+  RewardUI* ui =
+      MyUiManager::OpenUI<RewardUI>({RewardMap{{PropsType::Coins, 3000}, {PropsType::Wild, 1}, {PropsType::Bomb, 2}}});
   Seconds(0.3);  // the coin tile is out, its shower about to start
   EXPECT_EQ(UserData::DB_Coin(), 3000);
   ui->Des();
@@ -123,13 +132,20 @@ TEST_F(RewardWindowsTest, ARewardShownOverAnotherLosesNeitherOfThem) {
     double gap;          // seconds between the two
     bool firstCredited;  // the first was credited by its giver (a video reward), the window only shows it
   };
-  const RewardMap pack{{PropsType::Wild, 3},  {PropsType::Volcano, 2}, {PropsType::Coin2, 1}, {PropsType::Times, 1},
-                       {PropsType::Warn, 1},  {PropsType::Cobweb, 1},  {PropsType::Fish, 1},  {PropsType::Bomb, 1}};
+  const RewardMap pack{{PropsType::Wild, 3}, {PropsType::Volcano, 2}, {PropsType::Coin2, 1}, {PropsType::Times, 1},
+                       {PropsType::Warn, 1}, {PropsType::Cobweb, 1},  {PropsType::Fish, 1},  {PropsType::Bomb, 1}};
   const Case cases[] = {
       {"an item pack, then a coin pack half a second later", pack, {{PropsType::Coins, 5000}}, 0.5, false},
-      {"a coin claim, then an item reward in the same frame", {{PropsType::Coins, 800}}, {{PropsType::Wild, 1}}, 0, false},
-      {"the same item twice, during the first one's coin shower", {{PropsType::Coins, 300}, {PropsType::Wild, 2}},
-       {{PropsType::Wild, 2}}, 1.0, false},
+      {"a coin claim, then an item reward in the same frame",
+       {{PropsType::Coins, 800}},
+       {{PropsType::Wild, 1}},
+       0,
+       false},
+      {"the same item twice, during the first one's coin shower",
+       {{PropsType::Coins, 300}, {PropsType::Wild, 2}},
+       {{PropsType::Wild, 2}},
+       1.0,
+       false},
       {"a video reward's coins, then a purchase on top", {{PropsType::Coins, 600}}, pack, 0.3, true},
   };
   for (const Case& c : cases) {
@@ -146,7 +162,8 @@ TEST_F(RewardWindowsTest, ARewardShownOverAnotherLosesNeitherOfThem) {
     for (const RewardMap* m : {&c.first, &c.second})
       for (const auto& [key, count] : *m) expected[key] += count;
     for (const auto& [key, count] : expected)
-      EXPECT_EQ(key == PropsType::Coins ? UserData::DB_Coin() : UserData::DB_Props(key), count) << static_cast<int>(key);
+      EXPECT_EQ(key == PropsType::Coins ? UserData::DB_Coin() : UserData::DB_Props(key), count)
+          << static_cast<int>(key);
     EXPECT_TRUE(MyUiManager::OpenWindows().empty()) << "the window still closes itself";
   }
 }
@@ -170,7 +187,8 @@ TEST_F(RewardWindowsTest, AddCoinUICreditsItsCoinsAndFloatsTheLabel) {
   // to below the table's title and streak meter (the canvas is 1080 tall).
   const float capped = 540 - AddCoinUI::kTopBand;
   int before = 0;
-  for (const Case& c : {Case{{}, 0, "", 300}, Case{{100}, 100, "100 !!", 300}, Case{{7, tp::Vec3{1, 2, 3}}, 7, "7 !!", capped}}) {
+  for (const Case& c :
+       {Case{{}, 0, "", 300}, Case{{100}, 100, "100 !!", 300}, Case{{7, tp::Vec3{1, 2, 3}}, 7, "7 !!", capped}}) {
     SCOPED_TRACE(c.label);
     AddCoinUI* ui = MyUiManager::OpenUI<AddCoinUI>(c.args);
     EXPECT_EQ(UserData::DB_Coin(), before + c.credited) << "credited at once";
@@ -188,7 +206,8 @@ TEST(AddCoinBurst, ParticlesByCoinsAndEntryCost) {
   struct Case {
     int coins, cost, particles;
   };
-  for (const Case& c : std::initializer_list<Case>{{100, 1000, 20}, {5, 1000, 1}, {30, 1000, 9}, {0, 1000, 1}, {50, 0, 20}})
+  for (const Case& c :
+       std::initializer_list<Case>{{100, 1000, 20}, {5, 1000, 1}, {30, 1000, 9}, {0, 1000, 1}, {50, 0, 20}})
     EXPECT_EQ(AddCoinUI::BurstCount(c.coins, c.cost), c.particles) << c.coins << " of " << c.cost;
 }
 

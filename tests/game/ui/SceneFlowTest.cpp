@@ -340,7 +340,8 @@ TEST_F(SceneFlowTest, AKillDuringTheWinCountUpKeepsTheWinAndItsCoinsAndPaysNothi
   const fs::path left = folder / "after-kill";
   fs::create_directories(left);
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file() && e.path().extension() != ".sqlite-shm") fs::copy_file(e.path(), left / e.path().filename());
+    if (e.is_regular_file() && e.path().extension() != ".sqlite-shm")
+      fs::copy_file(e.path(), left / e.path().filename());
   auto afterKill = std::make_unique<tp::SqliteStore>(left);
   ASSERT_TRUE(afterKill->DamagedCopy().empty());
   EXPECT_EQ(afterKill->GetInt("PassLevel", 0), 4) << "the level is won the moment the screen shows";
@@ -365,8 +366,8 @@ TEST(WinUIText, GetStrGroupsDigitsByThree) {
     long long n;
     const char* text;
   };
-  for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{1234567, "1,234,567"},
-                        Case{-1500, "-1,500"}})
+  for (const Case& c :
+       {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{1234567, "1,234,567"}, Case{-1500, "-1,500"}})
     EXPECT_EQ(WinUI::GetStr(c.n), c.text);
 }
 

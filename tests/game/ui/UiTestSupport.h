@@ -2,8 +2,8 @@
 // scratch data folder holding the shipped window templates plus small test templates, and a
 // translator that shows which language a label was translated for.
 #pragma once
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,17 +48,25 @@ class ProbeUI : public MyUIBase {
 
 // A probe template: a panel "rect" with a keyed label, with or without a dimmer "bg".
 inline nlohmann::json ProbeTemplate(const std::string& name, const std::string& layer, bool withBg) {
-  nlohmann::json rect = {{"name", "rect"}, {"type", "panel"}, {"size", {600, 400}},
-                         {"children", {{{"name", "Title"}, {"type", "text"}, {"key", "Reward"}, {"size", {500, 100}}}}}};
+  nlohmann::json rect = {{"name", "rect"},
+                         {"type", "panel"},
+                         {"size", {600, 400}},
+                         {"children",
+                          {{{"name", "Title"}, {"type", "text"}, {"key", "Reward"}, {"size", {500, 100}}}}}};
   nlohmann::json children = nlohmann::json::array();
   if (withBg)
-    children.push_back({{"name", "bg"}, {"type", "image"}, {"color", "#000000"}, {"anchorMin", {0, 0}},
-                        {"anchorMax", {1, 1}}, {"size", {0, 0}}});
+    children.push_back({{"name", "bg"},
+                        {"type", "image"},
+                        {"color", "#000000"},
+                        {"anchorMin", {0, 0}},
+                        {"anchorMax", {1, 1}},
+                        {"size", {0, 0}}});
   children.push_back(rect);
   return {{"name", name},
           {"layer", layer},
           {"space", "canvas"},
-          {"root", {{"name", name}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}, {"children", children}}}};
+          {"root",
+           {{"name", name}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}, {"children", children}}}};
 }
 
 inline int gLanguage = 0;  // what the test translator reports
@@ -82,8 +90,9 @@ class UiTest : public ::testing::Test {
       const char* layer;
       bool bg;
     };
-    for (const Probe& p : {Probe{"MenuA", "_meun", true}, Probe{"MenuB", "_meun", false}, Probe{"NorA", "_nor", true},
-                           Probe{"NorB", "_nor", false}, Probe{"MultiA", "_Multiple", false}, Probe{"MulA", "_Mul", false}})
+    for (const Probe& p :
+         {Probe{"MenuA", "_meun", true}, Probe{"MenuB", "_meun", false}, Probe{"NorA", "_nor", true},
+          Probe{"NorB", "_nor", false}, Probe{"MultiA", "_Multiple", false}, Probe{"MulA", "_Mul", false}})
       MyUiManager::RegisterWindow<ProbeUI>(p.name);
     MyUiManager::Instance();
     UserData::DB_Coin(0);
@@ -112,10 +121,11 @@ class UiTest : public ::testing::Test {
         const char* layer;
         bool bg;
       };
-      for (const Probe& p : {Probe{"MenuA", "_meun", true}, Probe{"MenuB", "_meun", false}, Probe{"NorA", "_nor", true},
-                             Probe{"NorB", "_nor", false}, Probe{"MultiA", "_Multiple", false},
-                             Probe{"MulA", "_Mul", false}})
-        std::ofstream(d / "resources" / "UI" / (std::string(p.name) + ".json")) << ProbeTemplate(p.name, p.layer, p.bg).dump();
+      for (const Probe& p :
+           {Probe{"MenuA", "_meun", true}, Probe{"MenuB", "_meun", false}, Probe{"NorA", "_nor", true},
+            Probe{"NorB", "_nor", false}, Probe{"MultiA", "_Multiple", false}, Probe{"MulA", "_Mul", false}})
+        std::ofstream(d / "resources" / "UI" / (std::string(p.name) + ".json"))
+            << ProbeTemplate(p.name, p.layer, p.bg).dump();
       const fs::path data(TP_DATA_DIR);
       for (const char* sub : {"resources/Atlas", "AnimAndroid", "GameData"})
         if (fs::exists(data / sub)) fs::create_directory_symlink(data / sub, d / sub);

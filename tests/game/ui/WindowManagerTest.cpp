@@ -232,7 +232,10 @@ TEST_F(WindowManagerTest, DriverOpensAndClosesByNameAndListsButtonsTapUiCanPress
   MyUiManager::RegisterWindow<ProbeUI>("ButtonProbe");
   nlohmann::json templ = ProbeTemplate("ButtonProbe", "_nor", false);
   templ["root"]["children"][0]["children"].push_back(
-      {{"name", "Ok"}, {"type", "button"}, {"size", {200, 80}}, {"children", {{{"name", "Label"}, {"type", "text"}, {"text", "OK"}}}}});
+      {{"name", "Ok"},
+       {"type", "button"},
+       {"size", {200, 80}},
+       {"children", {{{"name", "Label"}, {"type", "text"}, {"text", "OK"}}}}});
   templ["root"]["children"][0]["children"].push_back({{"name", "Hidden"}, {"type", "button"}, {"active", false}});
   std::ofstream(ScratchData() / "resources" / "UI" / "ButtonProbe.json") << templ.dump();
 
