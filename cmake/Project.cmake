@@ -1,37 +1,13 @@
 # Helpers shared by every folder: warnings as errors for our code, one library per folder glob.
 
-# Files in which GCC 12's optimiser reports -Wrestrict or -Wstringop-overread inside the standard
-# library, falsely (GCC bug 105651: "text" + std::string&& at -O2; a std::set<std::string> insert).
-# Those two warnings are off for these files only; anywhere else they still show, as warnings.
-set(TP_GCC12_FALSE_POSITIVES
-  engine/app/Driver.cpp engine/crypto/DesCbc.cpp game/data/LevelFile.cpp game/data/LevelManage.cpp
-  game/features/signin/Qiandao_KaPaiUI.cpp game/features/wheel/ZhuanPan.cpp game/platform/SDKVarnel.cpp
-  tests/content/ArtAtlasTest.cpp tests/e2e/DataToolE2ETest.cpp tests/e2e/TableE2ETest.cpp
-  tests/e2e/TableSkillsE2ETest.cpp tests/e2e/TableWinE2ETest.cpp tests/engine/store/SqliteStoreTest.cpp
-  tests/game/platform/BridgeWindowsTest.cpp tests/game/platform/HostCommandsTest.cpp
-  tests/game/platform/PictureTest.cpp tests/game/platform/SDKVarnelTest.cpp
-  tests/game/platform/SimNativeHostTest.cpp tests/game/table/HudLayoutTest.cpp tests/game/table/HudTest.cpp
-  tests/game/ui/RewardScreenshotTest.cpp tests/game/ui/RewardWindowsTest.cpp tests/game/ui/WindowManagerTest.cpp
-  tests/e2e/DailyE2ETest.cpp tests/game/features/DailyScreenshotTest.cpp tests/game/features/FeatureAnalyticsTest.cpp
-  tests/game/features/FreeCoinsTest.cpp tests/game/features/SignInTest.cpp tests/game/features/WheelTest.cpp
-  game/ui/PlayUI.cpp tests/e2e/MapE2ETest.cpp tests/e2e/SeedE2ETest.cpp tests/e2e/WindowE2ETest.cpp
-  tests/game/map/MapCameraTest.cpp tests/game/map/MapTest.cpp tests/game/map/PlayUITest.cpp
-  tests/game/map/SkeletonTouchTest.cpp tests/game/table/TableEndTest.cpp)
-
 function(tp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
     # GCC 12's optimiser reports these falsely inside the standard library at -O2; they stay warnings.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized
-                             -Wno-error=array-bounds -Wno-error=stringop-overread>)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    get_target_property(srcs ${target} SOURCES)
-    foreach(src ${srcs})
-      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
-      if(rel IN_LIST TP_GCC12_FALSE_POSITIVES)
-        set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict -Wno-stringop-overread)
-      endif()
-    endforeach()
-  endif()
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=stringop-overflow -Wno-error=maybe-uninitialized -Wno-error=array-bounds>
+    # GCC 12 reports -Wrestrict and -Wstringop-overread inside std::string itself for any
+    # "text" + std::string&& and std::set<std::string> insert (GCC bug 105651); a per-file list of
+    # where it strikes kept growing with every window, so both are off for our code.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-stringop-overread>)
 endfunction()
 
 # tp_glob_sources(OUT dir...): every .cpp below the given folders of the source tree.
