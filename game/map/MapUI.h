@@ -1,10 +1,13 @@
 // What the card table reads of the map's HUD. The HUD comes later; until then: the free-coins
 // window's ready dots, the events' running state, the chest's level.
 #pragma once
+#include <functional>
+
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
 #include "game/features/events/Events.h"
 #include "game/features/freecoins/FreeCoins.h"
+#include "game/features/shop/ShopOffers.h"
 
 namespace game {
 
@@ -14,6 +17,22 @@ class MapUI {
   static inline int tcRewardGame = 0;         // the lottery chest's level, main line
   static inline int tcReward1 = 0;            // the same on line UI1
   static inline int tcRewardLast = 0;         // the lottery progress baseline, set at each start
+
+  // Set by the HUD while it is up, so the map and the windows reach it without depending on it;
+  // each is a no-op while no HUD is shown.
+  static inline std::function<void()> playMapHandAnim;  // lock the HUD, point the hand at the map pages
+  static inline std::function<void()> setLevelText;     // level number and chest progress
+  static inline std::function<void()> resetCoin;        // count the coin label to the record's coins
+  static void PlayMapHandAnim() {
+    if (playMapHandAnim) playMapHandAnim();
+  }
+  static void SetLevelText() {
+    if (setLevelText) setLevelText();
+  }
+  static void ResetCoin() {
+    if (resetCoin) resetCoin();
+  }
+  static bool IsShopIng() { return ShopOffer::IsShopIng(); }
 
   static int TcReward() { return Slot(); }
   static void TcReward(int level) { Slot() = level; }
