@@ -75,7 +75,10 @@ std::shared_ptr<tp::Texture> PictureDecoder::Decode(std::span<const uint8_t> byt
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, header->format == "png" ? "PNG" : "JPG");
+  // The format's own loader: IMG_LoadTyped_RW takes the type as a hint only and hands any bytes
+  // whose magic it finds (an "<svg" inside a JPEG, for one) to that format's parser.
+  SDL_Surface* surface = header->format == "png" ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (!surface) {
     tp::Log::Warning(std::string("social picture dropped: the ") + header->format + " does not decode (" +
                      IMG_GetError() + ")");

@@ -39,6 +39,17 @@ Bytes JpegHeaderOnly(int w, int h) {
           0x00};
 }
 
+// A JPEG frame header of 264x264 (no zero byte, so text searches read on), then an SVG picture of
+// that size: SDL_image's typed load takes the type as a hint and would decode the SVG.
+Bytes JpegCarryingSvg() {
+  Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x01, 0x11, 0x08, 0x01, 0x08, 0x01, 0x08, 0x01};
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"264\" height=\"264\">"
+      "<rect width=\"264\" height=\"264\"/></svg>";
+  b.insert(b.end(), svg.begin(), svg.end());
+  return b;
+}
+
 TEST(PictureDecoderTest, OnlySmallValidPngAndJpegAreDecoded) {
   Bytes png = Encode(4, 3, true);
   Bytes widePng = png;
@@ -57,6 +68,7 @@ TEST(PictureDecoderTest, OnlySmallValidPngAndJpegAreDecoded) {
       {"png whose header claims 2000 wide", widePng, false, 0},
       {"jpeg header of 1025x10", JpegHeaderOnly(1025, 10), false, 0},
       {"jpeg header only, small", JpegHeaderOnly(8, 8), false, 0},
+      {"jpeg header carrying an svg", JpegCarryingSvg(), false, 0},
       {"truncated png", Bytes(png.begin(), png.begin() + 40), false, 0},
       {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, false, 0},
       {"nothing", {}, false, 0},
