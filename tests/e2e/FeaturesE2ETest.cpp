@@ -187,7 +187,7 @@ TEST_F(FeaturesE2E, TheDailyGiftIsClaimableOnceADay) {
   Session game(dir / "save");
   for (const char* c : {"clock 2026-12-23T10:00:00+01:00", "scene GameScene", "advance 4"})
     ASSERT_FALSE(game.Ask(c).contains("error")) << c;
-  auto claim = [&game, this]() {
+  auto claim = [&game]() {
     game.Ask("open MessageRewardUI");
     game.Ask("advance 1");
     const std::string b = Button(game.Ask("state"), "MessageRewardUI", "Msg0/Button");
