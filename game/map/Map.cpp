@@ -27,13 +27,13 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
 #include "game/effects/AnimSkeleton.h"
-#include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/map/MapCameraMove.h"
 #include "game/map/MapUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/Transition.h"
+#include "game/ui/WinUI.h"
 
 namespace game {
 
@@ -203,13 +203,7 @@ void Map::Start() {
   UserData::InitPropsListObj();
   AudioManage::PlayM(Sound::kMusicMap, true);
   LoadMap();
-  InitMapBt();
-  // The first map of a run is the arrival from the loading screen.
-  static bool arrived = false;
-  if (!arrived) {
-    arrived = true;
-    OfferSignInOnArrival();
-  }
+  StartSequence(StartSequenceSteps());
 }
 
 void Map::LoadMap() {
@@ -317,6 +311,8 @@ void Map::InitMapBt() {
         AudioManage::PlayME(Sound::kWildSkill);
       } else {
         balloon->SetPosition({at.x, at.y + kBalloonLift, -2});
+        // Remembered here too, or after a page change the balloon would never fly again.
+        UserData::DB_MapLastQiQiuBtNumber(pass);
       }
     }
     if (MapCameraMove* cam = MapCameraMove::instance.Get()) {
@@ -389,7 +385,7 @@ tp::Coroutine Map::FlyBalloon(tp::Vec3 from, tp::Vec3 to) {
 void Map::ClickBt(MapBt& bt) {
   const MapCameraMove* cam = MapCameraMove::instance.Get();
   const bool busy = !cam || cam->IsSliding() || cam->OpenPlayPending() || tp::SceneManager::Global().HasPendingLoad() ||
-                    MyUiManager::GetUI("PlayUI") != nullptr;
+                    PlayUIShown() || WinUI::isWinNext;
   if (UserData::IsPointerOverUIObject(tp::Input::PointerPosition()) || busy || bt.Locked()) {
     Refuse();
     return;
@@ -648,6 +644,7 @@ nlohmann::json MapState() {
 
 void RegisterMapScene() {
   RegisterPlayUI();
+  RegisterMapFlowWindows();
   tp::SceneManager::Global().RegisterScene("MainScene", BuildMapScene);
   tp::Driver::AddStateField("map", MapState);
   tp::Driver::AddCommand("tap node", [](tp::Driver&, const tp::Driver::Request& r) { return TapNode(r); });

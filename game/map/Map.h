@@ -27,6 +27,9 @@ std::string_view Name(MapBtState s);
 // The seven points of the dotted path from a to b, bulging to side d (1 or -1).
 std::vector<tp::Vec2> PathPoints(tp::Vec2 a, tp::Vec2 b, int d);
 
+// The level dialog is up (a closed one is kept hidden for the next time).
+bool PlayUIShown();
+
 // --- The nodes -----------------------------------------------------------------------------
 class MapBt : public tp::Component {
  public:
@@ -48,6 +51,10 @@ class Map : public tp::Component {
   static inline int mapLineDir = -1;
   // The chest is placed anew: at every application start and once the player has passed it.
   static inline bool isInitTCPos = true;
+  // Alternates the offers of OpenShopsUI: the second offer window first.
+  static inline bool isOpneShop = true;
+  // A shop window opened from the map brings the level dialog back when it closes.
+  static inline bool closeopenplay = false;
 
   std::vector<tp::ComponentRef<MapBt>> mapBts;
   int startBtNumber = 0;
@@ -64,6 +71,18 @@ class Map : public tp::Component {
   // A tap on the chest: the lottery once its level is the current one.
   void ClickChest();
 
+  // What follows a return from a level: the next level's dialog, the chest's lottery, the
+  // one-time gifts, the shop's offers, the rating prompt (MapFlow.cpp).
+  tp::Coroutine WinLose();
+  // Alternates the second offer window with the first offer (or the shop while none runs).
+  static void OpenShopsUI();
+  // A shop window opened by OpenShopsUI closed: the level dialog comes back (once).
+  static void ReopenPlayAfterShop();
+  // Forgets how the map was reached: a win with next, a refused replay, the lottery.
+  static void CloseState();
+  // The finished line points at the map pages instead of going on; true when it did.
+  static bool LineFinished();
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -72,6 +91,14 @@ class Map : public tp::Component {
 
  private:
   void InitPage(tp::Node& root);
+  // The steps after the page is loaded, each of which may end the sequence (MapFlow.cpp).
+  tp::Coroutine StartSequenceSteps();
+  // Lines c and d reopen the map-pages window after a level; true when it took over.
+  bool ReturnToMapSelect();
+  // iOS: the shop when level `level` cannot be afforded, else the offers.
+  void ShopStep(int level);
+  // Centres the camera on the node of `level`; false when it is not on this page.
+  bool CentreOn(int level, bool openPlay);
   void PlaceChest();
   tp::Coroutine FlyBalloon(tp::Vec3 from, tp::Vec3 to);
 };
@@ -93,5 +120,7 @@ class SkeletonTouch : public tp::Component {
 // --- Registration --------------------------------------------------------------------------
 nlohmann::json MapState();
 void RegisterMapScene();
+// The windows of the return from a level: MapRewardBoxUI, Haoping1UI, Haoping2UI.
+void RegisterMapFlowWindows();
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/data/DataShop.h"
 #include "game/data/UserData.h"
+#include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
@@ -220,7 +221,10 @@ void ShopUI::ResetUI() {
   if (tp::Text* t = COINtEXT.Get()) t->SetText(Grouped(UserData::DB_Coin()));
 }
 
-void ShopUI::Close() { MyUIBase::Close(); }
+void ShopUI::Close() {
+  MyUIBase::Close();
+  Map::ReopenPlayAfterShop();
+}
 
 void RegisterShop() {
   // The map lines bought or opened, and the open shop's tab and its price labels as shown.

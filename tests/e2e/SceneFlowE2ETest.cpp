@@ -43,21 +43,12 @@ std::string Grouped(int n) {
 
 TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTheMap) {
   const fs::path data = DataWithLevel(dir, "a", 1, FixedLevelData({5, 2, 7, 4}));
-  const fs::path solved = dir / "solve.json";
-  ASSERT_EQ(RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) +
-                     " --line a --level 1 --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1"),
-            0)
-      << ReadAll(solved);
-  const json solution = json::parse(ReadAll(solved))["solution"];
-  ASSERT_TRUE(solution.is_object()) << ReadAll(solved);
+  const json moves = SolverLine(dir, data, "a", 1);
+  ASSERT_TRUE(moves.is_array());
 
   // The first scene loads at the end of the first frame.
   std::vector<std::string> commands = {"frames 1", "state", "advance 2.2", "state", "advance 4", "state"};
-  for (const json& m : solution["moves"]) {
-    const std::string move = m.get<std::string>();
-    commands.push_back(move == "stock" ? "tap stock" : "tap card " + move);
-    commands.push_back(move == "stock" ? "advance 0.4" : "advance 0.6");
-  }
+  AppendMoves(commands, moves);
   const size_t won = commands.size() + 1;
   // "Next" opens the next level's dialog over the table; its play button starts the level.
   commands.insert(commands.end(), {"advance 8", "state", "tap ui " + kWinUI + "rect/nextObjs/NextBtn", "advance 0.5",

@@ -119,6 +119,29 @@ inline game::MyGameData FixedLevelData(const FixedLevel& f) {
   return level;
 }
 
+// A solver line for level `level` of line folder `line` in `data` ("stock" or a card slot per
+// move; null when none was found), with the solver's output kept under `dir`.
+inline json SolverLine(const fs::path& dir, const fs::path& data, const std::string& line, int level) {
+  const fs::path solved = dir / "solve.json";
+  const int rc =
+      RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line " + line + " --level " +
+               std::to_string(level) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
+  EXPECT_EQ(rc, 0) << ReadAll(solved);
+  const json out = json::parse(ReadAll(solved), nullptr, false);
+  const json solution = out.is_object() && out.contains("solution") ? out["solution"] : json();
+  EXPECT_TRUE(solution.is_object()) << ReadAll(solved);
+  return solution.is_object() ? solution["moves"] : json();
+}
+
+// The driver commands that play `moves` with time for each to settle.
+inline void AppendMoves(std::vector<std::string>& commands, const json& moves) {
+  for (const json& m : moves) {
+    const std::string move = m.get<std::string>();
+    commands.push_back(move == "stock" ? "tap stock" : "tap card " + move);
+    commands.push_back(move == "stock" ? "advance 0.4" : "advance 0.6");
+  }
+}
+
 // Runs the game headless over `commands` (one answer per line); `errors` gets the exit status
 // and the standard error.
 inline std::vector<json> RunGame(const fs::path& dir, const fs::path& data, const std::vector<std::string>& commands,

@@ -14,6 +14,7 @@
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
+#include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameUI.h"
 #include "game/ui/MyUiManager.h"
@@ -92,7 +93,10 @@ void OfferWindowUI::Awake() {
   timeText = TextAt(FindPath("rect/Time/Text"));
   OnButton(FindPath("rect/Item1/Buy"), [this] { Click1(); });
   OnButton(FindPath("rect/Item2/Buy"), [this] { Click2(); });
-  OnButton(FindPath("rect/Close"), [this] { Des(); });
+  OnButton(FindPath("rect/Close"), [this] {
+    Des();
+    Map::ReopenPlayAfterShop();
+  });
 }
 
 void OfferWindowUI::Fill(int firstRow) {

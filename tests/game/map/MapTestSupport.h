@@ -87,6 +87,16 @@ class MapTest : public uitest::UiTest {
     Frames(2);
   }
   static MapCameraMove& Cam() { return *MapCameraMove::instance.Get(); }
+  // The shipped levels of line a (and the tables, `withTables`) from the generated data folder,
+  // for the dialog and the entry costs; tests skip without them.
+  static void LinkShippedLevels(bool withTables = false) {
+    const fs::path data(TP_DATA_DIR);
+    std::vector<std::pair<fs::path, fs::path>> links = {{ScratchData() / "a", data / "a"}};
+    if (withTables) links.emplace_back(ScratchData() / "resources" / "GameData", data / "resources" / "GameData");
+    for (const auto& [link, target] : links)
+      if (!fs::exists(link) && fs::exists(target)) fs::create_directory_symlink(target, link);
+  }
+  static bool HasLevels() { return fs::exists(ScratchData() / "a" / "a037"); }
 };
 
 }  // namespace game::maptest

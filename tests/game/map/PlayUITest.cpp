@@ -15,9 +15,7 @@ class PlayUITest : public MapTest {
  protected:
   void SetUp() override {
     MapTest::SetUp();
-    const fs::path levels = ScratchData() / "a";
-    if (!fs::exists(levels) && fs::exists(fs::path(TP_DATA_DIR) / "a"))
-      fs::create_directory_symlink(fs::path(TP_DATA_DIR) / "a", levels);
+    LinkShippedLevels();
     LevelManage::ClearCache();
     tp::SceneManager::Global().RegisterScene("GameScene", [](tp::Node&) {});
     RegisterPlayUI();
@@ -26,7 +24,6 @@ class PlayUITest : public MapTest {
     tp::SceneManager::Global().UnregisterScene("GameScene");
     MapTest::TearDown();
   }
-  static bool HasLevels() { return fs::exists(ScratchData() / "a" / "a037"); }
   PlayUI* OpenFor(int level) {
     UserData::DB_ChooseLevel(level);
     PlayUI* ui = MyUiManager::OpenUI<PlayUI>();

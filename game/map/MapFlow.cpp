@@ -1,0 +1,209 @@
+// The map's steps after its page is loaded and the return-from-level sequence: the next level
+// after a win, the chest's lottery, the one-time gifts when the next level cannot be afforded,
+// the shop's offers on iOS, the daily sign-in at the first map of a start and the rating prompt
+// after the lottery.
+//
+// Sections: helpers, the scene-start steps, WinLose, the shop, registration of the windows.
+#include <exception>
+#include <string>
+
+#include "engine/anim/Sequence.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "game/data/LevelManage.h"
+#include "game/data/UserData.h"
+#include "game/features/events/Events.h"
+#include "game/features/lottery/LotteryManage.h"
+#include "game/features/signin/Qiandao_KaPaiUI.h"
+#include "game/map/HaopingUI.h"
+#include "game/map/Map.h"
+#include "game/map/MapCameraMove.h"
+#include "game/map/MapRewardBoxUI.h"
+#include "game/map/MapUI.h"
+#include "game/platform/SDKVarnel.h"
+#include "game/table/GameManage.h"
+#include "game/ui/LoadIng.h"
+#include "game/ui/LoseUI.h"
+#include "game/ui/MyUiManager.h"
+#include "game/ui/PlayUI.h"
+#include "game/ui/ShopUI.h"
+#include "game/ui/Transition.h"
+#include "game/ui/WinUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kWinNextWait = 0.7;  // the win screen's cover clears before the page moves
+constexpr double kLotteryWait = 1.0;  // the camera rests on the chest before the lottery
+constexpr double kPlayUIWait = 1.5;   // the camera reaches the next node before its dialog
+constexpr double kAfterLotteryWait = 1.0;
+
+// The level's entry cost; a level that cannot be read costs nothing, so no gift is offered for it.
+int EntryCost(int level) {
+  try {
+    if (auto data = LevelManage::GetLevelData(level)) return data->entryGameCoin;
+  } catch (const std::exception& e) {
+    tp::Log::Warning(std::string("map: entry cost of level ") + std::to_string(level) + ": " + e.what());
+  }
+  return 0;
+}
+
+void Preload(int level) {
+  try {
+    LevelManage::GetLevelData(level);
+  } catch (const std::exception& e) {
+    tp::Log::Warning(std::string("map: preload of level ") + std::to_string(level) + ": " + e.what());
+  }
+}
+
+bool IosShop(int level) {
+  return SDKVarnel::isios && UserData::DB_PassLevelGame() >= MapUI::shop01OpenLevel && level <= UserData::MaxLevel_A;
+}
+
+}  // namespace
+
+bool PlayUIShown() {
+  const MyUIBase* ui = MyUiManager::GetUI(PlayUI::kWindowName);
+  return ui && ui->GetNode()->ActiveInHierarchy() && !ui->IsClosing();
+}
+
+// --- The scene-start steps -----------------------------------------------------------------
+
+bool Map::LineFinished() {
+  const LevelType line = GameManage::levelType();
+  const bool done =
+      (line == LevelType::Gamel && UserData::DB_PassLevelGame() >= UserData::MaxLevel_A &&
+       !UserData::DB_IsBuyMapLine(1)) ||
+      (line == LevelType::UI1 && UserData::DB_PassLevel() >= UserData::MaxLevel_B && !UserData::DB_IsBuyMapLine(2)) ||
+      (line == LevelType::UI2 && UserData::DB_PassLevel() >= UserData::MaxLevel_C && !UserData::DB_IsBuyMapLine(3));
+  if (done) MapUI::PlayMapHandAnim();
+  return done;
+}
+
+// The map-pages window of lines c and d takes over here once it exists.
+bool Map::ReturnToMapSelect() { return false; }
+
+tp::Coroutine Map::StartSequenceSteps() {
+  if (WinUI::isWinNext) co_await tp::Wait(kWinNextWait);
+  InitMapBt();
+  if (LineFinished()) {
+    // Nothing follows, so nothing may stay pending either (a pending win refuses node taps).
+    CloseState();
+    co_return;
+  }
+  if (ReturnToMapSelect()) co_return;
+  if (LoadIng::isLoading) {
+    // The first map of a start, not the return from a level.
+    LoadIng::isLoading = false;
+    if (OfferSignInOnArrival()) {
+      CloseState();
+      co_return;
+    }
+  }
+  StartSequence(WinLose());
+  Preload(UserData::DB_PassLevel());
+}
+
+// --- WinLose -------------------------------------------------------------------------------
+
+void Map::CloseState() {
+  WinUI::isWinNext = false;
+  LotteryManage::isLotteryEnd = false;
+  LoseUI::isLoseNext = false;
+}
+
+bool Map::CentreOn(int level, bool openPlay) {
+  MapBt* bt = FindBt(level);
+  MapCameraMove* cam = MapCameraMove::instance.Get();
+  if (!bt || !cam) return false;
+  const tp::Vec3 at = bt->GetNode()->Position();
+  cam->MoveBtPos(at.x, at.y, openPlay);
+  return true;
+}
+
+tp::Coroutine Map::WinLose() {
+  if (WinUI::isWinNext) {
+    CloseState();
+    const int next = UserData::DB_ChooseLevel() + 1;
+    const MapBt* bt = FindBt(next);
+    UserData::DB_ChooseLevel(next);
+    // Only a node the player may play: the one just unlocked or an earlier one.
+    if (!bt || bt->Locked()) co_return;
+    if (MapUI::TcReward() == next) {
+      CentreOn(next, false);
+      co_await tp::Wait(kLotteryWait);
+      UserData::DB_ChooseLevel(UserData::DB_PassLevel());
+      // As for a tap on the chest: moved below the current level once the lottery really opens.
+      if (Transition::LoadLevel("LotteryScene", 0.5f)) MapUI::TcReward(MapUI::TcReward() - 1);
+      co_return;
+    }
+    if (IosShop(next + 1)) {
+      ShopStep(next + 1);
+      co_return;
+    }
+    if (Events::OfferGift(EntryCost(next))) co_return;
+    CentreOn(next, false);
+    co_await tp::Wait(kPlayUIWait);
+    // A node tapped meanwhile has opened the dialog already.
+    const MapCameraMove* cam = MapCameraMove::instance.Get();
+    if (!PlayUIShown() && !(cam && cam->OpenPlayPending())) PlayUI::Open();
+    co_return;
+  }
+  if (LoseUI::isLoseNext) {
+    LoseUI::isLoseNext = false;
+    if (SDKVarnel::isios) OpenShopsUI();
+    co_return;
+  }
+  if (LotteryManage::isLotteryEnd) {
+    CloseState();
+    co_await tp::Wait(kAfterLotteryWait);
+    if (UserData::DB_GameDayTime() < 2 || UserData::DB_HaoPing1()) {
+      const int level = UserData::DB_ChooseLevel();
+      if (IosShop(level)) ShopStep(level);
+      else CentreOn(level, true);
+    } else {
+      // Marked first: a run killed with the prompt up never shows it again.
+      UserData::DB_HaoPing1(true);
+      MyUiManager::OpenUI<Haoping2UI>();
+    }
+  }
+}
+
+// --- The shop ------------------------------------------------------------------------------
+
+void Map::ShopStep(int level) {
+  if (UserData::DB_Coin() < EntryCost(level)) {
+    ShopUI::isgb = true;
+    MyUiManager::OpenUIWindow(ShopUI::kWindowName, {});
+    return;
+  }
+  OpenShopsUI();
+}
+
+void Map::OpenShopsUI() {
+  closeopenplay = true;
+  if (isOpneShop) {
+    isOpneShop = false;
+    MyUiManager::OpenUIWindow("Shop02WindowsUI", {});
+    return;
+  }
+  isOpneShop = true;
+  MyUiManager::OpenUIWindow(MapUI::IsShopIng() ? "Shop01WindowsUI" : ShopUI::kWindowName, {});
+}
+
+void Map::ReopenPlayAfterShop() {
+  if (!closeopenplay) return;
+  closeopenplay = false;
+  PlayUI::Open();
+}
+
+// --- Registration of the windows -----------------------------------------------------------
+
+void RegisterMapFlowWindows() {
+  MyUiManager::RegisterWindow<MapRewardBoxUI>(MapRewardBoxUI::kWindowName);
+  MyUiManager::RegisterWindow<Haoping1UI>(Haoping1UI::kWindowName);
+  MyUiManager::RegisterWindow<Haoping2UI>(Haoping2UI::kWindowName);
+}
+
+}  // namespace game
