@@ -1,7 +1,8 @@
 // The return from a level through the real game binary: from a save at level 37 the player taps
 // node 37, plays, wins it by replaying a solver line and taps next; the map comes back with 38
-// current, the balloon flies from 37 to 38 and the dialog of 38 opens. Screenshots of the chest
-// progress window and the rating prompt go to test-output/map/.
+// current, the balloon flies from 37 to 38 and the dialog of 38 opens. The chest progress window
+// and the rating prompt, whose rate button asks the store's rating page; their screenshots go to
+// test-output/map/.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/TableE2ESupport.h"
@@ -79,14 +80,16 @@ TEST_F(MapFlowE2E, WinningLevel37WithNextFliesTheBalloonTo38AndOpensItsDialog) {
   EXPECT_EQ(playUIs, 1);
 }
 
-TEST_F(MapFlowE2E, TheChestWindowAndTheRatingPromptOpenByNameAndClose) {
+TEST_F(MapFlowE2E, TheChestWindowAndTheRatingPromptOpenByNameAndRatingAsksTheStore) {
   std::string errors;
   RunGame(dir, TP_DATA_DIR, {"prefs set PassLevel int 37", "quit"}, errors);
-  const auto a = RunOn("MainScene", {"frames 3", "advance 2", "open MapRewardBoxUI", "advance 1", "state",
-                                     Shot("map_reward_box"), "tap ui " + kUi + "MapRewardBoxUI/rect/Close", "advance 1",
-                                     "open Haoping2UI", "advance 1", "state", Shot("haoping2"),
-                                     "tap ui " + kUi + "Haoping2UI/rect/Close", "advance 1", "state", "quit"});
-  ASSERT_EQ(a.size(), 16u);
+  const auto a = RunOn("MainScene",
+                       {"frames 3", "advance 2", "open MapRewardBoxUI", "advance 1", "state", Shot("map_reward_box"),
+                        "tap ui " + kUi + "MapRewardBoxUI/rect/Close", "advance 1", "open Haoping2UI", "advance 1",
+                        "state", Shot("haoping2"), "host calls", "tap ui " + kUi + "Haoping2UI/rect/Click", "advance 1",
+                        "state", "host calls", "quit"},
+                       "--host sim");
+  ASSERT_EQ(a.size(), 18u);
   auto window = [](const json& state, const char* name) -> const json* {
     for (const json& w : state["windows"])
       if (w["name"] == name) return &w;
@@ -104,7 +107,10 @@ TEST_F(MapFlowE2E, TheChestWindowAndTheRatingPromptOpenByNameAndClose) {
   std::vector<std::string> buttons;
   for (const json& b : (*rate)["buttons"]) buttons.push_back(b["path"]);
   EXPECT_EQ(buttons, (std::vector<std::string>{kUi + "Haoping2UI/rect/Close", kUi + "Haoping2UI/rect/Click"}));
-  EXPECT_EQ(window(a[14], "Haoping2UI"), nullptr);
+  EXPECT_EQ(window(a[15], "Haoping2UI"), nullptr);
+  std::vector<std::string> calls;
+  for (const json& c : a[16]["calls"]) calls.push_back(c["method"]);
+  EXPECT_EQ(calls, std::vector<std::string>{"varnel_haoping"}) << "the store's rating page, once";
 }
 
 }  // namespace
