@@ -48,7 +48,7 @@ TEST_F(MapFlowE2E, WinningLevel37WithNextFliesTheBalloonTo38AndOpensItsDialog) {
   // The covered change back takes about 2 s, the map waits 0.7 s, the balloon starts after 0.5 s
   // and flies 1.2 s, the dialog opens 1.5 s after the camera set off.
   commands.insert(commands.end(), {"advance 8", "state", "tap ui " + kUi + "WinUI/rect/nextObjs/NextBtn", "advance 2.2",
-                                   "state", "advance 3.5", "state", "quit"});
+                                   "state", "advance 3.5", "state", Shot("map_after_next"), "quit"});
   const auto a = RunGame(dir, data, commands, errors);
   ASSERT_EQ(a.size(), commands.size()) << errors;
   for (size_t i = 0; i < a.size(); ++i) ASSERT_FALSE(a[i].contains("error")) << commands[i] << " -> " << a[i].dump();
