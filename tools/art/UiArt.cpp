@@ -129,9 +129,13 @@ Canvas DrawUi(const Recipe& r) {
     c.Fill(Grow(fish, 2), Darken(base, 0.4f));
     c.Fill(fish, Radial(cx, cy, std::min(W, H) / 2, Lighten(base, 0.45f), base));
     Hash hsh{lit ? 3u : 5u};
-    for (int i = 0; i < 9; ++i)
-      c.Fill(Intersect(fish, Circle(cx + (hsh.Next() - 0.5f) * W * 0.6f, cy + (hsh.Next() - 0.5f) * H * 0.6f, 1.8f)),
-             WithAlpha(kWhite, 0.6f));
+    for (int i = 0; i < 9; ++i) {
+      // Drawn one by one: two draws as arguments of one call come in the compiler's order (GCC's
+      // order, y first, is the one the shipped art was made with).
+      const float dy = hsh.Next() - 0.5f;
+      const float dx = hsh.Next() - 0.5f;
+      c.Fill(Intersect(fish, Circle(cx + dx * W * 0.6f, cy + dy * H * 0.6f, 1.8f)), WithAlpha(kWhite, 0.6f));
+    }
   } else if (kind == "toggle") {
     bool on = r.Str("state", "off") == "on";
     Shape track = RoundRect(4, 6, W - 8, H - 14, (H - 14) / 2);
