@@ -51,9 +51,11 @@ TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTh
   AppendMoves(commands, moves);
   const size_t won = commands.size() + 1;
   // "Next" opens the next level's dialog over the table; its play button starts the level.
-  commands.insert(commands.end(), {"advance 8", "state", "tap ui " + kWinUI + "rect/nextObjs/NextBtn", "advance 0.5",
-                                   "tap ui MyUiManager/UICanvas/_nor/PlayUI/rect/Play", "advance 0.5", "state",
-                                   "advance 5", "state", "table giveup", "advance 3", "state", "quit"});
+  commands.insert(commands.end(),
+                  {"advance 8", "state", "tap ui " + kWinUI + "rect/nextObjs/NextBtn", "advance 0.5",
+                   "tap ui MyUiManager/UICanvas/_nor/PlayUI/rect/Play", "advance 0.5", "state", "advance 5", "state",
+                   "table giveup", "advance 3", "state",
+                   "tap ui MyUiManager/UICanvas/_nor/LoseUI/rect/nextObjs/BackBtn", "advance 7", "state", "quit"});
   std::string errors;
   const std::vector<json> a = RunGame(dir, data, commands, errors);
   ASSERT_EQ(a.size(), commands.size()) << errors;
@@ -88,6 +90,11 @@ TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTh
   const json& lost = a[won + 10];
   EXPECT_NE(Window(lost, "LoseUI"), nullptr) << lost["windows"].dump();
   EXPECT_EQ(lost["progress"]["passLevel"], 2);
+  // The "next" of level 1 was used up by level 2's table: the map after the loss offers nothing new.
+  const json& map = a[won + 13];
+  EXPECT_EQ(map["scene"], "MainScene");
+  EXPECT_EQ(map["progress"]["chooseLevel"], 2);
+  EXPECT_EQ(Window(map, "PlayUI"), nullptr) << map["windows"].dump();
 
   const std::vector<json> again = RunGame(dir, data, {"frames 1", "advance 2.5", "state", "quit"}, errors);
   ASSERT_EQ(again.size(), 4u) << errors;
