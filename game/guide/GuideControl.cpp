@@ -63,11 +63,28 @@ nlohmann::json GuideState() {
   for (auto* slot : {&GuideControl::skillUI, &GuideControl::buyMoreCardUI, &GuideControl::backUI,
                      &GuideControl::addCoinUI, &GuideControl::taskGetRewardUI})
     if (auto* p = dynamic_cast<GuidePointerUI*>(slot->Get())) return window(p, p->target);
-  if (auto* g = dynamic_cast<GuideGreenPointUI*>(GuideControl::level1UI.Get())) return window(g, g->Target());
+  auto* walk = dynamic_cast<GuideGreenPointUI*>(GuideControl::level1UI.Get());
+  nlohmann::json walkTarget = walk ? walk->Target() : nlohmann::json();
+  if (walk && !walkTarget.is_null()) return window(walk, std::move(walkTarget));
+  // Once the walkthrough has had its say, the first level goes on pointing through the hint.
+  if (nlohmann::json hint = GuideControl::LevelOneHint(); !hint.is_null())
+    return nlohmann::json{{"window", "hint"}, {"target", std::move(hint)}};
+  if (walk) return window(walk, nullptr);
   return nullptr;
 }
 
 }  // namespace
+
+nlohmann::json GuideControl::LevelOneHint() {
+  GameManage* gm = GameManage::instance;
+  if (!gm || !gm->hintUp || gm->outGame || !GameManage::gameStar || !OnMainLine() || gm->level != 1 ||
+      UserData::DB_OnePlayLevel(1))
+    return nullptr;
+  const std::vector<Card*> playable = gm->GetWarnAllAdjacentCard();
+  if (!playable.empty()) return SlotTarget(playable.front());
+  if (!gm->cards_BottomPos2.empty()) return {{"stock", true}};
+  return nullptr;
+}
 
 bool GuideControl::Ask(std::string_view call, bool& answer) {
   if (!standIn) return false;
@@ -304,6 +321,11 @@ void GuideControl::CloseARBItem() {
   if (Ask("CloseARBItem", answer) || !OnMainLine()) return;
   isGuide = false;
   Drop(skillUI);
+}
+
+bool GuideControl::Exists() {
+  GameManage* gm = GameManage::instance;
+  return gm && gm->GetNode();
 }
 
 void GuideControl::InitTaskGetRewardGuide(tp::Node* target) {

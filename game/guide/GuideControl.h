@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/core/Types.h"
@@ -59,9 +61,15 @@ class GuideControl {
   static void InitBuyMoreCardGuide();
   static void CloseBuyMoreCardItem();
   static void CloseLevel1Item();
+  // Whether a card table runs, the scene the controller belongs to.
+  static bool Exists();
   // The task window's first claim on the card table: a pointer that follows `target`.
   static void InitTaskGetRewardGuide(tp::Node* target);
   static void ClosetaskGetRewardItem();
+
+  // On the first level, until it is won: what the standing hint shakes (a playable tableau card,
+  // else the stock), or null while no hint stands.
+  static nlohmann::json LevelOneHint();
 
   // The driver's "guide" field and the guide windows; once at start-up.
   static void Register();

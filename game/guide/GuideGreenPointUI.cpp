@@ -176,7 +176,8 @@ void GuideGreenPointUI::Update(float) {
     tp::Node* a = arrrows[i].Get();
     if (!a) continue;
     Card* c = i < shownCards_.size() ? shownCards_[i].Get() : nullptr;
-    const bool onTable = c && gm && gm->IsInTableau(c) && !gm->IsIntersect(c);
+    // An arrow stands only over a card the waste pile takes now.
+    const bool onTable = c && gm && gm->IsInTableau(c) && !gm->IsIntersect(c) && gm->JudgeAdjacent(c);
     const std::optional<tp::Vec3> at = onTable ? Above(c) : std::nullopt;
     a->SetActive(at && PlaceOver(*a, *at));
   }

@@ -221,11 +221,11 @@ bool GameManage::OutShowCard(Card* card) {
   }
   if (GuideGreenPointUI::instance) {
     auto* g = GuideGreenPointUI::instance;
-    const bool taken = g->Click3(card);
+    g->Click3(card);
     const auto matching = GetWarnAllAdjacentCard();
     g->CardWarn(matching);
-    if (!taken && !g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty())
-      g->NoClick4(cards_BottomPos2.front());
+    // Also after the first play: when nothing fits, the stock is the only way on.
+    if (!g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty()) g->NoClick4(cards_BottomPos2.front());
   }
   if (GuideControl::isGuide &&
       (card->cardSkillType == CardSkillType::None || card->cardSkillType == CardSkillType::AddCoin))

@@ -141,7 +141,8 @@ class GameManage : public tp::Component {
   // repeating early-level hint (every 4 s on the first five levels); each call restarts it.
   void PropsUseWarn();
   void _10LevelWarn();
-  int hintsShown = 0;  // hints the timers have fired
+  int hintsShown = 0;   // hints the timers have fired
+  bool hintUp = false;  // the last hint still stands: no play, stock turn or undo since it fired
 
   // --- Hazards and props ----------------------------------------------------------------------
   void Cobweb(Card* card);

@@ -125,10 +125,12 @@ void GameManage::PropsUseWarn() {
     if (!self || self->outGame) co_return;
     ++self->hintsShown;
     self->WarnAllAdjacentCard(true);
+    self->hintUp = true;
   }(tp::ComponentRef<GameManage>(this), delay));
 }
 
 void GameManage::_10LevelWarn() {
+  hintUp = false;
   if (UserData::DB_PassLevel() > 5) return;
   earlyHintTimer_.Stop();
   earlyHintTimer_ = StartSequence([](tp::ComponentRef<GameManage> self) -> tp::Coroutine {
@@ -137,6 +139,7 @@ void GameManage::_10LevelWarn() {
       if (!self || self->outGame) co_return;
       ++self->hintsShown;
       self->WarnAllAdjacentCard(true);
+      self->hintUp = true;
     }
   }(tp::ComponentRef<GameManage>(this)));
 }

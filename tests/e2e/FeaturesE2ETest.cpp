@@ -3,69 +3,19 @@
 // screenshots of the feature windows (build folder: test-output/features/).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "SessionE2ESupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Session;
 using nlohmann::json;
-
-// One running game driven a command at a time, so the test can answer what it sees.
-class Session {
- public:
-  Session(const fs::path& save, const std::string& options = "") {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      close(in[1]);
-      close(out[0]);
-      const std::string cmd = "exec '" + std::string(TP_GAME_BIN) + "' --headless --drive " + options + " --data '" +
-                              std::string(TP_DATA_DIR) + "' --save '" + save.string() + "'";
-      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Session() {
-    if (to_) {
-      std::fputs("quit\n", to_);
-      std::fclose(to_);
-    }
-    if (from_) std::fclose(from_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  json Ask(const std::string& command) {
-    if (!to_ || !from_) return json{{"error", "no game"}};
-    std::fputs((command + "\n").c_str(), to_);
-    std::fflush(to_);
-    std::string line;
-    for (int c; (c = std::fgetc(from_)) != EOF && c != '\n';) line += static_cast<char>(c);
-    json j = json::parse(line, nullptr, false);
-    return j.is_discarded() ? json{{"error", "not JSON: " + line}} : j;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
 
 class FeaturesE2E : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 #include "game/features/FeatureRewards.h"
 #include "game/features/FeatureUi.h"
 #include "game/features/RecordBatch.h"
+#include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
@@ -130,6 +131,7 @@ void TaskItem::ClickReward() {
   ShowCreditedReward(rewardIndex, row_.count);
   if (btObj.Alive()) btObj->SetActive(false);
   ReportGain(rewardIndex, row_.count, "任务", std::to_string(taskID));
+  if (GuideControl::isGuide && GuideControl::taskGetRewardUI) GuideControl::ClosetaskGetRewardItem();
 }
 
 // ---- The window ---------------------------------------------------------------------------
@@ -191,8 +193,11 @@ void TaskRewardUI::Show(const UIArgs& objs) {
       rt->sizeDelta.y = std::max(1.0f, lines) * kCellHeight;
       conRect->SetLocalPosition({0, 0, 0});
     }
-  if (!sorted.empty() && sorted.front().item->isGet() && !UserData::DB_IsOneGetTaskReward())
+  if (!sorted.empty() && sorted.front().item->isGet() && !UserData::DB_IsOneGetTaskReward()) {
     UserData::DB_IsOneGetTaskReward(true);
+    // The claim hint lives with the card table's guide, so it shows only over the table.
+    if (GuideControl::Exists()) GuideControl::InitTaskGetRewardGuide(sorted.front().item->btObj.Get());
+  }
   WinActive();
   StartSequence(WaitForRows());
 }

@@ -24,6 +24,9 @@ class Walkthrough : public SpecialTable {
   void SetUp() override {
     SpecialTable::SetUp();
     GuideControl::ResetForTests();
+    // The props switched on live as long as the process: an earlier test's cobweb remover would
+    // hide the button a gift points at.
+    UserData::dic.clear();
     UserData::DB_IsOneRed(false);
   }
   void TearDown() override {
