@@ -11,43 +11,21 @@
 #include "game/guide/GuideControl.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
-#include "tests/game/table/SkillTableFixture.h"
+#include "tests/game/guide/GuideTableFixture.h"
 
 namespace game::testing {
 namespace {
 
 using K = CardSkillType;
 
-class Guide : public SpecialTable {
+class Guide : public GuideTable {
  protected:
   void SetUp() override {
-    SpecialTable::SetUp();
-    GuideControl::ResetForTests();
-    // The props switched on live as long as the process: an earlier test's cobweb remover would
-    // hide the button a gift points at.
-    UserData::dic.clear();
-    UserData::DB_IsOneRed(false);
-    UserData::DB_IsOneBlack(false);
-    UserData::DB_IsOneAdd3Card(false);
-    UserData::DB_IsOneBack(false);
+    GuideTable::SetUp();
     UserData::DB_OnePlayLevel(1, true, true);
   }
-  void TearDown() override {
-    GuideControl::ResetForTests();
-    GameManage::levelType(LevelType::Gamel);
-    SpecialTable::TearDown();
-  }
-  Json GuideState() { return Run("state")["guide"]; }
   // Presses a button of the guide or of the HUD by its driver path, as a tap would.
-  void Press(const std::string& path) {
-    auto& scenes = tp::SceneManager::Global();
-    tp::Node* n = scenes.SceneRoot().Find(path);
-    if (!n) n = scenes.PersistentRoot().Find(path);
-    ASSERT_NE(n, nullptr) << path;
-    auto* b = n->GetComponent<tp::Button>();
-    ASSERT_NE(b, nullptr) << path;
-    b->Click();
-  }
+  void Press(const std::string& path) { ASSERT_TRUE(TapUi(path)) << path; }
   // The first button of an open window, as the driver lists it.
   std::string ButtonOf(const std::string& window) {
     const Json state = Run("state");

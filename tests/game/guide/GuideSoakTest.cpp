@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/Canvas.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SceneManager.h"
 #include "game/guide/GuideControl.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
-#include "tests/game/table/LiveTableFixture.h"
+#include "tests/game/guide/GuideTableFixture.h"
 
 namespace game::testing {
 namespace {
@@ -22,29 +19,8 @@ using Json = nlohmann::json;
 constexpr double kStuckLimit = 30;
 constexpr int kTapsPerLevel = 90;
 
-class GuideSoak : public LiveTableTest {
+class GuideSoak : public GuideTable {
  protected:
-  void TearDown() override {
-    StopEngine();
-    GuideControl::ResetForTests();
-  }
-  Json Run(const std::string& line) { return Json::parse(driver->Execute(line)); }
-
-  // A tap at the middle of a canvas node, through the input as a finger would.
-  void TapNode(const std::string& path) {
-    auto& scenes = tp::SceneManager::Global();
-    tp::Node* node = scenes.SceneRoot().Find(path);
-    if (!node) node = scenes.PersistentRoot().Find(path);
-    if (!node || !node->ActiveInHierarchy()) return;
-    tp::Canvas* canvas = nullptr;
-    for (tp::Node* n = node; n; n = n->Parent())
-      if (auto* c = n->GetComponent<tp::Canvas>()) canvas = c;
-    tp::Rect r;
-    if (!canvas || !canvas->ScreenRect(*node, r)) return;
-    tp::Input::InjectTap(r.Center());
-    engine->StepFrames(1);
-  }
-
   // Something the player can do now, or an end.
   static bool Actionable(const Json& state) {
     const GameManage* gm = GameManage::instance;
@@ -84,12 +60,12 @@ class GuideSoak : public LiveTableTest {
           break;
         case 3:
         case 4:
-          if (target.is_object() && target.contains("path")) TapNode(target["path"]);
+          if (target.is_object() && target.contains("path")) TapUi(target["path"]);
           else if (target.is_object() && target.contains("slot")) Run("tap card " + target["slot"].dump());
           else if (target.is_object() && target.contains("stock") && !gm.cards_BottomPos2.empty()) Run("tap stock");
           break;
         default:
-          if (!buttons.empty()) TapNode(buttons[draw() % buttons.size()]);
+          if (!buttons.empty()) TapUi(buttons[draw() % buttons.size()]);
       }
       const double dt = 0.1 * static_cast<double>(1 + draw() % 12);
       Run("advance " + std::to_string(dt));
@@ -111,6 +87,7 @@ TEST_F(GuideSoak, RandomTapsOnTheFirstThirtyLevelsNeverLeaveTheTableStuck) {
     for (int level = 1; level <= 30; ++level) {
       SCOPED_TRACE("level " + std::to_string(level));
       // A fresh save: every guide and gift is still to come.
+      StopEngine();
       StartEngine(seed * 100 + static_cast<uint64_t>(level));
       GuideControl::ResetForTests();
       UserData::dic.clear();

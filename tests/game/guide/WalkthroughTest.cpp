@@ -11,7 +11,7 @@
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/guide/OneSkillCardGuideAnim.h"
 #include "game/ui/MyUiManager.h"
-#include "tests/game/table/SkillTableFixture.h"
+#include "tests/game/guide/GuideTableFixture.h"
 
 namespace game::testing {
 namespace {
@@ -19,21 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using K = CardSkillType;
 
-class Walkthrough : public SpecialTable {
+class Walkthrough : public GuideTable {
  protected:
-  void SetUp() override {
-    SpecialTable::SetUp();
-    GuideControl::ResetForTests();
-    // The props switched on live as long as the process: an earlier test's cobweb remover would
-    // hide the button a gift points at.
-    UserData::dic.clear();
-    UserData::DB_IsOneRed(false);
-  }
-  void TearDown() override {
-    GuideControl::ResetForTests();
-    SpecialTable::TearDown();
-  }
-  Json GuideState() { return Run("state")["guide"]; }
   int Panel() { return GuideGreenPointUI::instance ? GuideGreenPointUI::instance->index : -1; }
   void Shoot(const std::string& name) {
     auto renderer = tp::Renderer::Headless(1280, 720);
