@@ -142,20 +142,67 @@ TEST_F(Guide, HazardIntroductionsHoldTheStartUntilTheyEndOrAreSkipped) {
 // Every saved state of the flags that make the start wait, on every level where one can: a
 // player who only taps what the guides point at always gets to play.
 TEST_F(Guide, NoSavedCombinationOfGuideFlagsStallsTheStart) {
-  for (int level : {10, 11, 24, 28, 29}) {
+  for (int level : {1, 3, 10, 11, 19, 20, 24, 28, 29}) {
     for (int flags = 0; flags < 8; ++flags) {
       SCOPED_TRACE("level " + std::to_string(level) + ", flags " + std::to_string(flags));
       TearDown();
       SetUp();
+      // Bit 0: this level's own mark (the walkthrough won, the wild given, the gift given).
+      UserData::DB_OnePlayLevel(1, true, level != 1 || (flags & 1));
+      UserData::DB_SongWild2_3(level == 3 ? flags & 1 : 1);
       UserData::DB_GuideMask(level, flags & 1, true);
       UserData::DB_GuideAnim(28, (flags >> 1) & 1, true);
       UserData::DB_SongVolcanic24((flags >> 2) & 1);
-      // Flags of the process left up by an earlier table.
-      GuideControl::isGuide = GuideControl::isGuideAnim = GuideControl::isBottom2SkillGuide = (flags & 2) != 0;
-      Start(WithKind(level == 11 ? K::Cobweb : level == 29 ? K::Bomb : K::None), FaceValue::Seven, level, false);
+      // Bit 1 also: every flag of the process left up by an earlier table.
+      const bool left = (flags & 2) != 0;
+      for (bool* f : {&GuideControl::isGuide, &GuideControl::isGuideAnim, &GuideControl::isCoinGuide,
+                      &GuideControl::isLevelGuide, &GuideControl::isBackGuide, &GuideControl::isBottom2SkillGuide})
+        *f = left;
+      const K kind = level == 11 ? K::Cobweb : level == 20 ? K::Fish_Little : level == 29 ? K::Bomb : K::None;
+      Start(WithKind(kind), FaceValue::Seven, level, false);
       EXPECT_LT(FollowGuidesUntilStarted(30), 30);
       EXPECT_TRUE(GameManage::gameStar);
     }
+  }
+}
+
+// A player who leaves (or whose game is killed) while a gift's guide is up gets the gift once:
+// the next start of the level neither gives it again nor holds the start for it.
+TEST_F(Guide, LeavingInTheMiddleOfAGiftsGuideGrantsItOnce) {
+  struct Case {
+    const char* name;
+    int level;
+    PropsType item;
+    K kind;
+    const char* window;
+  };
+  const Case cases[] = {
+      {"cobweb", 11, PropsType::Cobweb, K::Cobweb, "GuideSkillUI"},
+      {"fish", 20, PropsType::Fish, K::Fish_Little, "GuideSkillUI"},
+      {"bomb", 29, PropsType::Bomb, K::Bomb, "GuideSkillUI"},
+      {"volcano", 24, PropsType::Volcano, K::None, "GuideCardSkillUI"},
+      {"wild", 3, PropsType::Wild, K::None, "GuideCardSkillUI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_SongWild2_3(0);
+    // On level 3 nothing fits the opening seven, so the wild card comes at once.
+    const std::vector<Slot> nothingFits = {{-1, 0, {}, FaceValue::Queen, Suit::Club},
+                                           {1, 0, {}, FaceValue::King, Suit::Heart}};
+    Start(c.level == 3 ? nothingFits : WithKind(c.kind), FaceValue::Seven, c.level, false);
+    Run("advance 1");
+    ASSERT_EQ(GuideState()["window"], c.window);
+    EXPECT_EQ(UserData::DB_Props(c.item), 2);
+
+    // Gone mid-guide: a new process knows nothing of the old one's flags.
+    GuideControl::ResetForTests();
+    Run("scene GameScene");
+    Run("advance 5");
+    EXPECT_TRUE(GameManage::gameStar) << "the start is not held again";
+    EXPECT_TRUE(GuideState().is_null()) << GuideState().dump();
+    EXPECT_EQ(UserData::DB_Props(c.item), 2) << "given once";
   }
 }
 

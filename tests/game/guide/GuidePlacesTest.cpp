@@ -66,7 +66,8 @@ class GuidePlaces : public GuideTable {
 TEST_F(GuidePlaces, PointersStandOverTheirTargetsOnEveryScreenShape) {
   const tp::Vec2 shapes[] = {{540, 1170}, {1280, 720}, {2560, 1080}};
   for (const tp::Vec2 shape : shapes) {
-    SCOPED_TRACE(std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y)));
+    const std::string name = std::to_string(int(shape.x)) + "x" + std::to_string(int(shape.y));
+    SCOPED_TRACE(name);
     const float tolerance = 3;
 
     // The level-1 walkthrough's arrow, 1.2 units above the card it hints.
@@ -81,6 +82,7 @@ TEST_F(GuidePlaces, PointersStandOverTheirTargetsOnEveryScreenShape) {
     tp::Vec3 above = InSlot(0)->GetNode()->Position();
     above.y += GuideGreenPointUI::kArrowAbove;
     EXPECT_TRUE(Near(*arrow, WorldOnScreen(above), tolerance)) << "walkthrough arrow";
+    Shoot("shape-walkthrough-" + name);
 
     // A tableau card (the bonus-coin card), a table button (undo) and a window's button (the
     // task claim), each with its bubble inside the picture.
@@ -104,6 +106,7 @@ TEST_F(GuidePlaces, PointersStandOverTheirTargetsOnEveryScreenShape) {
         Near(*PointerOf(GuideControl::addCoinUI.Get()), WorldOnScreen(InSlot(0)->GetNode()->Position()), tolerance))
         << "bonus-coin card";
     EXPECT_TRUE(BubbleInside(GuideControl::addCoinUI.Get()));
+    Shoot("shape-bonus-coins-" + name);
 
     GuideControl::CloseAddCoinCardItem();
     Run("tap stock");  // while the seven could have gone on the six: the undo guide
@@ -116,6 +119,7 @@ TEST_F(GuidePlaces, PointersStandOverTheirTargetsOnEveryScreenShape) {
     EXPECT_LT(pointer->y, undo->y) << "above it";
     EXPECT_GT(pointer->y, undo->y - 40 * tp::Screen::Size().y / 720) << "just above it";
     EXPECT_TRUE(BubbleInside(GuideControl::backUI.Get()));
+    Shoot("shape-undo-" + name);
 
     GuideControl::CloseBackItem();
     TaskRewardUI* tasks = OpenTasksWithAClaim();
@@ -125,6 +129,7 @@ TEST_F(GuidePlaces, PointersStandOverTheirTargetsOnEveryScreenShape) {
     ASSERT_TRUE(claim);
     EXPECT_TRUE(Near(*PointerOf(GuideControl::taskGetRewardUI.Get()), *claim, tolerance)) << "task claim";
     EXPECT_TRUE(BubbleInside(GuideControl::taskGetRewardUI.Get()));
+    Shoot("shape-task-claim-" + name);
   }
 }
 

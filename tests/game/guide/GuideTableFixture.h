@@ -2,9 +2,14 @@
 // left over from an earlier test in the same process, and taps on canvas nodes through the input
 // as a finger would (so a guide window that swallowed them would show).
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneRenderer.h"
+#include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -48,6 +53,15 @@ class GuideTable : public SpecialTable {
     tp::Rect r;
     if (!canvas || !canvas->ScreenRect(*node, r)) return std::nullopt;
     return r.Center();
+  }
+  // The screen as it is now, as PNG under the build's test-output/guide/ for people to look at.
+  void Shoot(const std::string& name) {
+    const tp::Vec2 size = tp::Screen::OutputSize();
+    auto renderer = tp::Renderer::Headless(static_cast<int>(size.x), static_cast<int>(size.y));
+    tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
+    const std::filesystem::path out = std::filesystem::path(TP_BINARY_DIR) / "test-output" / "guide" / (name + ".png");
+    std::filesystem::create_directories(out.parent_path());
+    ASSERT_TRUE(renderer->SavePng(out)) << out;
   }
   // A tap at the middle of a canvas node; false when it does not show.
   bool TapUi(const std::string& path) {
