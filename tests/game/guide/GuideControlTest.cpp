@@ -11,6 +11,7 @@
 #include "game/guide/GuideControl.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
+#include "game/table/SkillItem.h"
 #include "tests/game/guide/GuideTableFixture.h"
 
 namespace game::testing {
@@ -225,6 +226,60 @@ TEST_F(Guide, TheFirstSpecialStockCardsBubbleClosesByItsButtonOrAfterFiveSeconds
     EXPECT_TRUE(GuideState().is_null());
     EXPECT_EQ(TableauSlots(), std::vector<int>{1}) << "then the red heart is taken";
     EXPECT_FALSE(GuideControl::isGuide);
+  }
+}
+
+// Whatever takes a guide's card or button away, the guide closes and nothing is left waiting.
+TEST_F(Guide, AGuideWhoseTargetGoesAwayClosesItselfAndNothingWaits) {
+  struct Case {
+    const char* name;
+    int level;
+    std::vector<Slot> slots;
+    const char* window;
+  };
+  const Case cases[] = {
+      {"the cobweb gift's button slides out", 11, WithKind(K::Cobweb), "GuideSkillUI"},
+      {"the volcano gift's button is hidden", 24, WithKind(K::None), "GuideCardSkillUI"},
+      // The bonus-coin queen lies two deep, under a six and a five that fit the opening four.
+      {"the bonus-coin card is taken off the tableau",
+       5,
+       {{-2, 0, {1}, FaceValue::Queen, Suit::Heart, K::AddCoin},
+        {-2, -0.3f, {2}, FaceValue::Six, Suit::Spade},
+        {-2, -0.6f, {}, FaceValue::Five, Suit::Club},
+        {2, 0, {}, FaceValue::King, Suit::Diamond}},
+       "GuideOpenAddCoinCardUI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UserData::DB_IsOneOpenAddCoinCard(false);
+    const bool holdsStart = c.level != 5;
+    Start(c.slots, holdsStart ? FaceValue::Seven : FaceValue::Four, c.level, !holdsStart);
+    if (!holdsStart) {
+      Run("tap card 2");
+      Run("advance 1");
+      Run("tap card 1");
+      Run("advance 1");
+    }
+    ASSERT_EQ(GuideState()["window"], c.window);
+    if (c.level == 11) {
+      for (SkillItem* item : GameUI::instance->skillItems)
+        if (item->isShown && item->propsType == PropsType::Cobweb) item->Close();
+    } else if (c.level == 24) {
+      Gm().volcanicBt->Show(false);
+    } else {
+      Card* coins = Gm().cards_ShowPos.front();
+      ASSERT_EQ(coins->cardSkillType, K::AddCoin);
+      Gm().cards_ShowPos.erase(Gm().cards_ShowPos.begin());
+      coins->GetNode()->SetActive(false);
+    }
+    Run("advance 5");
+    EXPECT_TRUE(GuideState().is_null()) << GuideState().dump();
+    EXPECT_FALSE(GuideControl::isGuide);
+    EXPECT_FALSE(GuideControl::isCoinGuide);
+    EXPECT_TRUE(GameManage::gameStar) << "the start goes on";
+    EXPECT_TRUE(Gm().AcceptsInput());
   }
 }
 
