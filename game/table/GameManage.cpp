@@ -551,6 +551,12 @@ void GameManage::SpeedLose() {
 
 void GameManage::Awake() { instance = this; }
 
+void GameManage::Update(float dt) {
+  const bool running = gameStar && !outGame;
+  inputBlock.Step(running && !AcceptsInput(), dt);
+  skillBlock.Step(running && !langAnimEndClick, dt);
+}
+
 void GameManage::OnDestroy() {
   if (instance == this) instance = nullptr;
   AddCoinUI::entryCost = nullptr;

@@ -47,6 +47,17 @@ constexpr const char* kFree = "Free";
 
 }  // namespace
 
+GameManage::SkillHold::SkillHold(GameManage& gm) : gm_(&gm) {
+  ++gm.skillHolds_;
+  gm.langAnimEndClick = false;
+}
+
+void GameManage::SkillHold::Release() {
+  GameManage* gm = gm_.Get();
+  gm_ = {};
+  if (gm && --gm->skillHolds_ == 0) gm->langAnimEndClick = true;
+}
+
 void GameManage::FlyEnd(Card* card) {
   int i = 0;
   for (Card* w : cards_BottomPos1) {
@@ -106,7 +117,7 @@ tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool i
   if (!(isRed ? UserData::DB_IsOneRed() : UserData::DB_IsOneBlack()) &&
       (isRed ? GuideControl::InitOneOpenRedCard() : GuideControl::InitOneOpenBlackCard()))
     co_await WaitStockCardGuide();
-  langAnimEndClick = false;
+  SkillHold hold(*this);
   co_await tp::Wait(1.0);
   std::vector<tp::ComponentRef<Card>> taken;
   for (Card* c : cards_ShowPos)
@@ -133,19 +144,18 @@ tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool i
     SetNewPos1Card();
     co_await tp::Wait(0.5);
   }
-  langAnimEndClick = true;
 }
 
 tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
   tp::ComponentRef<Card> volcanic(volcanicCard);
-  langAnimEndClick = false;
+  SkillHold hold(*this);
   co_await tp::Wait(1.0);
   for (int pick = 0; pick < 5; ++pick) {
     if (pick > 0) co_await tp::Wait(0.5);
     if (outGame) break;
     const std::vector<Card*> open = GetAllNoIsIntersect();
     if (open.empty()) {
-      langAnimEndClick = true;
+      hold.Release();
       if (volcanic && !volcanic->isOutScene) volcanic->OutScene_Down();
       co_await tp::Wait(0.5);
       co_return;
@@ -168,13 +178,12 @@ tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
   }
   if (volcanic && !volcanic->isOutScene) volcanic->GetNode()->Destroy();
   co_await tp::Wait(0.5);
-  langAnimEndClick = true;
 }
 
 tp::Coroutine GameManage::AddCard_3(Card* addCard) {
   tp::ComponentRef<Card> card(addCard);
   if (!UserData::DB_IsOneAdd3Card() && GuideControl::InitOneOpenAdd3CoinCard()) co_await WaitStockCardGuide();
-  langAnimEndClick = false;
+  SkillHold hold(*this);
   Banner("+3 Cards!!!");
   co_await tp::Wait(0.8);
   if (card) {
@@ -184,7 +193,6 @@ tp::Coroutine GameManage::AddCard_3(Card* addCard) {
   }
   SetNewPos1Card();
   if (!outGame) Licensing(3, 0.3f);
-  langAnimEndClick = true;
 }
 
 Card* GameManage::MakeButtonCard(tp::Node* at, const tp::Sprite& face) {
