@@ -131,6 +131,17 @@ class GameManage : public tp::Component {
     tp::ComponentRef<GameManage> gm_;
   };
   int SkillHolds() const { return skillHolds_; }
+  // The refusal while a card flies (`canClick` false), carried by the flight's completion: when
+  // the completion runs it decides, and when the flight is dropped unrun (its card destroyed on
+  // the way) taps come back, so a card that vanished cannot close the table for good.
+  class FlightHold {
+   public:
+    explicit FlightHold(GameManage& gm);
+    void Landed() const { *landed_ = true; }
+
+   private:
+    std::shared_ptr<bool> landed_;
+  };
 
   // --- Actions ----------------------------------------------------------------------------
   void OnCardTap(Card* card);

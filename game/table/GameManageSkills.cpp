@@ -58,6 +58,14 @@ void GameManage::SkillHold::Release() {
   if (gm && --gm->skillHolds_ == 0) gm->langAnimEndClick = true;
 }
 
+GameManage::FlightHold::FlightHold(GameManage& gm) {
+  gm.canClick = false;
+  landed_ = std::shared_ptr<bool>(new bool(false), [ref = tp::ComponentRef<GameManage>(&gm)](bool* landed) {
+    if (!*landed && ref) ref->canClick = true;
+    delete landed;
+  });
+}
+
 void GameManage::FlyEnd(Card* card) {
   int i = 0;
   for (Card* w : cards_BottomPos1) {
@@ -227,12 +235,13 @@ void GameManage::UseWild() {
   backBtCount = 0;
   SetBackShowHide();
   wild = true;
-  canClick = false;
+  const FlightHold hold(*this);
   wildObj = MakeButtonCard(wild_Pos, CardResources::Instance().wild_Sprite);
   tp::ComponentRef<GameManage> self(this);
   wildObj->FlyPos(
       bottom_Pos1->Position(),
-      [self] {
+      [self, hold] {
+        hold.Landed();
         if (self) self->canClick = true;
       },
       0.5f);
@@ -245,13 +254,14 @@ void GameManage::UseVolcanic() {
   Banner("King!!!");
   backBtCount = 0;
   SetBackShowHide();
-  canClick = false;
+  const FlightHold hold(*this);
   volcanicObj = MakeButtonCard(volcanic_Pos, CardResources::Instance().volcanic_Sprite);
   tp::ComponentRef<GameManage> self(this);
   tp::ComponentRef<Card> ref(volcanicObj);
   volcanicObj->FlyPos(
       bottom_Pos1->Position(),
-      [self, ref] {
+      [self, ref, hold] {
+        hold.Landed();
         if (!self) return;
         self->canClick = true;
         if (!ref || self->outGame) return;
@@ -316,7 +326,7 @@ void GameManage::BackBottomPos2Card() {
     c->SetSortingOrder(0);
     ResetBottomPos2Cards(false, 0.3f);
   } else {
-    canClick = false;
+    const FlightHold hold(*this);
     c->cardStatus = CardStatus::Show;
     if (auto* tap = c->TapAreaOf()) tap->SetEnabled(true);
     c->GetNode()->SetParent(show_Pos, true);
@@ -325,7 +335,8 @@ void GameManage::BackBottomPos2Card() {
     tp::ComponentRef<GameManage> self(this);
     c->FlyPos(
         c->GetLastPos(),
-        [self] {
+        [self, hold] {
+          hold.Landed();
           if (!self) return;
           self->ResetShowAllCard_();
           self->canClick = true;
