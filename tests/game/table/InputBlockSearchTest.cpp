@@ -1,11 +1,12 @@
 // A search for input sequences that keep the table refusing taps: the shipped levels with golden
 // cards and small fish are played from their real files, every tap and wait chosen by a seeded
-// source or walked exhaustively, and the time between input and the table taking taps again is
-// measured frame by frame. The longest stretch of a skill sequence must stay within what the
-// sequences' own timings allow.
+// source or walked exhaustively, and the time until the table takes taps again is measured frame
+// by frame. A skill sequence may hold input only as long as its own timings say; once the table
+// has settled it must take taps, and a waiting golden or wild card with nothing to take must not
+// hold the stock.
 //
-// TP_BLOCK_SEARCH=N widens the random search to N games per level and seed and prints the
-// longest block found with the sequence that produced it.
+// TP_BLOCK_SEARCH=N widens the search (every pattern of the six stock turns, N random games per
+// level) and prints the longest block found with the steps that led to it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,11 +28,10 @@
 namespace game {
 namespace {
 
-// The longest a skill sequence may hold input on these tables: the colour card over the
-// largest tableau of the searched levels takes 1 s, a card every 0.2 s and 1 s more; the
-// volcanic card 3.5 s. Nothing else stops input for more than a card's flight.
-double LongestSequence(int tableauCards) { return 1.0 + 0.2 * tableauCards + 1.0; }
-constexpr double kLongestFlight = 1.5;  // a fish eaten (0.5 s) or removed by the prop (1 s), with room
+// The longest a skill sequence may hold input: the colour card over a dozen uncovered cards of
+// its colour (1 s, a card every 0.2 s, 1 s more), more than any shipped layout uncovers at once;
+// the volcanic card takes 3.5 s.
+constexpr double kLongestSequence = 1.0 + 12 * 0.2 + 1.0;
 
 struct Level {
   LevelType line;
@@ -80,13 +80,21 @@ struct Found {
 
 class InputBlockSearch : public LiveTableTest {
  protected:
-  void TearDown() override { StopEngine(); }
+  void TearDown() override {
+    StopEngine();
+    for (auto& [type, on] : UserData::dic) on = false;
+  }
 
   // A fresh player at `level` with coins and items to spend; `guidesSeen` false leaves every
   // first-meeting guide to open as it would in a new save.
-  void Deal(Level level, uint64_t seed, bool guidesSeen) {
+  // `props`: the removers and the hint switched on before the game, as the level-start dialog does.
+  void Deal(Level level, uint64_t seed, bool guidesSeen, bool props = false) {
     StopEngine();
     StartEngine(seed);
+    for (PropsType p : {PropsType::Warn, PropsType::Cobweb, PropsType::Fish, PropsType::Bomb}) {
+      UserData::dic[p] = props;
+      UserData::DB_Props(p, props ? 1 : 0);
+    }
     SeenEveryGuide(guidesSeen);
     GameManage::levelType(level.line);
     UserData::DB_PassLevel(level.number - 1);
@@ -134,8 +142,8 @@ class InputBlockSearch : public LiveTableTest {
   }
 
   // Plays the steps on a fresh deal, then lets the table settle; the longest stretches seen.
-  Found Play(Level level, uint64_t seed, bool guidesSeen, const std::vector<Step>& steps) {
-    Deal(level, seed, guidesSeen);
+  Found Play(Level level, uint64_t seed, bool guidesSeen, const std::vector<Step>& steps, bool props = false) {
+    Deal(level, seed, guidesSeen, props);
     Found f;
     std::string done;
     double lastSkill = 0;
@@ -157,8 +165,22 @@ class InputBlockSearch : public LiveTableTest {
       f.input = Gm()->inputBlock.longest;
       EXPECT_TRUE(Gm()->outGame || (Gm()->langAnimEndClick && Gm()->canClick))
           << "level " << level.Name() << " seed " << seed << ": input still refused 30 s after " << done;
+      EXPECT_FALSE(HeldWithNothingToTake())
+          << "level " << level.Name() << " seed " << seed << ": a waiting card holds the stock after " << done;
     }
     return f;
+  }
+
+  // A waiting wild or golden card refuses the stock; with nothing uncovered that it could take
+  // that would hold the table for good, so the stock must turn.
+  bool HeldWithNothingToTake() {
+    GameManage& gm = *Gm();
+    if (gm.outGame || gm.cards_BottomPos2.empty() || !gm.AcceptsInput() || (!gm.wild && !gm.wildGolden)) return false;
+    if (gm.wild ? !gm.GetAllNoIsIntersect().empty() : gm.GoldenUsable()) return false;
+    const size_t stock = gm.cards_BottomPos2.size();
+    TapCardOnScreen(gm.cards_BottomPos2.front());
+    Frames(0.5);
+    return Gm() && !Gm()->outGame && Gm()->cards_BottomPos2.size() == stock;
   }
 
   static std::vector<Step> RandomSteps(tp::Random& rng, int count) {
@@ -183,8 +205,6 @@ class InputBlockSearch : public LiveTableTest {
     }
     return out;
   }
-
-  static int TableauSize(Level level) { return static_cast<int>(LevelFile::Load(level.File()).myCardPost.size()); }
 };
 
 int SearchGames() {
@@ -197,17 +217,19 @@ TEST_F(InputBlockSearch, SixStockTurnsInEveryPatternOnLevel183Seed191) {
     // Between the six turns: nothing, a card, a card then undo, a wild, a volcanic card; each at
     // once, mid-flight or after the table has settled.
     const Step::Kind between[] = {Step::Wait, Step::Card, Step::Undo, Step::Wild, Step::Volcanic};
-    const double paces[] = {tp::Engine::kFixedStep, 0.25, 4.0};
-    const int tableau = TableauSize(level);
+    const std::vector<double> paces = {tp::Engine::kFixedStep, 0.25, 4.0};
     Found worst;
     int games = 0;
     tp::Random rng;
     rng.Seed(191);
     for (bool guidesSeen : {true, false})
-      for (double pace : paces)
+      // Guides come only on the main line.
+      for (double pace : guidesSeen || level.line == LevelType::Gamel ? paces : std::vector<double>{})
         for (Step::Kind k : between) {
           // Every pattern of "play between or not" over the five gaps, with the pick varied.
-          for (int mask = 0; mask < 32; mask += SearchGames() ? 1 : 7) {
+          for (int mask = 0; mask < 32; ++mask) {
+            // Without a wider search: no plays, every gap, and every other gap either way.
+            if (!SearchGames() && mask != 0 && mask != 10 && mask != 21 && mask != 31) continue;
             std::vector<Step> steps;
             for (int turn = 0; turn < 6; ++turn) {
               steps.push_back({Step::Stock, 0, pace});
@@ -220,7 +242,7 @@ TEST_F(InputBlockSearch, SixStockTurnsInEveryPatternOnLevel183Seed191) {
             ++games;
             if (f.skill > worst.skill) worst = f;
             worst.input = std::max(worst.input, f.input);
-            EXPECT_LE(f.skill, LongestSequence(tableau)) << f.where;
+            EXPECT_LE(f.skill, kLongestSequence) << f.where;
           }
         }
     std::printf("level %s seed 191: %d games, longest skill block %.2f s, longest refusal %.2f s after %s\n",
@@ -240,12 +262,11 @@ TEST_F(InputBlockSearch, RandomPlayOnEveryLevelWithGoldenCardsAndSmallFish) {
   for (size_t i = 0; i < levels.size(); ++i) {
     // Without a wider search: level 183 and a spread of the others, so the default run stays short.
     if (!SearchGames() && levels[i].number != 183 && i % 4 != 0) continue;
-    const int tableau = TableauSize(levels[i]);
     for (int g = 0; g < perLevel; ++g) {
       const uint64_t seed = g == 0 ? 191 : 1000 + g;
-      const Found f = Play(levels[i], seed, g % 2 == 0, RandomSteps(rng, 40));
+      const Found f = Play(levels[i], seed, g % 2 == 0, RandomSteps(rng, 40), g % 3 == 1);
       ++games;
-      EXPECT_LE(f.skill, LongestSequence(tableau)) << levels[i].Name() << " seed " << seed << ": " << f.where;
+      EXPECT_LE(f.skill, kLongestSequence) << levels[i].Name() << " seed " << seed << ": " << f.where;
       if (f.skill > worst.skill) worst = f, worstLevel = levels[i].Name();
     }
   }
