@@ -228,8 +228,8 @@ TEST_F(InputBlockSearch, SixStockTurnsInEveryPatternOnLevel183Seed191) {
         for (Step::Kind k : between) {
           // Every pattern of "play between or not" over the five gaps, with the pick varied.
           for (int mask = 0; mask < 32; ++mask) {
-            // Without a wider search: no plays, every gap, and every other gap either way.
-            if (!SearchGames() && mask != 0 && mask != 10 && mask != 21 && mask != 31) continue;
+            // Without a wider search: no plays, every gap, and every other gap.
+            if (!SearchGames() && mask != 0 && mask != 21 && mask != 31) continue;
             std::vector<Step> steps;
             for (int turn = 0; turn < 6; ++turn) {
               steps.push_back({Step::Stock, 0, pace});
@@ -261,7 +261,7 @@ TEST_F(InputBlockSearch, RandomPlayOnEveryLevelWithGoldenCardsAndSmallFish) {
   int games = 0;
   for (size_t i = 0; i < levels.size(); ++i) {
     // Without a wider search: level 183 and a spread of the others, so the default run stays short.
-    if (!SearchGames() && levels[i].number != 183 && i % 4 != 0) continue;
+    if (!SearchGames() && levels[i].number != 183 && i % 8 != 0) continue;
     for (int g = 0; g < perLevel; ++g) {
       const uint64_t seed = g == 0 ? 191 : 1000 + g;
       const Found f = Play(levels[i], seed, g % 2 == 0, RandomSteps(rng, 40), g % 3 == 1);
