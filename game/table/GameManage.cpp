@@ -413,14 +413,15 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
     }
   }
   if (!card->IsStockSpecial()) pool.insert(pool.begin(), card);
-  canClick = false;
+  const FlightHold hold(*this);
   card->RotationCard(true, false);
   card->GetNode()->SetParent(bottom_Pos1, true);
   tp::ComponentRef<Card> ref(card);
   tp::ComponentRef<GameManage> self(this);
   card->FlyPos(
       bottom_Pos1->Position(),
-      [ref, self] {
+      [ref, self, hold] {
+        hold.Landed();
         if (self && ref) self->AfterTurnArrived(ref.Get());
       },
       0.2f);
@@ -550,6 +551,12 @@ void GameManage::SpeedLose() {
 // --- Start-up and sequences ----------------------------------------------------------------
 
 void GameManage::Awake() { instance = this; }
+
+void GameManage::Update(float dt) {
+  const bool running = gameStar && !outGame;
+  inputBlock.Step(running && !AcceptsInput(), dt);
+  skillBlock.Step(running && !langAnimEndClick, dt);
+}
 
 void GameManage::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -3,6 +3,7 @@
 // tableau refresh, the win and the end sequence with its payouts.
 // Sections: the family switch, state, rules (pure queries), actions, start-up and sequences.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,6 +106,42 @@ class GameManage : public tp::Component {
   Card* GetPos1Card() const { return cards_BottomPos1.empty() ? nullptr : cards_BottomPos1.back(); }
   void SetNewPos1Card();
   bool AcceptsInput() const { return canClick && langAnimEndClick && !outGame; }
+  // How long taps have been refused without a break while the game runs (any cause, and a skill
+  // sequence alone), and the longest such stretches of this game; the driver's state shows them.
+  struct InputBlock {
+    double now = 0, longest = 0;
+    void Step(bool blocked, double dt) {
+      now = blocked ? now + dt : 0;
+      longest = std::max(longest, now);
+    }
+  };
+  InputBlock inputBlock, skillBlock;
+  // A skill sequence's hold on input (`langAnimEndClick` false while any hold lives). Sequences
+  // may overlap, so input comes back only when the last hold goes, and a sequence that is
+  // stopped half-way lets go as its frame is destroyed.
+  class SkillHold {
+   public:
+    explicit SkillHold(GameManage& gm);
+    ~SkillHold() { Release(); }
+    SkillHold(const SkillHold&) = delete;
+    SkillHold& operator=(const SkillHold&) = delete;
+    void Release();
+
+   private:
+    tp::ComponentRef<GameManage> gm_;
+  };
+  int SkillHolds() const { return skillHolds_; }
+  // The refusal while a card flies (`canClick` false), carried by the flight's completion: when
+  // the completion runs it decides, and when the flight is dropped unrun (its card destroyed on
+  // the way) taps come back, so a card that vanished cannot close the table for good.
+  class FlightHold {
+   public:
+    explicit FlightHold(GameManage& gm);
+    void Landed() const { *landed_ = true; }
+
+   private:
+    std::shared_ptr<bool> landed_;
+  };
 
   // --- Actions ----------------------------------------------------------------------------
   void OnCardTap(Card* card);
@@ -170,6 +207,7 @@ class GameManage : public tp::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void Update(float dt) override;
   void OnDestroy() override;
 
  private:
@@ -187,6 +225,7 @@ class GameManage : public tp::Component {
   void RemoveFromTableau(Card* card);
   void AfterTurnArrived(Card* card);
   bool endRunning_ = false;
+  int skillHolds_ = 0;
   tp::SequenceHandle hintTimer_, earlyHintTimer_, opening_;
   static constexpr float kPlayFlight = 0.45f;  // a played card's flight to the waste pile
 };

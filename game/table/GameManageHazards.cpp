@@ -186,9 +186,11 @@ void GameManage::Cobweb(Card* card) {
   Play(Sound::kBreakWeb);
   card->RemoveCobwebTypeObj();
   tp::ComponentRef<GameManage> self(this);
+  const FlightHold hold(*this);
   thrown->FlyPos_Cobweb(
       card->GetNode()->Position(),
-      [self] {
+      [self, hold] {
+        hold.Landed();
         if (self) self->ThrowLanded();
       },
       0.3f);
@@ -206,9 +208,11 @@ void GameManage::Bomb(Card* card) {
   if (auto* tap = card->TapAreaOf()) tap->SetEnabled(false);
   tp::ComponentRef<GameManage> self(this);
   tp::ComponentRef<Card> target(card);
+  const FlightHold hold(*this);
   thrown->FlyPos_Cobweb(
       card->GetNode()->Position(),
-      [self, target] {
+      [self, target, hold] {
+        hold.Landed();
         if (target && !target->isOutScene) target->OutScene();
         if (!self) return;
         GameManage* gm = self.Get();
@@ -239,7 +243,7 @@ bool GameManage::PdIsFish(Card* card) {
 void GameManage::FishEatFish(Card* targetCard, bool big) {
   backBtCount = 0;
   SetBackShowHide();
-  canClick = false;
+  const FlightHold hold(*this);
   Card* bigF = big ? targetCard : bigFish_Open.front();
   Card* smallF = big ? littleFish_Open.front() : targetCard;
   // Off the lists at once: no later tap or skill may pick a fish that is already being eaten.
@@ -255,7 +259,8 @@ void GameManage::FishEatFish(Card* targetCard, bool big) {
   tp::ComponentRef<Card> b(bigF), s(smallF);
   bigF->FlyPos(
       smallF->GetNode()->Position(),
-      [self, b, s] {
+      [self, b, s, hold] {
+        hold.Landed();
         if (s && !s->isOutScene) s->GetNode()->Destroy();
         if (b && !b->isOutScene) {
           tp::Node* n = b->GetNode();

@@ -47,6 +47,25 @@ constexpr const char* kFree = "Free";
 
 }  // namespace
 
+GameManage::SkillHold::SkillHold(GameManage& gm) : gm_(&gm) {
+  ++gm.skillHolds_;
+  gm.langAnimEndClick = false;
+}
+
+void GameManage::SkillHold::Release() {
+  GameManage* gm = gm_.Get();
+  gm_ = {};
+  if (gm && --gm->skillHolds_ == 0) gm->langAnimEndClick = true;
+}
+
+GameManage::FlightHold::FlightHold(GameManage& gm) {
+  gm.canClick = false;
+  landed_ = std::shared_ptr<bool>(new bool(false), [ref = tp::ComponentRef<GameManage>(&gm)](bool* landed) {
+    if (!*landed && ref) ref->canClick = true;
+    delete landed;
+  });
+}
+
 void GameManage::FlyEnd(Card* card) {
   int i = 0;
   for (Card* w : cards_BottomPos1) {
@@ -106,7 +125,7 @@ tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool i
   if (!(isRed ? UserData::DB_IsOneRed() : UserData::DB_IsOneBlack()) &&
       (isRed ? GuideControl::InitOneOpenRedCard() : GuideControl::InitOneOpenBlackCard()))
     co_await WaitStockCardGuide();
-  langAnimEndClick = false;
+  SkillHold hold(*this);
   co_await tp::Wait(1.0);
   std::vector<tp::ComponentRef<Card>> taken;
   for (Card* c : cards_ShowPos)
@@ -133,19 +152,18 @@ tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool i
     SetNewPos1Card();
     co_await tp::Wait(0.5);
   }
-  langAnimEndClick = true;
 }
 
 tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
   tp::ComponentRef<Card> volcanic(volcanicCard);
-  langAnimEndClick = false;
+  SkillHold hold(*this);
   co_await tp::Wait(1.0);
   for (int pick = 0; pick < 5; ++pick) {
     if (pick > 0) co_await tp::Wait(0.5);
     if (outGame) break;
     const std::vector<Card*> open = GetAllNoIsIntersect();
     if (open.empty()) {
-      langAnimEndClick = true;
+      hold.Release();
       if (volcanic && !volcanic->isOutScene) volcanic->OutScene_Down();
       co_await tp::Wait(0.5);
       co_return;
@@ -168,13 +186,12 @@ tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
   }
   if (volcanic && !volcanic->isOutScene) volcanic->GetNode()->Destroy();
   co_await tp::Wait(0.5);
-  langAnimEndClick = true;
 }
 
 tp::Coroutine GameManage::AddCard_3(Card* addCard) {
   tp::ComponentRef<Card> card(addCard);
   if (!UserData::DB_IsOneAdd3Card() && GuideControl::InitOneOpenAdd3CoinCard()) co_await WaitStockCardGuide();
-  langAnimEndClick = false;
+  SkillHold hold(*this);
   Banner("+3 Cards!!!");
   co_await tp::Wait(0.8);
   if (card) {
@@ -184,7 +201,6 @@ tp::Coroutine GameManage::AddCard_3(Card* addCard) {
   }
   SetNewPos1Card();
   if (!outGame) Licensing(3, 0.3f);
-  langAnimEndClick = true;
 }
 
 Card* GameManage::MakeButtonCard(tp::Node* at, const tp::Sprite& face) {
@@ -219,12 +235,13 @@ void GameManage::UseWild() {
   backBtCount = 0;
   SetBackShowHide();
   wild = true;
-  canClick = false;
+  const FlightHold hold(*this);
   wildObj = MakeButtonCard(wild_Pos, CardResources::Instance().wild_Sprite);
   tp::ComponentRef<GameManage> self(this);
   wildObj->FlyPos(
       bottom_Pos1->Position(),
-      [self] {
+      [self, hold] {
+        hold.Landed();
         if (self) self->canClick = true;
       },
       0.5f);
@@ -237,13 +254,14 @@ void GameManage::UseVolcanic() {
   Banner("King!!!");
   backBtCount = 0;
   SetBackShowHide();
-  canClick = false;
+  const FlightHold hold(*this);
   volcanicObj = MakeButtonCard(volcanic_Pos, CardResources::Instance().volcanic_Sprite);
   tp::ComponentRef<GameManage> self(this);
   tp::ComponentRef<Card> ref(volcanicObj);
   volcanicObj->FlyPos(
       bottom_Pos1->Position(),
-      [self, ref] {
+      [self, ref, hold] {
+        hold.Landed();
         if (!self) return;
         self->canClick = true;
         if (!ref || self->outGame) return;
@@ -308,7 +326,7 @@ void GameManage::BackBottomPos2Card() {
     c->SetSortingOrder(0);
     ResetBottomPos2Cards(false, 0.3f);
   } else {
-    canClick = false;
+    const FlightHold hold(*this);
     c->cardStatus = CardStatus::Show;
     if (auto* tap = c->TapAreaOf()) tap->SetEnabled(true);
     c->GetNode()->SetParent(show_Pos, true);
@@ -317,7 +335,8 @@ void GameManage::BackBottomPos2Card() {
     tp::ComponentRef<GameManage> self(this);
     c->FlyPos(
         c->GetLastPos(),
-        [self] {
+        [self, hold] {
+          hold.Landed();
           if (!self) return;
           self->ResetShowAllCard_();
           self->canClick = true;

@@ -117,6 +117,10 @@ nlohmann::json TableState() {
   t["level"] = gm->level;
   t["canClick"] = gm->canClick;
   t["langAnimEndClick"] = gm->langAnimEndClick;
+  t["inputBlock"] = {{"now", gm->inputBlock.now},
+                     {"longest", gm->inputBlock.longest},
+                     {"skillNow", gm->skillBlock.now},
+                     {"skillLongest", gm->skillBlock.longest}};
   t["outGame"] = gm->outGame;
   t["gameStar"] = GameManage::gameStar;
   t["lastCount"] = gm->lastCount;

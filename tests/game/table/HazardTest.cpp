@@ -174,6 +174,39 @@ TEST_F(Hazard, FishEatFishOnlyOnceTheOtherKindIsUncovered) {
   EXPECT_TRUE(Gm().canClick);
 }
 
+// Taps wait while a thrown card or an eating fish flies; a flying card destroyed on its way must
+// not keep them out for good.
+TEST_F(Hazard, ACardDestroyedInFlightGivesTapsBack) {
+  struct Case {
+    const char* name;
+    std::vector<Slot> slots;
+    bool fish;  // the big fish flies; else the top waste card is thrown at the cobweb
+  };
+  const Case cases[] = {
+      {"a card thrown at a cobweb",
+       {{-1, 0, {}, FaceValue::Eight, Suit::Club, K::Cobweb}, {1, 0, {}, FaceValue::Two, Suit::Club}},
+       false},
+      {"a big fish on its way to eat",
+       {{-1, 0, {}, FaceValue::Four, Suit::Club, K::Fish_Little},
+        {1, 0, {}, FaceValue::Five, Suit::Club, K::Fish_Big},
+        {3, 0, {}, FaceValue::Two, Suit::Club}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Start(c.slots);
+    tp::NodeRef flying(c.fish ? Gm().bigFish_Open.at(0)->GetNode() : Gm().cards_BottomPos1.back()->GetNode());
+    Run("tap card 0");
+    ASSERT_FALSE(Gm().canClick) << "taps wait for the flight";
+    ASSERT_TRUE(flying.Alive());
+    flying->Destroy();
+    Run("advance 1");
+    EXPECT_TRUE(Gm().AcceptsInput());
+  }
+}
+
 TEST_F(Hazard, FishWithoutTheOtherKindAreSimplyTaken) {
   Start({{-1, 0, {}, FaceValue::Four, Suit::Club, K::Fish_Little}, {1, 0, {}, FaceValue::Two, Suit::Club}});
   Run("tap card 0");

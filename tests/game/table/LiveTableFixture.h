@@ -46,15 +46,16 @@ class LiveTableTest : public ::testing::Test {
   }
   // The first-meeting guides would stop the table at their own moments; tests of the table
   // meet the cards as a player who has seen them (the guide tests clear these).
-  static void SeenEveryGuide() {
-    UserData::DB_IsOneRed(true);
-    UserData::DB_IsOneBlack(true);
-    UserData::DB_IsOneAdd3Card(true);
-    UserData::DB_GoldenGuide(true);
-    UserData::DB_IsOneBack(true);
-    UserData::DB_IsOneBuyMoreCard(true);
-    UserData::DB_IsOneOpenAddCoinCard(true);
-    UserData::DB_SongWild2_3(1);
+  // `seen` false: a new player's save, where each guide opens at its moment.
+  static void SeenEveryGuide(bool seen = true) {
+    UserData::DB_IsOneRed(seen);
+    UserData::DB_IsOneBlack(seen);
+    UserData::DB_IsOneAdd3Card(seen);
+    UserData::DB_GoldenGuide(seen);
+    UserData::DB_IsOneBack(seen);
+    UserData::DB_IsOneBuyMoreCard(seen);
+    UserData::DB_IsOneOpenAddCoinCard(seen);
+    UserData::DB_SongWild2_3(seen ? 1 : 0);
   }
   void StopEngine() {
     driver.reset();

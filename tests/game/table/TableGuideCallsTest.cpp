@@ -93,6 +93,49 @@ TEST_F(GuideCalls, FirstMeetingWithAStockCardWaitsForItsBubble) {
   }
 }
 
+// A red card waits for its bubble with input open, so the player can turn a volcanic card whose
+// picks outlast the red card's sequence, or end before it. Input comes back once both are over:
+// no card may leave the tableau on its own after that.
+TEST_F(GuideCalls, OverlappingSkillSequencesHoldInputUntilTheLastEnds) {
+  struct Case {
+    const char* name;
+    double volcanicAfter;  // seconds after the red card landed
+  };
+  for (const Case& c : {Case{"volcanic outlasts the red card", 4.2}, Case{"red card outlasts the volcanic", 2.5}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    startsBubble = "InitOneOpenRedCard";
+    UserData::DB_IsOneRed(false);
+    // Four hearts and six clubs side by side: more than both sequences can take together.
+    std::vector<Slot> slots;
+    for (int i = 0; i < 10; ++i)
+      slots.push_back({-4.5f + i, 0, {}, static_cast<FaceValue>(2 + i), i < 4 ? Suit::Heart : Suit::Club});
+    Start(slots);
+    TurnSpecial(K::Red, 0.3);
+    ASSERT_TRUE(Gm().AcceptsInput()) << "the bubble leaves input open";
+    Run("advance " + std::to_string(c.volcanicAfter));
+    TurnSpecial(K::Volcanic, 0.3);
+    ASSERT_FALSE(Gm().langAnimEndClick);
+    size_t tableauWhenOpen = 0;
+    bool opened = false;
+    for (int i = 0; i < 200; ++i) {
+      Run("advance 0.05");
+      if (!opened && Gm().langAnimEndClick) {
+        opened = true;
+        tableauWhenOpen = Gm().cards_ShowPos.size();
+      }
+      if (opened) {
+        ASSERT_TRUE(Gm().langAnimEndClick) << "input came back and went again at step " << i;
+        ASSERT_EQ(Gm().cards_ShowPos.size(), tableauWhenOpen) << "a sequence still took cards at step " << i;
+      }
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Gm().SkillHolds(), 0);
+    for (const Card* w : Gm().cards_BottomPos1) EXPECT_EQ(w->cardSkillType, K::None) << "both cards have gone";
+  }
+}
+
 TEST_F(GuideCalls, GoldenCardGuideIsOfferedUntilItWasShown) {
   for (bool shown : {false, true}) {
     SCOPED_TRACE(shown ? "already shown" : "first golden card");
