@@ -18,6 +18,7 @@
 #include "game/map/Map.h"
 #include "game/platform/InstallPlatform.h"
 #include "game/table/DealCheck.h"
+#include "game/table/ExitGameTipUI.h"
 #include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
 #include "game/ui/SceneFlow.h"
@@ -41,6 +42,7 @@ void InstallGame() {
   // The bridge exists before the first scene, whichever scene that is.
   game::InstallPlatform(tp::LaunchOptions::Current());
   game::RegisterTableScenes();
+  game::RegisterExitGameTip();
   game::RegisterSceneFlow();
   game::RegisterDailyFeatures();
   game::RegisterMapScene();

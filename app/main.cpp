@@ -31,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SqliteStore.h"
 #include "game/features/settings/SystemUserUI.h"
+#include "game/table/ExitGameTipUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WarnUI.h"
 
@@ -303,6 +304,8 @@ int main(int argc, char** argv) {
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
   app::InstallGame();
+  // Closing the window in the middle of a game asks first, as Escape does.
+  backend->onCloseRequest = [] { return game::AskToLeaveRunningGame(); };
   // The settings window's pages and support mails open in the system's browser and mail program.
   if (!options.headless)
     game::SystemUserUI::openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };

@@ -1,6 +1,5 @@
 #include "game/table/TableKeys.h"
 
-#include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/SceneRenderer.h"
@@ -8,6 +7,7 @@
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
 #include "game/table/Card.h"
+#include "game/table/ExitGameTipUI.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameManage.h"
 
@@ -40,7 +40,7 @@ bool Undo(GameManage& gm) {
 
 }  // namespace
 
-void AskToLeaveTable() { tp::Log::Info("leave the table? (the exit prompt is not built yet)"); }
+void AskToLeaveTable() { AskToLeaveRunningGame(); }
 
 bool TableKeys::OnKey(tp::Key key) {
   GameManage* gm = GameManage::instance;

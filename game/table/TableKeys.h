@@ -6,8 +6,7 @@
 
 namespace game {
 
-// Escape on the table with no window open. The exit prompt fills this in; until then the
-// request is only logged.
+// Escape on the table with no window open: the exit prompt, while a game runs.
 void AskToLeaveTable();
 
 class TableKeys : public tp::KeyListener {

@@ -28,8 +28,9 @@ size_t Count(const json& state, const char* pile) { return state["table"][pile].
 TEST(WindowE2E, KeysTurnTheStockUndoAndGoToTheTopWindowFirst) {
   const fs::path dir = Scratch("keys");
   std::string errors;
-  // Answers: 0 deal, 1 state, 2-4 space, 5-7 enter, 8-10 z, 11-13 backspace, 14 escape, 15 log,
-  // 16-18 a window opens, 19-21 space under it, 22-24 escape closes it, 25-27 f11 twice, 28 bad key.
+  // Answers: 0 deal, 1 state, 2-4 space, 5-7 enter, 8-10 z, 11-13 backspace, 14-17 escape asks
+  // and escape stays, 18-20 a window opens, 21-23 space under it, 24-26 escape closes it, 27-29 f11
+  // twice, 30 bad key.
   // A fresh save opens on the loading screen, which moves on to the table after two seconds.
   const std::vector<std::string> commands = {"advance 5.5",
                                              "state",
@@ -46,7 +47,9 @@ TEST(WindowE2E, KeysTurnTheStockUndoAndGoToTheTopWindowFirst) {
                                              "advance 1",
                                              "state",
                                              "key escape",
-                                             "log",
+                                             "state",
+                                             "key escape",
+                                             "advance 1",
                                              "tap ui HUD/GameUI/targetRect/Settings",
                                              "advance 1",
                                              "state",
@@ -78,15 +81,17 @@ TEST(WindowE2E, KeysTurnTheStockUndoAndGoToTheTopWindowFirst) {
     EXPECT_EQ(Count(a[s.answer], "stock"), s.stock) << s.what;
     EXPECT_EQ(Count(a[s.answer], "waste"), s.waste) << s.what;
   }
-  // Escape on the table with no window open asks to leave (the prompt comes later: a log line).
-  EXPECT_NE(a[15].dump().find("leave the table?"), std::string::npos);
-  EXPECT_EQ(a[18]["scene"], "GameScene");
-  ASSERT_TRUE(e2e::HasWindow(a[18], "SystemUserUI")) << a[18]["windows"].dump();
-  EXPECT_EQ(Count(a[21], "stock"), stock) << "the window in front keeps Space from the stock";
-  EXPECT_FALSE(e2e::HasWindow(a[24], "SystemUserUI")) << "Escape closes the top window";
-  EXPECT_EQ(a[24]["scene"], "GameScene") << "and does not also ask to leave";
-  EXPECT_EQ(a[26]["window"]["fullscreen"], true);
-  EXPECT_NE(a[28].dump().find("unknown key"), std::string::npos) << a[28].dump();
+  // Escape on the table with no window open asks to leave; Escape again stays.
+  EXPECT_TRUE(e2e::HasWindow(a[15], "ExitGameTipUI")) << a[15]["windows"].dump();
+  EXPECT_EQ(a[20]["scene"], "GameScene");
+  ASSERT_TRUE(e2e::HasWindow(a[20], "SystemUserUI")) << a[20]["windows"].dump();
+  EXPECT_FALSE(e2e::HasWindow(a[20], "ExitGameTipUI")) << a[20]["windows"].dump();
+  EXPECT_EQ(Count(a[23], "stock"), stock) << "the window in front keeps Space from the stock";
+  EXPECT_FALSE(e2e::HasWindow(a[26], "SystemUserUI")) << "Escape closes the top window";
+  EXPECT_FALSE(e2e::HasWindow(a[26], "ExitGameTipUI")) << "and does not also ask to leave";
+  EXPECT_EQ(a[26]["scene"], "GameScene");
+  EXPECT_EQ(a[28]["window"]["fullscreen"], true);
+  EXPECT_NE(a[30].dump().find("unknown key"), std::string::npos) << a[30].dump();
 }
 
 TEST(WindowE2E, EveryWindowShapeShowsTheTableLetterboxed) {

@@ -131,7 +131,9 @@ const char* KeyName(SDL_Keycode k) {
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      if (!onCloseRequest || !onCloseRequest()) quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
       // Uncovered, resized, restored: what is on screen may be gone.
       mustRedraw_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class SdlBackend {
   // Reads pending SDL events into Input. Returns false once the window was asked to close.
   bool PumpEvents();
   bool QuitRequested() const { return quit_; }
+  // Asked when the window's close button is pressed: true when the app answers it itself (it
+  // asks the player first), so the window stays open.
+  std::function<bool()> onCloseRequest;
   // Sleeps so that frames start at most fps times a second (pacing that keeps an idle window
   // cheap even without vsync); returns the seconds since the previous call.
   double PaceFrame(double fps);

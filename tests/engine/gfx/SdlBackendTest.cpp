@@ -79,6 +79,26 @@ TEST_F(SdlBackendTest, WindowOpensAndMouseAndTouchBecomePointerEvents) {
   EXPECT_TRUE(backend.QuitRequested());
 }
 
+TEST_F(SdlBackendTest, ACloseTheAppAnswersItselfKeepsTheWindowOpen) {
+  tp::BackendOptions opt;
+  opt.vsync = false;
+  tp::SdlBackend backend(opt);
+  bool asking = true;  // a game runs: the app asks the player instead
+  int asked = 0;
+  backend.onCloseRequest = [&] {
+    ++asked;
+    return asking;
+  };
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  backend.HandleEvent(q);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(backend.QuitRequested());
+  asking = false;
+  backend.HandleEvent(q);
+  EXPECT_TRUE(backend.QuitRequested());
+}
+
 TEST_F(SdlBackendTest, HeadlessScreenshotWritesThePicture) {
   tp::BackendOptions opt;
   opt.headless = true;
