@@ -511,48 +511,9 @@ void BuildMapScene(tp::Node& root) {
     }
   }
 
-  // Until the map's own HUD arrives: the coins and the way to the settings.
-  nlohmann::json hud = {
-      {"name", "MapHud"},
-      {"type", "node"},
-      {"anchorMin", {0, 0}},
-      {"anchorMax", {1, 1}},
-      {"size", {0, 0}},
-      {"children",
-       {{{"name", "Coin"},
-         {"type", "panel"},
-         {"sprite", "ui/panel_dark"},
-         {"sliced", true},
-         {"anchorMin", {0, 1}},
-         {"anchorMax", {0, 1}},
-         {"pos", {230, -70}},
-         {"size", {380, 100}},
-         {"children",
-          {{{"name", "Icon"}, {"type", "image"}, {"sprite", "icons/coin"}, {"pos", {-140, 0}}, {"size", {76, 76}}},
-           {{"name", "coinText"},
-            {"type", "text"},
-            {"text", "0"},
-            {"pos", {30, 0}},
-            {"size", {260, 80}},
-            {"fontSize", 48},
-            {"color", "#FFE27A"},
-            {"outline", "#3A2000"}}}}},
-        {{"name", "SettingsBt"},
-         {"type", "button"},
-         {"sprite", "ui/round_blue"},
-         {"anchorMin", {1, 1}},
-         {"anchorMax", {1, 1}},
-         {"pos", {-80, -70}},
-         {"size", {120, 120}},
-         {"children", {{{"name", "Icon"}, {"type", "image"}, {"sprite", "icons/settings"}, {"size", {84, 84}}}}}}}}};
   tp::Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 5;
-  tp::Node* hudNode = canvasNode->AddChild(
-      tp::TemplateLoader::Build({{"name", "MapHud"}, {"space", "canvas"}, {"root", hud}}, "map HUD"));
-  if (auto* t = hudNode->Find("Coin/coinText")->GetComponent<tp::Text>())
-    t->SetText(std::to_string(UserData::DB_Coin()));
-  if (auto* b = hudNode->Find("SettingsBt")->GetComponent<tp::Button>())
-    b->AddListener([] { MyUiManager::OpenUIWindow("SystemUserUI", {}); });
+  BuildMapHud(*canvasNode);
 }
 
 nlohmann::json ScreenOf(const tp::Node& n) {
@@ -647,6 +608,7 @@ void RegisterMapScene() {
   RegisterMapFlowWindows();
   tp::SceneManager::Global().RegisterScene("MainScene", BuildMapScene);
   tp::Driver::AddStateField("map", MapState);
+  RegisterMapHud();
   tp::Driver::AddCommand("tap node", [](tp::Driver&, const tp::Driver::Request& r) { return TapNode(r); });
   tp::Driver::AddCommand("drag", [](tp::Driver&, const tp::Driver::Request& r) { return Drag(r); });
 }

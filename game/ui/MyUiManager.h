@@ -61,6 +61,8 @@ class MyUiManager : public tp::Component {
     Registry()[name] = [] { return std::make_unique<T>(); };
   }
   static bool IsRegistered(const std::string& name);
+  // Forgets the class of a name (tests that stand in a window of their own for it).
+  static void UnregisterWindow(const std::string& name) { Registry().erase(name); }
   // The windows of this folder (RewardUI, AddCoinUI, AddCoinTextUI, WarnUI, ShopUI).
   static void RegisterBuiltInWindows();
   // The texts of keys; DataLangauge by default (tests put in their own).

@@ -29,13 +29,6 @@
 namespace game::uitest {
 namespace {
 
-int64_t Ms(const char* iso) {
-  int64_t ms = 0;
-  int offset = 0;
-  EXPECT_TRUE(tp::Clock::ParseIso(iso, ms, offset)) << iso;
-  return ms;
-}
-
 class SceneFlowTest : public UiTest {
  protected:
   void SetUp() override {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/DataFolder.h"
 #include "engine/gfx/Atlas.h"
 #include "engine/res/TemplateLoader.h"
@@ -67,6 +68,14 @@ inline nlohmann::json ProbeTemplate(const std::string& name, const std::string& 
           {"space", "canvas"},
           {"root",
            {{"name", name}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}, {"children", children}}}};
+}
+
+// Milliseconds of an ISO time, for the manual clock.
+inline int64_t Ms(const char* iso) {
+  int64_t ms = 0;
+  int offset = 0;
+  EXPECT_TRUE(tp::Clock::ParseIso(iso, ms, offset)) << iso;
+  return ms;
 }
 
 inline int gLanguage = 0;  // what the test translator reports
