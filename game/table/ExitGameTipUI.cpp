@@ -47,6 +47,11 @@ void ExitGameTipUI::Replay() {
   Close();
 }
 
+void ExitGameTipUI::Hide() {
+  Resume();
+  MyUIBase::Hide();
+}
+
 void ExitGameTipUI::OnDestroy() {
   // A scene change takes the prompt away: the timer must not stay stopped for the next game.
   Resume();

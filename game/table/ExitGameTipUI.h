@@ -16,6 +16,8 @@ class ExitGameTipUI : public MyUIBase {
   void CLickExit();
   // Stay: back to the game, the timer running again.
   void Replay();
+  // However it goes (a scene change hides it too), the timer is given back.
+  void Hide() override;
   std::string TypeName() const override { return kWindowName; }
 
  protected:
