@@ -53,6 +53,9 @@ class MapFlowTest : public MapTest {
     Map::isOpneShop = true;
     MapUI::tcRewardGame = 0;
     LoadIng::isLoading = false;
+    // Today's rollover has run, as the loading scene runs it before any map: the HUD's own
+    // start then counts no extra day of play.
+    UserData::DB_MessageNumber(UserData::GetNowDay());
     Map::CloseState();
   }
   void TearDown() override {
@@ -253,16 +256,17 @@ TEST_F(MapFlowTest, TheFirstMapOfAStartOffersTheSignInInsteadOfTheNextLevel) {
 }
 
 TEST_F(MapFlowTest, AFinishedLinePointsAtTheMapPagesAndOpensNothing) {
-  int hands = 0;
-  MapUI::playMapHandAnim = [&] { ++hands; };
   UserData::DB_Coin(1 << 30);
   WinUI::isWinNext = true;
   EXPECT_EQ(Return(UserData::MaxLevel_A, UserData::MaxLevel_A - 1).window, "");
-  EXPECT_EQ(hands, 1);
+  ASSERT_TRUE(MapUI::instance.Get());
+  EXPECT_TRUE(MapUI::instance->MaskClick) << "the HUD locks while the hand points at the map pages";
+  EXPECT_EQ(MapUI::instance->anim, "MapHand");
   EXPECT_FALSE(WinUI::isWinNext) << "no pending win keeps the nodes from taps";
   UserData::DB_IsBuyMapLine(1, true, true);
   Return(UserData::MaxLevel_A, UserData::MaxLevel_A);
-  EXPECT_EQ(hands, 1) << "the next line is unlocked";
+  ASSERT_TRUE(MapUI::instance.Get());
+  EXPECT_FALSE(MapUI::instance->MaskClick) << "the next line is unlocked";
 }
 
 TEST_F(MapFlowTest, TheBalloonFliesAfterAPageChangeToo) {
