@@ -233,6 +233,8 @@ class UserData {
   // Counts the level buttons of map pages 1 ... MaxMapNumber ("Prefab/Map0/Map<k>"), then
   // InitMapNumber. Throws when a template is missing or malformed.
   static void LoadMapData();
+  // Page k -> level buttons on pages 1 ... k - 1, for pages 1 ... pages. Throws like LoadMapData.
+  static std::map<int, int> MapPageStarts(int pages);
   static void InitMapNumber();
   // Levels on the pages before the shown page; the map numbers its buttons from here + 1.
   static int GetStartBtNumber();

@@ -160,13 +160,18 @@ int CountLevelButtons(const std::string& name) {
 
 }  // namespace
 
-void UserData::LoadMapData() {
-  startBtNumber_Dic.clear();
+std::map<int, int> UserData::MapPageStarts(int pages) {
+  std::map<int, int> starts;
   int sum = 0;
-  for (int k = 1; k <= MaxMapNumber; ++k) {
-    startBtNumber_Dic[k] = sum;
+  for (int k = 1; k <= pages; ++k) {
+    starts[k] = sum;
     sum += CountLevelButtons("Prefab/Map0/Map" + std::to_string(k));
   }
+  return starts;
+}
+
+void UserData::LoadMapData() {
+  startBtNumber_Dic = MapPageStarts(MaxMapNumber);
   InitMapNumber();
 }
 

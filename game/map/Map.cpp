@@ -28,6 +28,7 @@
 #include "game/data/UserData.h"
 #include "game/effects/AnimSkeleton.h"
 #include "game/map/MapCameraMove.h"
+#include "game/map/MapSelectUI.h"
 #include "game/map/MapUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
@@ -605,6 +606,7 @@ nlohmann::json MapState() {
 
 void RegisterMapScene() {
   RegisterPlayUI();
+  RegisterMapSelect();
   RegisterMapFlowWindows();
   tp::SceneManager::Global().RegisterScene("MainScene", BuildMapScene);
   tp::Driver::AddStateField("map", MapState);

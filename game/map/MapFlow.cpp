@@ -18,6 +18,7 @@
 #include "game/map/HaopingUI.h"
 #include "game/map/Map.h"
 #include "game/map/MapCameraMove.h"
+#include "game/map/MapLines.h"
 #include "game/map/MapRewardBoxUI.h"
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
@@ -71,18 +72,22 @@ bool PlayUIShown() {
 // --- The scene-start steps -----------------------------------------------------------------
 
 bool Map::LineFinished() {
-  const LevelType line = GameManage::levelType();
-  const bool done =
-      (line == LevelType::Gamel && UserData::DB_PassLevelGame() >= UserData::MaxLevel_A &&
-       !UserData::DB_IsBuyMapLine(1)) ||
-      (line == LevelType::UI1 && UserData::DB_PassLevel() >= UserData::MaxLevel_B && !UserData::DB_IsBuyMapLine(2)) ||
-      (line == LevelType::UI2 && UserData::DB_PassLevel() >= UserData::MaxLevel_C && !UserData::DB_IsBuyMapLine(3));
+  const bool done = MapLines::FinishedLineToOpen() != 0;
   if (done) MapUI::PlayMapHandAnim();
   return done;
 }
 
-// The map-pages window of lines c and d takes over here once it exists.
-bool Map::ReturnToMapSelect() { return false; }
+bool Map::ReturnToMapSelect() {
+  const LevelType line = GameManage::levelType();
+  if (line != LevelType::UI2 && line != LevelType::UI3) return false;
+  if (!WinUI::isWinNext && !LoseUI::isLoseNext) return false;
+  // The grid lines have no map: back from a level, the grid and the next (or same) level's dialog.
+  MyUiManager::OpenUIWindow("MapSelectUI", {});
+  if (WinUI::isWinNext) UserData::DB_ChooseLevel(UserData::DB_ChooseLevel() + 1);
+  PlayUI::Open();
+  CloseState();
+  return true;
+}
 
 tp::Coroutine Map::StartSequenceSteps() {
   if (WinUI::isWinNext) co_await tp::Wait(kWinNextWait);

@@ -6,6 +6,7 @@
 #include "engine/gfx/Button.h"
 #include "engine/scene/Node.h"
 #include "game/data/DataShop.h"
+#include "game/map/MapSelectUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 
@@ -31,15 +32,20 @@ void BuyMapUI::Awake() {
   coinText = text("rect/Coin/Text");
   if (tp::Node* n = FindPath("rect/Buy")) n->GetComponent<tp::Button>()->AddListener([this] { ClickBuy(); });
   if (tp::Node* n = FindPath("rect/Close")) n->GetComponent<tp::Button>()->AddListener([this] { Des(); });
-  SDKVarnel::SetMapLineBought([](int line) {
-    if (BuyMapUI* ui = instance.Get()) ui->BuyS(line);
-  });
+  SDKVarnel::SetMapLineBought(LineBought);
 }
 
 void BuyMapUI::OnDestroy() {
-  if (instance.Get() != this) return;
-  instance.Reset();
-  SDKVarnel::SetMapLineBought(nullptr);
+  if (instance.Get() == this) instance.Reset();
+}
+
+void BuyMapUI::LineBought(int line) {
+  if (BuyMapUI* ui = instance.Get()) {
+    ui->BuyS(line);
+    return;
+  }
+  // A success that arrives after this window closed still opens the tab on show.
+  if (MapSelectUI* select = MapSelectUI::instance.Get(); select && select->lineIndex == line) select->RefreshLock(line);
 }
 
 void BuyMapUI::Show(const UIArgs& objs) {
@@ -73,7 +79,7 @@ void BuyMapUI::ClickBuy() {
 
 void BuyMapUI::BuyS(int line) {
   if (line != (index == 0 ? 1 : index)) return;
-  // The map-pages window shows the unlocked line here once it exists.
+  if (MapSelectUI* select = MapSelectUI::instance.Get()) select->RefreshLock(line);
   Des();
 }
 

@@ -1,7 +1,6 @@
 // The window that sells a locked map line (1 to 3) through the store. The line opens on the
-// store's success (the bridge credits it and tells this window, which then closes). Until the
-// map-pages window lands, the window is reached by its name; the map-pages window opens it
-// with the line of its tab.
+// store's success (the bridge credits it and tells this window, which then closes and lets the
+// map-pages window show the line). The map-pages window opens it with the line of its tab.
 // Arguments: 0 = int line (1 to 3; 0 counts as 1).
 #pragma once
 #include "engine/gfx/Text.h"
@@ -27,6 +26,8 @@ class BuyMapUI : public MyUIBase {
   static int Row(int line) { return line <= 1 ? 31 : 30 + line; }
   // The locked line's text, by line; empty for line 0.
   static const char* LockedText(int line);
+  // The store opened `line`: this window closes, the map-pages window shows the line.
+  static void LineBought(int line);
 
  protected:
   void Awake() override;
