@@ -52,26 +52,6 @@ TEST_F(MapLinesTest, FinishingALineOpensTheNextOnlyWhileItIsShut) {
   }
 }
 
-TEST_F(MapLinesTest, TheSwitchRemembersOnlyTheBigMapLinesAndTheirPageCount) {
-  struct Case {
-    LevelType from, to;
-    int lastLine;  // DB_MapLastLineIndex afterwards
-    int maxPages;  // MaxMapNumber afterwards
-  };
-  const Case cases[] = {{LevelType::Gamel, LevelType::UI2, 0, 15},
-                        {LevelType::UI1, LevelType::UI3, 1, 14},
-                        {LevelType::UI2, LevelType::UI1, 1, 14},
-                        {LevelType::UI3, LevelType::Gamel, 0, 15}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.to));
-    MapLines::SwitchTo(c.from);
-    MapLines::SwitchTo(c.to);
-    EXPECT_EQ(GameManage::levelType(), c.to);
-    EXPECT_EQ(UserData::DB_MapLastLineIndex(), c.lastLine);
-    EXPECT_EQ(UserData::MaxMapNumber, c.maxPages);
-  }
-}
-
 TEST_F(MapLinesTest, GridButtonsNumberAcrossTheLinesAndStopAtTheLimit) {
   struct Case {
     LevelType line;
@@ -156,6 +136,29 @@ class MapSelectTest : public MapTest {
     return nullptr;
   }
 };
+
+TEST_F(MapSelectTest, TheSwitchRemembersOnlyTheBigMapLinesAndTheirPageIndex) {
+  struct Case {
+    LevelType from, to;
+    int lastLine;  // DB_MapLastLineIndex afterwards
+    int maxPages;  // MaxMapNumber afterwards
+  };
+  const Case cases[] = {{LevelType::Gamel, LevelType::UI2, 0, 15},
+                        {LevelType::UI1, LevelType::UI3, 1, 14},
+                        {LevelType::UI2, LevelType::UI1, 1, 14},
+                        {LevelType::UI3, LevelType::Gamel, 0, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.to));
+    MapLines::SwitchTo(c.from);
+    MapLines::SwitchTo(c.to);
+    EXPECT_EQ(GameManage::levelType(), c.to);
+    EXPECT_EQ(UserData::DB_MapLastLineIndex(), c.lastLine);
+    EXPECT_EQ(UserData::MaxMapNumber, c.maxPages);
+    // The map numbers its nodes from this index: line a's last page must be in it.
+    EXPECT_EQ(UserData::startBtNumber_Dic.size(), static_cast<size_t>(c.maxPages));
+    EXPECT_EQ(UserData::startBtNumber_Dic[c.maxPages], 3 * (c.maxPages - 1));
+  }
+}
 
 TEST_F(MapSelectTest, GridScreensShowTheLevelsReachedWithTheirStarsAndStopAtTheLimit) {
   UserData::DB_IsBuyMapLine(2, true, true);
@@ -256,6 +259,19 @@ TEST_F(MapSelectTest, AWinOntoANewPageChecksTheOldOneThenOpensTheNewOne) {
     MyUiManager::DesUI(ui);
     Frames(2);
   }
+}
+
+TEST_F(MapSelectTest, OverTheCardTableItsCloseGoesBackToTheMap) {
+  UserData::DB_PassLevelGame(10);
+  tp::SceneManager::Global().LoadScene("GameScene");
+  Frames(2);
+  MapSelectUI* ui = OpenSelect({3});
+  Tap(ui, "rect/Close");
+  Frames(1);
+  EXPECT_TRUE(IsOpen("MapSelectUI")) << "open while the cover closes";
+  Seconds(2.5);
+  EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), "MainScene");
+  EXPECT_FALSE(IsOpen("MapSelectUI"));
 }
 
 TEST_F(MapSelectTest, FinishingTheMainLineOpensTheSecondForFreeOnTheWindowsNextShow) {
