@@ -32,13 +32,6 @@ int64_t RecordSeconds(int y, unsigned m, unsigned d, int h, int min) {
 
 class MapSelectE2E : public FolderE2E {
  protected:
-  // On the map, past today's sign-in offer.
-  std::vector<json> OnMap(std::vector<std::string> commands, const std::string& options = "") {
-    commands.insert(commands.begin(), {"frames 3", "close Qiandao_KaPaiUI"});
-    auto answers = RunOn("MainScene", commands, options);
-    if (answers.size() >= 2) answers.erase(answers.begin(), answers.begin() + 2);
-    return answers;
-  }
   // Preferences the game reads only as it starts, set by a run of their own.
   void Save(const std::vector<std::string>& prefs) {
     std::vector<std::string> commands = prefs;
@@ -77,7 +70,7 @@ TEST_F(MapSelectE2E, APageOfLineAThenLineBBoughtAndItsFirstPage) {
       "advance 2.5",
       "state",  // 22..24
   };
-  const auto a = OnMap(commands, "--host sim");
+  const auto a = RunOn("MainScene", commands, "--host sim");
   ASSERT_EQ(a.size(), commands.size());
   EXPECT_EQ(a[2]["map"]["line"], "a");
   EXPECT_EQ(a[2]["map"]["page"], 3);
@@ -122,7 +115,7 @@ TEST_F(MapSelectE2E, LevelFiveOfLineCFromTheGrid) {
       "advance 2.5",
       "state",  // 6..8
   };
-  const auto a = OnMap(commands);
+  const auto a = RunOn("MainScene", commands);
   ASSERT_EQ(a.size(), commands.size());
   const json& grid = a[2]["mapSelect"];
   EXPECT_EQ(grid["tab"], 2);
@@ -143,7 +136,7 @@ TEST_F(MapSelectE2E, ALineBoughtByARunKilledAfterTheGrantIsRecordedOnce) {
        R"(prefs set PendingRecordBatch str [{"k":"payremenber","v":1},{"k":"Coin","v":5700},{"k":"IsBuyMapLine1","v":1},{"k":"PendingPurchases","v":""}])"});
   const std::vector<std::string> commands{"state", "host fire VarnelPaySuccessCallBack " + std::string(kLineB),
                                           "advance 6", "state", "prefs get PendingRecordBatch"};
-  const auto a = OnMap(commands, "--host sim");
+  const auto a = RunOn("MainScene", commands, "--host sim");
   ASSERT_EQ(a.size(), commands.size());
   EXPECT_EQ(a[0]["coins"], 5700);
   EXPECT_EQ(a[0]["shop"]["linesBought"], json::array({true, false, false}));
@@ -201,7 +194,7 @@ TEST_F(MapSelectE2E, Screenshots) {
         "advance 1",
         shot("shop01"),
     };
-    const auto a = OnMap(commands, "--host sim --size " + std::string(size));
+    const auto a = RunOn("MainScene", commands, "--host sim --size " + std::string(size));
     ASSERT_EQ(a.size(), commands.size());
     EXPECT_EQ(a[18]["mapSelect"]["tab"], 3);
     EXPECT_EQ(a[18]["mapSelect"]["screen"], 2) << "level 30 is on the second screen";
