@@ -112,6 +112,9 @@ class MapSelectTest : public MapTest {
   }
   void TearDown() override {
     tp::SceneManager::Global().UnregisterScene("GameScene");
+    // The scratch folder is shared by the program's tests; others rely on page 3 being absent.
+    for (int page = 3; page <= 15; ++page)
+      fs::remove(ScratchData() / "resources" / "Prefab" / "Map0" / ("Map" + std::to_string(page) + ".json"));
     MapTest::TearDown();
   }
   MapSelectUI* OpenSelect(UIArgs args = {}) {

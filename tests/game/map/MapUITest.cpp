@@ -206,11 +206,14 @@ TEST_F(MapUITest, WhileTheHandPointsAtTheMapPagesOnlyThatButtonWorks) {
     EXPECT_TRUE(OpenNames().empty());
     EXPECT_FALSE(tp::SceneManager::Global().HasPendingLoad());
   }
-  // The map-pages window is another part's; until it exists the tap only unlocks.
+  // The map-pages tap unlocks the HUD and opens the window.
   Tap("MapSelect");
   EXPECT_FALSE(Hud().MaskClick);
   EXPECT_FALSE(Shown("Hand"));
   EXPECT_EQ(Hud().anim, "MapIdle");
+  EXPECT_EQ(OpenNames(), std::vector<std::string>{"MapSelectUI"});
+  MyUiManager::CloseUI("MapSelectUI");
+  Seconds(1);
   Tap("Shop");
   EXPECT_EQ(OpenNames(), std::vector<std::string>{"ShopUI"});
 }
