@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
 #include "engine/store/PreferenceStore.h"
@@ -25,6 +26,7 @@ std::unique_ptr<tp::ReplayWriter> gWriter;
 // Inputs a driver command or the replay itself makes are not written down again: the command
 // (or the replayed input) stands for them.
 bool gQuiet = false;
+tp::Vec2 gRecordedSize;  // the window size last written down
 
 uint64_t Frame() { return tp::Engine::Current() ? tp::Engine::Current()->FrameCount() : 0; }
 
@@ -56,6 +58,7 @@ void Inject(const ReplayEvent& e) {
     case ReplayEvent::Kind::Key:
       if (auto key = tp::Keys::FromName(e.text)) tp::Keys::Inject(*key);
       break;
+    case ReplayEvent::Kind::Resize: tp::Screen::SetOverride({static_cast<float>(e.x), static_cast<float>(e.y)}); break;
     case ReplayEvent::Kind::Drive:
     case ReplayEvent::Kind::Frame: break;
   }
@@ -142,6 +145,7 @@ bool StartRecording(const tp::LaunchOptions& o) {
     std::fprintf(stderr, "tripeaks: cannot record: %s\n", e.what());
     return false;
   }
+  gRecordedSize = tp::Screen::OutputSize();
   ObserveInput();
   return true;
 }
@@ -198,6 +202,8 @@ void PlayReplay(const tp::Replay& replay, tp::Driver& driver, const std::functio
   gQuiet = false;
   tp::Input::SetObserver(nullptr);
   tp::Keys::SetObserver(nullptr);
+  // From here the window's own size counts again (a replayed resize held it at the recorded one).
+  tp::Screen::SetOverride({0, 0});
 }
 
 void RunRealtime(tp::Engine& engine, const std::function<bool()>& keepGoing) {
@@ -219,5 +225,20 @@ void RunRealtime(tp::Engine& engine, const std::function<bool()>& keepGoing) {
 }
 
 void FixedFrame(tp::Engine& engine) { RecordedFrame(engine, tp::Engine::kFixedStep); }
+
+tp::FrameHooks RecordingHooks(tp::FrameHooks hooks) {
+  hooks.pollInput = [poll = std::move(hooks.pollInput)] {
+    if (poll) poll();
+    // A window made larger or smaller in this frame's events: its layout changes from this frame.
+    const tp::Vec2 size = tp::Screen::OutputSize();
+    if (!gWriter || gQuiet || (size.x == gRecordedSize.x && size.y == gRecordedSize.y)) return;
+    gRecordedSize = size;
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Resize;
+    e.x = size.x, e.y = size.y;
+    Write(e);
+  };
+  return hooks;
+}
 
 }  // namespace app

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/Engine.h"
 #include "engine/app/Replay.h"
 
 namespace tp {
 class Driver;
-class Engine;
 struct LaunchOptions;
 }  // namespace tp
 
@@ -37,5 +37,7 @@ void PlayReplay(const tp::Replay& replay, tp::Driver& driver, const std::functio
 void RunRealtime(tp::Engine& engine, const std::function<bool()>& keepGoing);
 // One fixed headless frame, written down when recording.
 void FixedFrame(tp::Engine& engine);
+// The frame hooks with a change of the window's size written down when recording.
+tp::FrameHooks RecordingHooks(tp::FrameHooks hooks);
 
 }  // namespace app

@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
   tp::FrameHooks hooks = backend->MakeHooks();
   // Nobody looks at an off-screen frame: headless runs draw only when a screenshot asks.
   if (options.headless) hooks.render = nullptr;
-  engine.SetHooks(hooks);
+  engine.SetHooks(app::RecordingHooks(std::move(hooks)));
   tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();

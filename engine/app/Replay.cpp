@@ -41,7 +41,7 @@ constexpr Names kKinds[] = {{ReplayEvent::Kind::Drive, "drive"}, {ReplayEvent::K
                             {ReplayEvent::Kind::Press, "press"}, {ReplayEvent::Kind::Release, "release"},
                             {ReplayEvent::Kind::Move, "move"},   {ReplayEvent::Kind::Scroll, "scroll"},
                             {ReplayEvent::Kind::Key, "key"},     {ReplayEvent::Kind::KeyName, "keyname"},
-                            {ReplayEvent::Kind::Text, "text"}};
+                            {ReplayEvent::Kind::Text, "text"},   {ReplayEvent::Kind::Resize, "resize"}};
 
 [[noreturn]] void Fail(size_t line, const std::string& why) {
   throw ReplayError("line " + std::to_string(line) + ": " + why);
@@ -129,6 +129,11 @@ ReplayEvent ParseEvent(const Json& j, size_t line) {
       point(3);
       e.pointer = static_cast<int>(Number(v[2], line, "the pointer", 0, 64));
       break;
+    case ReplayEvent::Kind::Resize:
+      if (!v.is_array() || v.size() != 2) Fail(line, "\"resize\" is not [width, height]");
+      e.x = Number(v[0], line, "the width", 1, 16384);
+      e.y = Number(v[1], line, "the height", 1, 16384);
+      break;
     case ReplayEvent::Kind::Scroll:
       point(4);
       e.sx = Number(v[2], line, "the scroll", -kFar, kFar);
@@ -155,6 +160,7 @@ Json ToJson(const ReplayEvent& e) {
     case ReplayEvent::Kind::Release:
     case ReplayEvent::Kind::Move: j[name] = {e.x, e.y, e.pointer}; break;
     case ReplayEvent::Kind::Scroll: j[name] = {e.x, e.y, e.sx, e.sy}; break;
+    case ReplayEvent::Kind::Resize: j[name] = {e.x, e.y}; break;
   }
   return j;
 }

@@ -4,7 +4,7 @@
 // The file is JSON, one object a line: a header (format, seed, the data folder's content hash,
 // picture size, start time, the options that change play, the save as it stood), then one line
 // per input with the frame it arrived in (a driver command, a frame's length, a pointer event,
-// a key), then an end line with the number of inputs and a checksum of everything before it.
+// a key, a new window size), then an end line with the number of inputs and a checksum of everything before it.
 // A file that is damaged anywhere or cut short is refused as a whole.
 #pragma once
 #include <cstdint>
@@ -43,11 +43,11 @@ struct ReplayHeader {
 };
 
 struct ReplayEvent {
-  enum class Kind { Drive, Frame, Press, Release, Move, Scroll, Key, KeyName, Text };
+  enum class Kind { Drive, Frame, Press, Release, Move, Scroll, Key, KeyName, Text, Resize };
   uint64_t frame = 0;  // the frame count when it arrived
   Kind kind = Kind::Drive;
   std::string text;       // Drive: the command line; Key: the key's name; KeyName, Text: as injected
-  double x = 0, y = 0;    // pointer position; Frame: x is the frame's length in seconds
+  double x = 0, y = 0;    // pointer position; Frame: x is the frame's length in seconds; Resize: the size
   double sx = 0, sy = 0;  // Scroll: the steps
   int pointer = 0;
   bool operator==(const ReplayEvent&) const = default;

@@ -36,7 +36,8 @@ std::vector<ReplayEvent> Inputs() {
           {2, K::Scroll, "", 10, 20, 0.5, -1, 0},
           {3, K::Key, "h"},
           {3, K::KeyName, "Return"},
-          {3, K::Text, "12"}};
+          {3, K::Text, "12"},
+          {4, K::Resize, "", 1024, 768}};
 }
 
 fs::path Scratch(const char* name) {
