@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "TableDriverFixture.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SceneRenderer.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -71,6 +73,13 @@ TEST_F(HintTest, ADeadTableSaysSoWhenAsked) {
       if (tp::Node* t = banner->GetNode()->Find("rect/Text")) said = t->GetComponent<tp::Text>()->GetText();
   EXPECT_EQ(said, MyUiManager::Translate(kNoWinningMoveKey));
   EXPECT_NE(said.find("No winning move left"), std::string::npos) << said;
+  // The banner over the table, for people to look at (build folder: test-output/table/).
+  Run("advance 0.4");
+  auto renderer = tp::Renderer::Headless(1280, 720);
+  tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
+  const std::filesystem::path out = std::filesystem::path(TP_BINARY_DIR) / "test-output" / "table" / "hint-none.png";
+  std::filesystem::create_directories(out.parent_path());
+  EXPECT_TRUE(renderer->SavePng(out)) << out;
 }
 
 // Real levels of the four lines with winnable deals: from the deal to the win, the hinted move is
