@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <istream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "engine/app/Driver.h"
@@ -36,12 +37,21 @@ void Write(ReplayEvent e) {
   gWriter->Write(e);
 }
 
-// A whole line of words the replay must not run: commands that end the run or write files.
+// Commands a replay does not run: the end of the run, and what writes files (screenshots go to the
+// paths the file names, the level editor saves into the data folder), so a file from elsewhere
+// can only change the throw-away save.
 bool Skipped(const std::string& line) {
-  const size_t start = line.find_first_not_of(" \t");
-  if (start == std::string::npos) return false;
-  const std::string word = line.substr(start, line.find_first_of(" \t", start) - start);
-  return word == "quit" || word == "screenshot";
+  std::istringstream words(line);
+  std::string first, second;
+  words >> first >> second;
+  return first == "quit" || first == "screenshot" || first == "editor" || (first == "scene" && second == "EditorScene");
+}
+
+std::string FirstWord(const std::string& line) {
+  std::istringstream words(line);
+  std::string first;
+  words >> first;
+  return first;
 }
 
 void Inject(const ReplayEvent& e) {
@@ -161,7 +171,7 @@ void RunDriver(tp::Driver& driver, std::istream& in, const std::function<void(co
   std::string line;
   while (!driver.QuitRequested() && !driver.GetEngine().QuitRequested() && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!Skipped(line)) {
+    if (FirstWord(line) != "quit") {
       ReplayEvent e;
       e.kind = ReplayEvent::Kind::Drive;
       e.text = line;

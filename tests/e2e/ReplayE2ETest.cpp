@@ -95,4 +95,18 @@ TEST_F(ReplayE2E, OtherContentOrADamagedFileIsRefusedWithItsReason) {
   }
 }
 
+TEST_F(ReplayE2E, AReplayWritesNoFilesOfItsOwn) {
+  const fs::path record = dir / "shots.replay", shot = dir / "shot.png";
+  std::string errors;
+  RunGame(dir, TP_DATA_DIR, {"scene GameScene", "advance 1", "screenshot " + shot.string()}, errors,
+          "--record " + Quote(record));
+  ASSERT_TRUE(fs::exists(shot)) << errors;
+  fs::remove(shot);
+  fs::remove_all(dir / "save");
+  std::string out, err;
+  EXPECT_EQ(Game(TP_DATA_DIR, "--replay " + Quote(record) + " --save " + Quote(dir / "save"), "", out, err), 0) << err;
+  EXPECT_FALSE(fs::exists(shot)) << "the screenshot the recorded run took is not taken again";
+  EXPECT_FALSE(fs::exists(dir / "save")) << "the replay plays on a copy of the save";
+}
+
 }  // namespace
