@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/Replays.h"
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/app/LaunchOptions.h"
@@ -29,6 +31,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/features/settings/SystemUserUI.h"
 #include "game/table/ExitGameTipUI.h"
@@ -39,7 +42,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
-    "                [--developer] [--verbose] [--winnable-deals on|off]\n"
+    "                [--developer] [--verbose] [--winnable-deals on|off] [--record FILE | --replay FILE]\n"
     "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
@@ -55,8 +58,13 @@ constexpr const char* kUsage =
     "  --winnable-deals on|off\n"
     "               the stored setting \"Every deal can be won\" (random deals are redrawn until the\n"
     "               solver wins them); kept for later starts\n"
-    "keys: Space or Enter turns the stock, Z or Backspace undoes, Escape closes the top window,\n"
-    "      F11 toggles full screen\n";
+    "  --record FILE  write every input of this run (driver commands included) to FILE, with the\n"
+    "               seed, the content version and the save it started from\n"
+    "  --replay FILE  play FILE back on a throw-away copy of its save and end in the same state;\n"
+    "               headless without --drive it then prints the driver's state, with --drive the\n"
+    "               driver goes on from there; the player's own save is not touched\n"
+    "keys: Space or Enter turns the stock, Z or Backspace undoes, H shows the hint, Escape closes\n"
+    "      the top window, F11 toggles full screen\n";
 
 std::atomic<bool> gStop{false};
 extern "C" void OnSignal(int) { gStop = true; }
@@ -131,6 +139,10 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
         return false;
       }
       o.editorLevel = static_cast<int>(n);
+    } else if (a == "--record" || a == "--replay") {
+      const char* v = value(a.c_str());
+      if (!v) return false;
+      (a == "--record" ? o.record : o.replay) = v;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--help" || a == "-h") {
@@ -140,6 +152,14 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
       std::fprintf(stderr, "tripeaks: unknown option %s\n%s", a.c_str(), kUsage);
       return false;
     }
+  }
+  if (!o.record.empty() && !o.replay.empty()) {
+    std::fprintf(stderr, "tripeaks: --record and --replay do not go together\n%s", kUsage);
+    return false;
+  }
+  if (o.editor && (!o.record.empty() || !o.replay.empty())) {
+    std::fprintf(stderr, "tripeaks: the editor makes no replays\n%s", kUsage);
+    return false;
   }
   if (o.editorLevel && !o.editor) {
     std::fprintf(stderr, "tripeaks: --level goes with --editor\n%s", kUsage);
@@ -256,10 +276,18 @@ int main(int argc, char** argv) {
 
   tp::DataFolder::SetRoot(options.dataDir.empty() ? std::filesystem::path(TP_DATA_DIR_DEFAULT)
                                                   : std::filesystem::path(options.dataDir));
+  std::optional<tp::Replay> replay;
+  if (!options.replay.empty()) {
+    replay = app::OpenReplay(options);
+    if (!replay) return 2;
+  }
   // Every start deals differently unless a seed is given; the seed shows in the driver's state.
   tp::Random::Global().Seed(options.seed ? *options.seed : tp::Random::EntropySeed());
-  if (options.headless) {
-    // Frame steps move the clock, so timed features behave the same in every run.
+  if (replay) {
+    tp::Clock::SetManual(replay->header.clockMs, replay->header.offsetSeconds);
+  } else if (options.headless || !options.record.empty()) {
+    // Frame steps move the clock, so timed features behave the same in every run (and a recorded
+    // window game replays with the same times).
     int64_t now = tp::Clock::UtcNowMs();
     tp::Clock::SetManual(now, tp::Clock::LocalOffsetSeconds(now));
   }
@@ -267,17 +295,23 @@ int main(int argc, char** argv) {
   bool saveDamaged = false;
   std::filesystem::path saveDir =
       options.saveDir.empty() ? tp::SqliteStore::DefaultSaveFolder() : std::filesystem::path(options.saveDir);
-  try {
-    auto store = std::make_unique<tp::SqliteStore>(saveDir);
-    if (!store->DamagedCopy().empty()) {
-      saveDamaged = true;
-      tp::Log::Warning("the saved progress was damaged and was kept aside as " + store->DamagedCopy().string());
-    }
+  if (replay) {
+    // A replay plays on a copy of the save it was recorded from; the player's own save stays as it is.
+    auto store = std::make_unique<tp::MemoryStore>();
+    tp::RestoreSave(replay->header, *store);
     tp::PreferenceStore::Install(std::move(store));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tripeaks: cannot open the save folder: %s\n", e.what());
-    return 1;
-  }
+  } else try {
+      auto store = std::make_unique<tp::SqliteStore>(saveDir);
+      if (!store->DamagedCopy().empty()) {
+        saveDamaged = true;
+        tp::Log::Warning("the saved progress was damaged and was kept aside as " + store->DamagedCopy().string());
+      }
+      tp::PreferenceStore::Install(std::move(store));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tripeaks: cannot open the save folder: %s\n", e.what());
+      return 1;
+    }
+  if (!options.record.empty() && !app::StartRecording(options)) return 1;
 
   auto enginePtr = std::make_unique<tp::Engine>();
   tp::Engine& engine = *enginePtr;
@@ -299,7 +333,7 @@ int main(int argc, char** argv) {
   tp::FrameHooks hooks = backend->MakeHooks();
   // Nobody looks at an off-screen frame: headless runs draw only when a screenshot asks.
   if (options.headless) hooks.render = nullptr;
-  engine.SetHooks(hooks);
+  engine.SetHooks(app::RecordingHooks(std::move(hooks)));
   tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
@@ -327,21 +361,32 @@ int main(int argc, char** argv) {
     }
     dup2(STDERR_FILENO, STDOUT_FILENO);
     tp::Driver driver(engine);
-    driver.Run(std::cin, [answers](const std::string& answer) {
+    if (replay) app::PlayReplay(*replay, driver, nullptr);
+    app::RunDriver(driver, std::cin, [answers](const std::string& answer) {
       std::fwrite(answer.data(), 1, answer.size(), answers);
       std::fputc('\n', answers);
       std::fflush(answers);
     });
     std::fclose(answers);
+  } else if (replay && options.headless) {
+    // Played as fast as it goes; the state it ends in is the answer.
+    tp::Driver driver(engine);
+    app::PlayReplay(*replay, driver, nullptr);
+    std::printf("%s\n", driver.Execute("state").c_str());
   } else if (options.headless) {
     // Nothing drives it: fixed frames paced to real time until stopped.
     while (!gStop && !engine.QuitRequested()) {
-      engine.Frame(tp::Engine::kFixedStep);
+      app::FixedFrame(engine);
       backend->PaceFrame(engine.TargetFrameRate());
     }
   } else {
-    engine.RunRealtime([&] { return !gStop && !backend->QuitRequested(); });
+    if (replay) {
+      tp::Driver driver(engine);
+      app::PlayReplay(*replay, driver, [&] { backend->PaceFrame(engine.TargetFrameRate()); });
+    }
+    app::RunRealtime(engine, [&] { return !gStop && !backend->QuitRequested(); });
   }
+  app::FinishRecording();
   // Scene objects may hold renderer resources: they go before the backend.
   enginePtr.reset();
   backend.reset();

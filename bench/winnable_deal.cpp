@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "Stats.h"
 #include "game/solver/WinnableDeal.h"
 #include "tools/solver/LevelFolder.h"
 
 namespace {
 
 using namespace tools;
+using bench::Mean;
+using bench::Percentile;
 
 struct Level {
   LevelRules rules;
@@ -26,18 +29,6 @@ std::vector<Level> AllLevels() {
     out.push_back({r, int(r.slots.size()) + InitialStockSize(r) >= 52});
   }
   return out;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-double Mean(const std::vector<double>& v) {
-  double s = 0;
-  for (double x : v) s += x;
-  return v.empty() ? 0 : s / double(v.size());
 }
 
 void BM_WinnableDealCheck(benchmark::State& state) {

@@ -20,6 +20,8 @@ struct LaunchOptions {
   bool editor = false;                // "--editor": the level editor instead of the game
   std::optional<int> editorLevel;     // "--level N" with --editor
   bool verbose = false;               // information lines of the log on standard error too
+  std::string record;                 // "--record FILE": every input of this run goes to FILE
+  std::string replay;                 // "--replay FILE": the run plays FILE back
 
   static LaunchOptions& Current() {
     static LaunchOptions options;

@@ -24,8 +24,19 @@ float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * t;
 }
 
+void Random::Seed(uint64_t seed) {
+  engine_.seed(seed);
+  seed_ = seed;
+  if (this == &Global()) Looks().Seed(seed ^ 0x9E3779B97F4A7C15ull);
+}
+
 Random& Random::Global() {
   static Random instance;
+  return instance;
+}
+
+Random& Random::Looks() {
+  static Random instance(0x5EEDu ^ 0x9E3779B97F4A7C15ull);
   return instance;
 }
 

@@ -9,10 +9,8 @@ namespace tp {
 class Random {
  public:
   explicit Random(uint64_t seed = 0x5EEDu) : engine_(seed), seed_(seed) {}
-  void Seed(uint64_t seed) {
-    engine_.seed(seed);
-    seed_ = seed;
-  }
+  // Seeding the global source seeds Looks() from it too.
+  void Seed(uint64_t seed);
   // The seed last set, so a game can be replayed with it.
   uint64_t CurrentSeed() const { return seed_; }
   // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
@@ -24,6 +22,10 @@ class Random {
   uint64_t NextU64() { return engine_(); }
 
   static Random& Global();
+  // Chance that only changes how a move looks or sounds (a card's tumble, which refusal sound
+  // plays): a stream of its own, seeded with the global one, so that animations never move the
+  // draws that decide the cards still to come (the solver reads those ahead).
+  static Random& Looks();
   // Four bytes from the operating system's cryptographic source (the wheel's draw).
   static uint32_t CryptoU32();
   // A fresh seed from the operating system, below 2^53 so that it survives any JSON reader.

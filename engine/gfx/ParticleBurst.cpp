@@ -20,7 +20,7 @@ void ParticleBurst::Start() {
 }
 
 void ParticleBurst::Emit(int n) {
-  auto& rnd = Random::Global();
+  auto& rnd = Random::Looks();  // how sparks fly, never a draw that decides cards
   Vec2 origin = space == ParticleSpace::World && GetNode() ? GetNode()->Position().xy() : Vec2{};
   for (int i = 0; i < n; ++i) {
     Particle p;

@@ -1,6 +1,6 @@
 // Short bursts of sprite particles (card trails, coin and win effects): each particle starts at
 // the node with a random direction and speed, falls with gravity, shrinks or grows, fades and
-// dies after its lifetime. Chance comes from Random::Global(), so seeded runs repeat exactly.
+// dies after its lifetime. Chance comes from Random::Looks(), so seeded runs repeat exactly.
 #pragma once
 #include <vector>
 

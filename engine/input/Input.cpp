@@ -9,13 +9,38 @@ Input::InputState& Input::State() {
   return state;
 }
 
-void Input::InjectPress(Vec2 p, int id) { State().queue.push_back({PointerPhase::Down, p, {}, id, p}); }
-void Input::InjectRelease(Vec2 p, int id) { State().queue.push_back({PointerPhase::Up, p, {}, id, p}); }
-void Input::InjectMove(Vec2 p, int id) { State().queue.push_back({PointerPhase::Move, p, {}, id, p}); }
-void Input::InjectScroll(Vec2 p, Vec2 steps) { State().queue.push_back({PointerPhase::Scroll, p, steps, 0, p}); }
+namespace {
+std::function<bool(const Input::Injected&)>& Observer() {
+  static std::function<bool(const Input::Injected&)> fn;
+  return fn;
+}
+bool Observed(Input::Injected::Kind kind, Vec2 p, Vec2 steps, int id, const std::string& text = {}) {
+  auto& fn = Observer();
+  return !fn || fn(Input::Injected{kind, p, steps, id, text});
+}
+}  // namespace
 
-void Input::InjectKey(std::string name) { State().keyQueue.push_back(std::move(name)); }
-void Input::InjectText(std::string text) { State().textQueue += text; }
+void Input::SetObserver(std::function<bool(const Injected&)> fn) { Observer() = std::move(fn); }
+
+void Input::InjectPress(Vec2 p, int id) {
+  if (Observed(Injected::Kind::Press, p, {}, id)) State().queue.push_back({PointerPhase::Down, p, {}, id, p});
+}
+void Input::InjectRelease(Vec2 p, int id) {
+  if (Observed(Injected::Kind::Release, p, {}, id)) State().queue.push_back({PointerPhase::Up, p, {}, id, p});
+}
+void Input::InjectMove(Vec2 p, int id) {
+  if (Observed(Injected::Kind::Move, p, {}, id)) State().queue.push_back({PointerPhase::Move, p, {}, id, p});
+}
+void Input::InjectScroll(Vec2 p, Vec2 steps) {
+  if (Observed(Injected::Kind::Scroll, p, steps, 0)) State().queue.push_back({PointerPhase::Scroll, p, steps, 0, p});
+}
+
+void Input::InjectKey(std::string name) {
+  if (Observed(Injected::Kind::Key, {}, {}, 0, name)) State().keyQueue.push_back(std::move(name));
+}
+void Input::InjectText(std::string text) {
+  if (Observed(Injected::Kind::Text, {}, {}, 0, text)) State().textQueue += text;
+}
 
 void Input::InjectTap(Vec2 p) {
   InjectPress(p);

@@ -84,6 +84,16 @@ class Input {
   // Drops queued events, presses and hit testers (tests start clean).
   static void Reset();
 
+  // Sees every injected event before it is queued (a recorded run writes them down); returning
+  // false drops it (a replay in a window keeps the real mouse out).
+  struct Injected {
+    enum class Kind { Press, Release, Move, Scroll, Key, Text } kind = Kind::Press;
+    Vec2 pos, steps;
+    int pointer = 0;
+    std::string text;
+  };
+  static void SetObserver(std::function<bool(const Injected&)> fn);
+
  private:
   struct Press {
     PointerHit hit;

@@ -21,9 +21,9 @@ KeyState& State() {
   static KeyState state;
   return state;
 }
-constexpr std::pair<Key, std::string_view> kNames[] = {{Key::Space, "space"},   {Key::Enter, "enter"},
-                                                       {Key::Z, "z"},           {Key::Backspace, "backspace"},
-                                                       {Key::Escape, "escape"}, {Key::F11, "f11"}};
+constexpr std::pair<Key, std::string_view> kNames[] = {
+    {Key::Space, "space"},   {Key::Enter, "enter"}, {Key::Z, "z"}, {Key::Backspace, "backspace"},
+    {Key::Escape, "escape"}, {Key::F11, "f11"},     {Key::H, "h"}};
 }  // namespace
 
 std::optional<Key> Keys::FromName(std::string_view name) {
@@ -40,7 +40,16 @@ std::string_view Keys::Name(Key key) {
   return "?";
 }
 
-void Keys::Inject(Key key) { State().queue.push_back(key); }
+static std::function<bool(Key)>& KeyObserver() {
+  static std::function<bool(Key)> fn;
+  return fn;
+}
+
+void Keys::SetObserver(std::function<bool(Key)> fn) { KeyObserver() = std::move(fn); }
+
+void Keys::Inject(Key key) {
+  if (!KeyObserver() || KeyObserver()(key)) State().queue.push_back(key);
+}
 
 void Keys::Process() {
   auto& st = State();

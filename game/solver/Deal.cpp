@@ -10,16 +10,17 @@ namespace {
 
 using game::CardSkillType;
 
-struct DealtStock {
-  int rank = 0, suit = 0;
-  int suitField = 0;  // the level file's Suit for fixed stock cards, else 0
-  CardSkillType kind = CardSkillType::None;
-};
-
 // The table builder's deck and stock bookkeeping for one game.
 class Dealer {
  public:
-  Dealer(const LevelRules& rules, const tp::Random& rng) : rules_(rules), rng_(rng) {}
+  Dealer(const LevelRules& rules, const tp::Random& rng, DeckState state = {})
+      : rules_(rules),
+        rng_(rng),
+        deck_(std::move(state.deck)),
+        waste_(std::move(state.waste)),
+        fiveMore_(std::move(state.fiveMore)),
+        counters_(state.counters),
+        tikiIndex_(state.tikiIndex) {}
 
   tp::Random& Rng() { return rng_; }
 
@@ -140,11 +141,11 @@ class Dealer {
     return out;
   }
 
-  std::vector<DealtStock> DealDuringPlay(int count) {
+  std::vector<DeckCard> DealDuringPlay(int count) {
     std::vector<CardSkillType> plan = PlanDuringPlay(count);
-    std::vector<DealtStock> cards;
+    std::vector<DeckCard> cards;
     for (int key = 0; key < count; ++key) {
-      DealtStock c;
+      DeckCard c;
       if (plan[size_t(key)] != CardSkillType::None) {
         int d = Draw(false);
         c.rank = RankOf(d), c.suit = SuitOf(d), c.kind = plan[size_t(key)];
@@ -157,14 +158,14 @@ class Dealer {
     return cards;
   }
 
-  std::vector<DealtStock>& Waste() { return waste_; }
+  std::vector<DeckCard>& Waste() { return waste_; }
 
  private:
   const LevelRules& rules_;
   tp::Random rng_;
   std::optional<std::vector<int>> deck_;
-  std::vector<DealtStock> waste_;  // plain stock cards turned, most recent first
-  std::vector<int> fiveMore_;      // ranks handed out by deals during play
+  std::vector<DeckCard> waste_;  // plain stock cards turned, most recent first
+  std::vector<int> fiveMore_;    // ranks handed out by deals during play
   std::array<int, 5> counters_{};
   int tikiIndex_ = 0;
 };
@@ -175,11 +176,55 @@ CardSkillType SkillOf(game::CardType t) {
   return CardSkillType(v);
 }
 
+// Turns the stock in order, as the game does, recording each card as it is turned.
+void TurnInOrder(Dealer& dealer, std::vector<DeckCard>& queue, Table& t, int maxPurchases) {
+  tp::Random& rng = dealer.Rng();
+  int purchases = 0;
+  for (size_t idx = 0;; ++idx) {
+    if (idx == queue.size()) {
+      t.emptyAt.push_back(int(idx));
+      if (purchases >= maxPurchases) break;
+      purchases++;
+      for (auto& c : dealer.DealDuringPlay(5)) queue.push_back(c);
+    }
+    std::vector<DeckCard>& waste = dealer.Waste();
+    size_t left = queue.size() - idx;
+    if (left >= 10) {
+      // The card tenth from the end takes the rank of an earlier turned card.
+      DeckCard& c = queue[queue.size() - 10];
+      int n = int(waste.size());
+      if (c.suitField == 0 && c.kind == CardSkillType::None && n >= 2) {
+        int s = rng.Range(1, n);
+        for (int k = 0, p = s; k < n - 1; ++k, p = p + 1 < n ? p + 1 : 1) {
+          if (waste[size_t(p)].kind == CardSkillType::None) {
+            c.rank = waste[size_t(p)].rank, c.suit = waste[size_t(p)].suit, c.suitField = waste[size_t(p)].suitField;
+            break;
+          }
+        }
+      }
+    }
+    DeckCard card = queue[idx];
+    if (card.kind == CardSkillType::None) waste.insert(waste.begin(), card);
+    t.stock.push_back({card.rank, card.suit, card.kind});
+    // Add-three cards can deal further add-three cards; the game has no bound, the tool needs one.
+    if (card.kind == CardSkillType::AddCard_3 && queue.size() < 400)
+      for (auto& c : dealer.DealDuringPlay(3)) queue.push_back(c);
+  }
+}
+
 }  // namespace
 
 int InitialStockSize(const LevelRules& rules) {
   bool early = rules.family == game::LevelType::Gamel && rules.number <= 60;
   return rules.bottom2CardCount + (early ? 6 : 1);
+}
+
+void PlayOutStock(const LevelRules& rules, DeckState deck, std::vector<DeckCard> stock, const tp::Random& rng,
+                  Table& t) {
+  Dealer dealer(rules, rng, std::move(deck));
+  t.stock.clear();
+  t.emptyAt.clear();
+  TurnInOrder(dealer, stock, t, 0);
 }
 
 Table MakeTable(const LevelRules& rules, uint64_t seed, const DealOptions& options) {
@@ -235,10 +280,10 @@ Table MakeTable(const LevelRules& rules, const tp::Random& source, const DealOpt
   // Initial stock.
   auto plan = dealer.Plan();
   int count = InitialStockSize(rules);
-  std::vector<DealtStock> queue;
+  std::vector<DeckCard> queue;
   if (!rules.bottom2Data.empty()) {
     for (int i = 0; i < count; ++i) {
-      DealtStock c;
+      DeckCard c;
       if (i < int(rules.bottom2Data.size())) {
         const StockRule& e = rules.bottom2Data[size_t(i)];
         int rank = int(e.face), suit = int(e.suit), d = 0;
@@ -262,38 +307,7 @@ Table MakeTable(const LevelRules& rules, const tp::Random& source, const DealOpt
       if (pos >= 1 && pos < count) queue[size_t(pos)].kind = kind;
   }
 
-  // Turn the stock in order, as the game does, recording each card as it is turned.
-  int purchases = 0;
-  for (size_t idx = 0;; ++idx) {
-    if (idx == queue.size()) {
-      t.emptyAt.push_back(int(idx));
-      if (purchases >= options.maxPurchases) break;
-      purchases++;
-      for (auto& c : dealer.DealDuringPlay(5)) queue.push_back(c);
-    }
-    std::vector<DealtStock>& waste = dealer.Waste();
-    size_t left = queue.size() - idx;
-    if (left >= 10) {
-      // The card tenth from the end takes the rank of an earlier turned card.
-      DealtStock& c = queue[queue.size() - 10];
-      int n = int(waste.size());
-      if (c.suitField == 0 && c.kind == CardSkillType::None && n >= 2) {
-        int s = rng.Range(1, n);
-        for (int k = 0, p = s; k < n - 1; ++k, p = p + 1 < n ? p + 1 : 1) {
-          if (waste[size_t(p)].kind == CardSkillType::None) {
-            c.rank = waste[size_t(p)].rank, c.suit = waste[size_t(p)].suit, c.suitField = waste[size_t(p)].suitField;
-            break;
-          }
-        }
-      }
-    }
-    DealtStock card = queue[idx];
-    if (card.kind == CardSkillType::None) waste.insert(waste.begin(), card);
-    t.stock.push_back({card.rank, card.suit, card.kind});
-    // Add-three cards can deal further add-three cards; the game has no bound, the tool needs one.
-    if (card.kind == CardSkillType::AddCard_3 && queue.size() < 400)
-      for (auto& c : dealer.DealDuringPlay(3)) queue.push_back(c);
-  }
+  TurnInOrder(dealer, queue, t, options.maxPurchases);
   t.Finish();
   return t;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -43,6 +44,22 @@ struct LevelRules {
   std::vector<StockRule> bottom2Data;
 };
 
+// A stock card with the level file's suit field (fixed cards keep their rank when the stock re-values).
+struct DeckCard {
+  int rank = 0, suit = 0;
+  int suitField = 0;  // the level file's Suit for fixed stock cards, else 0
+  game::CardSkillType kind = game::CardSkillType::None;
+};
+
+// The table builder's deck bookkeeping part-way through a game.
+struct DeckState {
+  std::optional<std::vector<int>> deck;  // the deck numbers (1..52) left; absent before the first draw
+  std::vector<DeckCard> waste;           // plain stock cards turned, most recent first
+  std::vector<int> fiveMore;             // ranks handed out by deals during play
+  std::array<int, 5> counters{};         // specials dealt during play, by StockSpecial
+  int tikiIndex = 0;
+};
+
 struct DealOptions {
   int maxPurchases = 3;  // purchases of five the stock sequence is worked out for
   int bombMoves = 20;
@@ -52,6 +69,12 @@ struct DealOptions {
 Table MakeTable(const LevelRules& rules, uint64_t seed, const DealOptions& options = {});
 // The table the game deals when its random source stands at rng (a copy; rng is not moved).
 Table MakeTable(const LevelRules& rules, const tp::Random& rng, const DealOptions& options = {});
+
+// The stock of a game in play (`stock` top first) in turning order, as the game will turn it with
+// the random source standing at `rng`: re-valued cards and the cards add-three cards deal, without
+// purchases. Fills t.stock and t.emptyAt.
+void PlayOutStock(const LevelRules& rules, DeckState deck, std::vector<DeckCard> stock, const tp::Random& rng,
+                  Table& t);
 
 // Stock cards the game deals at the start: bottom2CardCount plus 6 in the first 60 main levels,
 // plus 1 elsewhere.

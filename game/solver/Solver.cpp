@@ -311,8 +311,12 @@ bool Solver::SearchPlain(const Table& t, const Plain& s, uint64_t key, int budge
 }
 
 SolveResult Solver::Solve(const Table& t, int maxPurchases, bool wantMoves, bool fewestPurchases) {
+  return SolveFrom(t, Start(t), maxPurchases, wantMoves, fewestPurchases);
+}
+
+SolveResult Solver::SolveFrom(const Table& t, const State& start, int maxPurchases, bool wantMoves,
+                              bool fewestPurchases) {
   SolveResult r;
-  State start = Start(t);
   maxPurchases = std::min(maxPurchases, int(t.emptyAt.size()) - 1);
   for (int budget = 0; budget <= maxPurchases;
        budget = (fewestPurchases || budget == maxPurchases) ? budget + 1 : maxPurchases) {

@@ -30,6 +30,9 @@ class Solver {
   // Tries budgets 0, 1, ... maxPurchases and stops at the first that wins. With fewestPurchases
   // false only 0 and maxPurchases are tried (purchases then reports the budget that won).
   SolveResult Solve(const Table& t, int maxPurchases, bool wantMoves = false, bool fewestPurchases = true);
+  // The same from a position reached in play (the moves found start there).
+  SolveResult SolveFrom(const Table& t, const State& start, int maxPurchases, bool wantMoves = false,
+                        bool fewestPurchases = true);
 
  private:
   struct Child {

@@ -22,7 +22,8 @@ namespace game {
 
 namespace {
 
-tp::Random& Rng() { return tp::Random::Global(); }
+// Only how cards tumble and which refusal sound plays: never the draws that decide cards.
+tp::Random& Rng() { return tp::Random::Looks(); }
 
 bool GameOver() { return GameManage::instance && GameManage::instance->outGame; }
 

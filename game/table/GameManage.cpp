@@ -55,7 +55,7 @@ void GameManage::Play(std::string_view sound) {
   AudioManage::PlayME(sound);
 }
 
-void GameManage::PlayRefusal() { Play(Sound::Refusal(tp::Random::Global().Range(1, 3))); }
+void GameManage::PlayRefusal() { Play(Sound::Refusal(tp::Random::Looks().Range(1, 3))); }
 
 // --- Rules -----------------------------------------------------------------------------------
 

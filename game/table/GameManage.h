@@ -180,6 +180,10 @@ class GameManage : public tp::Component {
   void _10LevelWarn();
   int hintsShown = 0;   // hints the timers have fired
   bool hintUp = false;  // the last hint still stands: no play, stock turn or undo since it fired
+  // Points at the next move of a line that still wins (the card, or the stock), says so when no
+  // line wins without buying cards, and falls back to shaking every matching card when the
+  // solver cannot tell. `asked`: the player asked (H); the timers tell a dead position only once.
+  void ShowHint(bool asked);
 
   // --- Hazards and props ----------------------------------------------------------------------
   void Cobweb(Card* card);

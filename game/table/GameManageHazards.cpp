@@ -124,7 +124,7 @@ void GameManage::PropsUseWarn() {
     co_await tp::Wait(d);
     if (!self || self->outGame) co_return;
     ++self->hintsShown;
-    self->WarnAllAdjacentCard(true);
+    self->ShowHint(false);
     self->hintUp = true;
   }(tp::ComponentRef<GameManage>(this), delay));
 }
@@ -138,7 +138,7 @@ void GameManage::_10LevelWarn() {
       co_await tp::Wait(4.0);
       if (!self || self->outGame) co_return;
       ++self->hintsShown;
-      self->WarnAllAdjacentCard(true);
+      self->ShowHint(false);
       self->hintUp = true;
     }
   }(tp::ComponentRef<GameManage>(this)));

@@ -207,7 +207,7 @@ void GameUI::InitUseProps() {
     const auto on = UserData::dic.find(type);
     if (on == UserData::dic.end() || !on->second) continue;
     if (type == PropsType::Warn) {
-      if (GameManage* gm = GameManage::instance) gm->WarnAllAdjacentCard(true);
+      if (GameManage* gm = GameManage::instance) gm->ShowHint(false);
     } else if (type == PropsType::Times) {
       // The level timer is set later in the opening; keep the bonus so that it survives that.
       startBonusTimes += 30;
@@ -335,7 +335,7 @@ tp::Coroutine GameUI::Milestone(int i) {
     jieDianPar->KillTweens();
     jieDianPar->SetPosition({0, -7, 0});
     const float c = marker.y;
-    const auto r = [] { return static_cast<float>(tp::Random::Global().Range(-3, 3)); };
+    const auto r = [] { return static_cast<float>(tp::Random::Looks().Range(-3, 3)); };
     jieDianPar->DOPath({{0, -7, 0}, {r(), 0.3f * (c + 7) - 7, 0}, {r(), 0.6f * (c + 7) - 7, 0}, {marker.x, c, 0}}, 0.9f,
                        tp::PathType::CatmullRom, tp::PathMode::Full3D, 10);
     par->Play();

@@ -50,6 +50,7 @@ bool TableKeys::OnKey(tp::Key key) {
     case tp::Key::Enter: TurnStock(*gm); return true;
     case tp::Key::Z:
     case tp::Key::Backspace: Undo(*gm); return true;
+    case tp::Key::H: gm->ShowHint(true); return true;
     case tp::Key::Escape:
       if (!gm->outGame) AskToLeaveTable();
       return true;

@@ -1,5 +1,5 @@
 // The card table's keys on the desktop: Space or Enter turns the stock, Z or Backspace undoes,
-// Escape with no window open asks to leave. A key is the tap it stands for, made only where the
+// H shows the hint, Escape with no window open asks to leave. A key is the tap it stands for, made only where the
 // player could tap: a window over the stock or the undo button keeps the key from it.
 #pragma once
 #include "engine/input/KeyListener.h"

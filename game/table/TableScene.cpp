@@ -16,6 +16,7 @@
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
 #include "game/table/GreenPointUI.h"
+#include "game/table/TableHint.h"
 #include "game/table/TableKeys.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
@@ -156,6 +157,7 @@ nlohmann::json TableState() {
   }
   t["payout"] = payout;
   t["current"] = gm->currentCard ? CardJson(gm->currentCard, false) : nlohmann::json();
+  t["hint"] = HintJson(*gm);
   t["totals"] = {{"coal", GameManage::coal},
                  {"streak", GameManage::streak},
                  {"speed", GameManage::speed},

@@ -140,7 +140,7 @@ tp::Coroutine RewardUI::CoinFlight(int start, int added, tp::Vec2 from) {
   const int n = CoinCount(added);
   if (coinRect.Alive()) coinRect->DOLocalMoveX(50, 0.2f);
   const float unitsPerWorld = MyUiManager::action.Alive() ? MyUiManager::action->CanvasUnitsPerWorldUnit() : 108.0f;
-  auto& random = tp::Random::Global();
+  auto& random = tp::Random::Looks();  // how the coins fly, nothing more
   std::vector<tp::NodeRef> spawned;
   for (int k = 0; k < n; ++k) {
     if (!coinObj.Alive()) co_return;

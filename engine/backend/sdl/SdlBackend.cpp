@@ -26,6 +26,7 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: return Key::Escape;  // a phone's back button arrives as AC_BACK
     case SDLK_F11: return Key::F11;
+    case SDLK_h: return Key::H;
     default: return std::nullopt;
   }
 }

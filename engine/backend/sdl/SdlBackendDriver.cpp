@@ -17,6 +17,7 @@ SDL_Keycode CodeOf(Key key) {
     case Key::Backspace: return SDLK_BACKSPACE;
     case Key::Escape: return SDLK_ESCAPE;
     case Key::F11: return SDLK_F11;
+    case Key::H: return SDLK_h;
   }
   return SDLK_UNKNOWN;
 }
@@ -25,9 +26,9 @@ SDL_Keycode CodeOf(Key key) {
 void SdlBackend::RegisterDriverCommands() {
   using Json = Driver::Json;
   Driver::AddCommand("key", [this](Driver& d, const Driver::Request& r) {
-    if (r.args.size() != 1) throw DriverError("usage: key space|enter|z|backspace|escape|f11");
+    if (r.args.size() != 1) throw DriverError("usage: key space|enter|z|backspace|escape|f11|h");
     const auto key = Keys::FromName(r.args[0]);
-    if (!key) throw DriverError("unknown key " + r.args[0] + " (space, enter, z, backspace, escape, f11)");
+    if (!key) throw DriverError("unknown key " + r.args[0] + " (space, enter, z, backspace, escape, f11, h)");
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;

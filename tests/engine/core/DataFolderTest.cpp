@@ -135,6 +135,11 @@ TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) 
        R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename|is_regular_file|file_size)\b)"},
       // The level editor's own files (a developer tool): written beside the target and renamed over it.
       {"game/data/EditorLevelText.cpp", R"(std::ofstream out\(temp\b|fs::(create_directories|rename|remove)\b)"},
+      // Replay files named on the command line; the content hash walks the data folder's names
+      // (the bytes come through the layer).
+      {"engine/app/Replay.cpp",
+       R"(std::ifstream in\(file, std::ios::binary\)|: out_\(file, |filesystem::recursive_directory_iterator\b)"},
+      {"engine/app/Replay.h", R"(std::ofstream out_;)"},
       // Screenshots the driver asks for, into the file it names.
       {"engine/gfx/Renderer.cpp", R"(\bIMG_SavePNG\b|filesystem::create_directories\b)"},
   };

@@ -62,8 +62,9 @@ class TableDriverTest : public LiveTableTest {
   void SetUp() override { StartEngine(7); }
   void TearDown() override { StopEngine(); }
 
-  // Deals `level` as level `number` of the line `type` and lets the opening sequence finish.
-  void Start(std::shared_ptr<MyGameData> level, int number, LevelType type = LevelType::Gamel) {
+  // Deals `level` as level `number` of the line `type` and lets the opening sequence finish (a
+  // full tableau takes a few seconds more to fly in).
+  void Start(std::shared_ptr<MyGameData> level, int number, LevelType type = LevelType::Gamel, double dealSeconds = 4) {
     static const char* letters[] = {"a", "b", "c", "d"};
     GameManage::levelType(type);
     LevelManage::templeveldata = std::move(level);
@@ -71,7 +72,7 @@ class TableDriverTest : public LiveTableTest {
     LevelManage::lastPath = letters[static_cast<int>(type)];
     UserData::DB_ChooseLevel(number);  // each line keeps its own
     Run("scene GameScene");
-    Run("advance 4");
+    Run("advance " + std::to_string(dealSeconds));
     ASSERT_TRUE(Table()["gameStar"]) << Table().dump();
   }
 

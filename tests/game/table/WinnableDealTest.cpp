@@ -33,14 +33,7 @@ class WinnableDealTest : public TableDriverTest {
     auto data = std::make_shared<MyGameData>(
         LevelFile::Load(std::filesystem::path(TP_DATA_DIR) / s.line / LevelFile::FileName(s.line, s.number)));
     tools::LevelRules rules = tools::DealtRules(*data, s.type, s.number, true);
-    GameManage::levelType(s.type);
-    LevelManage::templeveldata = std::move(data);
-    LevelManage::chooseLevel = s.number;
-    LevelManage::lastPath = s.line;
-    UserData::DB_ChooseLevel(s.number);
-    Run("scene GameScene");
-    Run("advance 8");  // a full tableau takes a few seconds to fly in
-    EXPECT_TRUE(Table()["gameStar"]) << Table().dump();
+    Start(std::move(data), s.number, s.type, 8);
     return rules;
   }
 

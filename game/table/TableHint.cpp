@@ -1,0 +1,199 @@
+#include "game/table/TableHint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Node.h"
+#include "game/core/TableRules.h"
+#include "game/data/UserData.h"
+#include "game/solver/Deal.h"
+#include "game/solver/LevelRulesFromData.h"
+#include "game/table/Bomb.h"
+#include "game/table/BuildCard.h"
+#include "game/table/Card.h"
+#include "game/table/GameManage.h"
+#include "game/table/GreenPointUI.h"
+#include "game/ui/MyUiManager.h"
+
+namespace game {
+namespace {
+
+using tools::Hint;
+
+// Move counts of the position start here, so bombs and fish uncovered earlier get earlier counts.
+constexpr int kMovesBase = 1000;
+
+tools::DeckCard EntryOf(const Card* c) { return {c->number, c->abcd, c->suit, c->cardSkillType}; }
+
+// The stock in turning order as the game will turn it: the builder's deck bookkeeping and a copy
+// of the random source re-value cards and deal the add-three cards' cards as the turns will.
+void ReadStock(const GameManage& gm, LivePosition& p) {
+  const BuildCard& b = *gm.buildCard;
+  tools::DeckState deck;
+  deck.deck = b.cardNumber;
+  for (const Card* c : b.myWastePileCards) deck.waste.push_back(EntryOf(c));
+  deck.fiveMore = b.myfiveMoreDealt;
+  deck.counters = {b.redCount, b.blackCount, b.goldenCount, b.blossomCount, b.volcanoCount};
+  deck.tikiIndex = b.tikiIndex;
+  std::vector<tools::DeckCard> stock;
+  for (const Card* c : gm.cards_BottomPos2) stock.push_back(EntryOf(c));
+  const tools::LevelRules rules = tools::RulesFromData(*gm.levelData, GameManage::levelType(), gm.level);
+  tools::PlayOutStock(rules, std::move(deck), std::move(stock), tp::Random::Global(), p.table);
+}
+
+int IndexIn(const std::vector<Card*>& list, const Card* c) {
+  const auto it = std::find(list.begin(), list.end(), c);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) { return SplitMix64(h ^ (v + 0x9E3779B97F4A7C15ull)); }
+
+// Everything the hint depends on, so a remembered hint is reused only for the same table.
+uint64_t PositionKey(const LivePosition& p) {
+  const tools::State& s = p.state;
+  uint64_t h = Mix(s.remaining, s.cobwebs);
+  h = Mix(h, s.opened);
+  h = Mix(h, s.golden);
+  for (int i = 0; i < s.wasteLen; ++i) h = Mix(h, static_cast<uint64_t>(s.waste[static_cast<size_t>(i)] + 64));
+  for (const tools::TableCard& c : p.table.cards) h = Mix(h, static_cast<uint64_t>(c.rank * 64 + int(c.kind)));
+  for (const tools::StockCard& c : p.table.stock) h = Mix(h, static_cast<uint64_t>(c.rank * 64 + int(c.kind)));
+  for (uint16_t a : s.openedAt) h = Mix(h, a);
+  return h;
+}
+
+struct Remembered {
+  uint64_t key = 0;
+  bool valid = false;
+  Hint hint;
+  uint64_t toldDead = 0;  // the dead position the banner was last shown for
+};
+Remembered gLast;
+
+}  // namespace
+
+std::optional<LivePosition> ReadPosition(const GameManage& gm) {
+  // While a card flies or a skill runs the table is between two positions.
+  if (!GameManage::gameStar || !gm.AcceptsInput() || gm.wild || !gm.currentCard || !gm.buildCard || !gm.levelData)
+    return std::nullopt;
+  LivePosition p;
+  tools::Table& t = p.table;
+  tools::State& s = p.state;
+  int slots = 0, hazards = 0;
+  for (const Card* c : gm.cards_ShowPos) {
+    if (c->cardNumber < 0) return std::nullopt;
+    slots = std::max(slots, c->cardNumber + 1);
+    for (int u : c->coveredByCards) slots = std::max(slots, u + 1);
+    const CardSkillType k = c->cardSkillType;
+    if (k == CardSkillType::Bomb || c->IsFish()) ++hazards;
+  }
+  if (slots > tools::kMaxSlots || hazards > tools::kMaxHazards) return std::nullopt;
+  t.cards.resize(static_cast<size_t>(slots));
+  for (const Card* c : gm.cards_ShowPos) {
+    tools::TableCard& tc = t.cards[static_cast<size_t>(c->cardNumber)];
+    tc.kind = c->cardSkillType;
+    // A cleared web or a stopped bomb leaves a plain card behind.
+    if ((tc.kind == CardSkillType::Cobweb || tc.kind == CardSkillType::Bomb) && !c->cardShowTypeObj)
+      tc.kind = CardSkillType::None;
+    tc.rank = c->IsFish() ? -1 : c->number;
+    tc.suit = c->abcd;
+    for (int u : c->coveredByCards) tc.coveredBy |= 1ull << u;
+    const uint64_t bit = 1ull << c->cardNumber;
+    s.remaining |= bit;
+    if (tc.kind == CardSkillType::Cobweb) s.cobwebs |= bit;
+    if (c->openStatus) s.opened |= bit;
+  }
+  ReadStock(gm, p);
+  const bool mainHelp = GameManage::levelType() == LevelType::Gamel && UserData::DB_PassLevel() <= 220;
+  t.lastCardHelp = mainHelp && (gm.level <= 30 || gm.isBuyCard);
+  t.bombMoves = tools::DealOptions{}.bombMoves;
+  t.seed = tp::Random::Global().CurrentSeed();
+  t.Finish();
+
+  for (size_t i = 0; i < t.cards.size(); ++i)
+    if ((s.remaining >> i & 1) && !(t.cards[i].coveredBy & s.remaining)) s.free |= 1ull << i;
+  s.golden = gm.wildGolden;
+  s.moves = kMovesBase;
+  for (const Card* c : gm.cards_ShowPos) {
+    const int h = t.hazardIndex[static_cast<size_t>(c->cardNumber)];
+    if (h < 0 || !c->openStatus) continue;
+    uint16_t at = kMovesBase;
+    if (t.cards[static_cast<size_t>(c->cardNumber)].kind == CardSkillType::Bomb) {
+      // The ring's spent share as moves spent, short of the last one.
+      const game::Bomb* b = c->cardShowTypeObj ? c->cardShowTypeObj->GetComponent<game::Bomb>() : nullptr;
+      const int used = b ? static_cast<int>(std::lround((1 - b->fill) * t.bombMoves)) : 0;
+      at = static_cast<uint16_t>(kMovesBase - std::clamp(used, 0, t.bombMoves - 1));
+    } else {
+      // Fish eat in the order they were uncovered.
+      const int big = IndexIn(gm.bigFish_Open, c), little = IndexIn(gm.littleFish_Open, c);
+      at = static_cast<uint16_t>(kMovesBase / 2 + std::max(big, little) + 1);
+    }
+    s.openedAt[static_cast<size_t>(h)] = at;
+  }
+
+  // Cobwebs and bombs throw the top waste card away, so the cards under it count then.
+  std::vector<int> waste;
+  if (t.throwers) {
+    for (const Card* c : gm.cards_BottomPos1)
+      if (c != gm.wildObj && c != gm.volcanicObj && c != gm.currentCard && c->number > 0) waste.push_back(c->number);
+    const size_t keep = tools::kMaxWaste / 2;
+    if (waste.size() >= keep) waste.erase(waste.begin(), waste.end() - static_cast<long>(keep - 1));
+  }
+  waste.push_back(gm.currentCard->number);
+  s.wasteLen = static_cast<int>(waste.size());
+  for (size_t i = 0; i < waste.size(); ++i) s.waste[i] = static_cast<int8_t>(waste[i]);
+  return p;
+}
+
+tools::Hint TableHint(const GameManage& gm) {
+  const std::optional<LivePosition> p = ReadPosition(gm);
+  if (!p) return {};
+  const uint64_t key = PositionKey(*p);
+  if (gLast.valid && gLast.key == key) return gLast.hint;
+  // The player took the hinted move: the rest of the line still wins, unless chance changed the
+  // cards to come.
+  Hint h;
+  if (gLast.valid && gLast.hint.line.size() > 1)
+    h = tools::FollowLine(p->table, p->state, {gLast.hint.line.begin() + 1, gLast.hint.line.end()});
+  static tools::Solver solver = tools::HintSolver();
+  if (h.kind == Hint::Kind::Unknown) h = tools::NextWinningMove(p->table, p->state, solver);
+  gLast.key = key;
+  gLast.valid = true;
+  gLast.hint = h;
+  return h;
+}
+
+nlohmann::json HintJson(const GameManage& gm) {
+  const Hint h = TableHint(gm);
+  switch (h.kind) {
+    case Hint::Kind::Slot: return {{"slot", h.slot}};
+    case Hint::Kind::Stock: return {{"stock", true}};
+    case Hint::Kind::None: return {{"none", true}};
+    case Hint::Kind::Unknown: break;
+  }
+  return nullptr;
+}
+
+void GameManage::ShowHint(bool asked) {
+  const Hint h = TableHint(*this);
+  switch (h.kind) {
+    case Hint::Kind::Slot:
+      for (Card* c : cards_ShowPos)
+        if (c->cardNumber == h.slot) c->Warn(true);
+      return;
+    case Hint::Kind::Stock:
+      if (!cards_BottomPos2.empty()) cards_BottomPos2.front()->Warn(true);
+      return;
+    case Hint::Kind::None:
+      if (asked || gLast.toldDead != gLast.key) {
+        gLast.toldDead = gLast.key;
+        MyUiManager::OpenUI<GreenPointUI>({std::string(kNoWinningMoveKey)});
+      }
+      return;
+    case Hint::Kind::Unknown: WarnAllAdjacentCard(true); return;
+  }
+}
+
+}  // namespace game
