@@ -16,6 +16,7 @@
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/table/SkillItem.h"
+#include "game/table/TableHint.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
@@ -80,6 +81,8 @@ nlohmann::json GuideControl::LevelOneHint() {
   if (!gm || !gm->hintUp || gm->outGame || !GameManage::gameStar || !OnMainLine() || gm->level != 1 ||
       UserData::DB_OnePlayLevel(1))
     return nullptr;
+  // The solver's next move when it has one (the card the hint shakes), else the first card that fits.
+  if (nlohmann::json solved = HintJson(*gm); solved.contains("slot") || solved.contains("stock")) return solved;
   const std::vector<Card*> playable = gm->GetWarnAllAdjacentCard();
   if (!playable.empty()) return SlotTarget(playable.front());
   if (!gm->cards_BottomPos2.empty()) return {{"stock", true}};
