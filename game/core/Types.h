@@ -79,6 +79,18 @@ enum class ColorType : int32_t { None = 127, Red = 0, Black = 1 };
 
 enum class LevelType : int32_t { Gamel = 0, UI1 = 1, UI2 = 2, UI3 = 3 };
 
+// What a line's levels show added to their own numbers: the lines follow one another (b after
+// a's 214, c after 414, d after 564).
+constexpr int LineOffset(LevelType line) {
+  switch (line) {
+    case LevelType::UI1: return 214;
+    case LevelType::UI2: return 414;
+    case LevelType::UI3: return 564;
+    case LevelType::Gamel: break;
+  }
+  return 0;
+}
+
 enum class PropsType : int32_t {
   Coins = 0,
   Wild = 1,

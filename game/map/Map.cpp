@@ -167,7 +167,8 @@ void MapBt::Init(int i, int num, int progress) {
   }
   const LevelType line = GameManage::levelType();
   if (label)
-    if (auto* t = label->GetComponent<tp::Text>()) t->SetText(std::to_string(line == LevelType::UI1 ? i + 214 : i));
+    if (auto* t = label->GetComponent<tp::Text>())
+      t->SetText(std::to_string(line == LevelType::UI1 ? i + LineOffset(line) : i));
   auto showFlags = [&](tp::Node* row, const std::string& flags) {
     if (!row) return;
     for (int j = 1; j <= 3; ++j) {

@@ -27,15 +27,6 @@ int MapLines::Screens(LevelType line) {
   }
 }
 
-int MapLines::Offset(LevelType line) {
-  switch (line) {
-    case LevelType::UI1: return 214;
-    case LevelType::UI2: return 414;
-    case LevelType::UI3: return 564;
-    default: return 0;
-  }
-}
-
 int MapLines::MaxLevel(LevelType line) {
   switch (line) {
     case LevelType::UI1: return UserData::MaxLevel_B;
@@ -68,7 +59,7 @@ MapLines::GridButton MapLines::Grid(int k, int screen, int passLevel, int maxLev
   b.level = k + kLevelsPerScreen * (screen - 1);
   b.hidden = b.level > maxLevel;
   b.locked = b.level > passLevel;
-  b.label = std::to_string(b.level + Offset(line));
+  b.label = std::to_string(b.level + LineOffset(line));
   return b;
 }
 

@@ -17,8 +17,6 @@ struct MapLines {
   static int Pages(LevelType line);
   // Screens of the window on a line: 3 on a and b, 7 on c, 25 on d.
   static int Screens(LevelType line);
-  // What the line's levels show added to their own numbers (214 on b, 414 on c, 564 on d).
-  static int Offset(LevelType line);
   // The line's limit (MaxLevel_A ... MaxLevel_D).
   static int MaxLevel(LevelType line);
   // The passed-level value of a line, whatever line is current.

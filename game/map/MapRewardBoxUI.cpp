@@ -27,7 +27,7 @@ void MapRewardBoxUI::Awake() {
 }
 
 MapRewardBoxUI::Progress MapRewardBoxUI::Compute(int pass, int chest, int last, bool lineUI1) {
-  const int shift = lineUI1 ? 214 : 0;
+  const int shift = lineUI1 ? LineOffset(LevelType::UI1) : 0;
   const int p = pass + shift;
   if (chest >= UserData::MaxLevel_A) return {p, std::to_string(p) + "/" + std::to_string(p), 1.0f};
   const int t = chest + shift;

@@ -400,7 +400,7 @@ void MapSelectUI::LoadMapData(LevelType line, int passLevel) {
     const int from = startBtNumber_Dic[item->i] + 1;
     const int to = item->i < pages && startBtNumber_Dic.count(item->i + 1) ? startBtNumber_Dic[item->i + 1]
                                                                            : MapLines::MaxLevel(line) - 1;
-    const int offset = MapLines::Offset(line);
+    const int offset = LineOffset(line);
     SetLabel(item->GetNode()->Find("Levels"), std::to_string(from + offset) + " - " + std::to_string(to + offset));
   }
 }

@@ -30,8 +30,6 @@ namespace game {
 
 namespace {
 
-constexpr int kLineOffsetUI1 = 214;  // line UI1 shows its levels after the main line's
-
 // The buttons the driver lists, by the names tests and bots use.
 struct HudButton {
   const char* name;
@@ -69,7 +67,8 @@ void OpenByName(const std::string& name, const UIArgs& args = {}) {
   MyUiManager::OpenUIWindow(name, args);
 }
 
-int Shown(int level) { return GameManage::levelType() == LevelType::UI1 ? level + kLineOffsetUI1 : level; }
+// The HUD shows the big-map lines' numbers: line b after a's, a and the grid lines as they are.
+int Shown(int level) { return GameManage::levelType() == LevelType::UI1 ? level + LineOffset(LevelType::UI1) : level; }
 
 }  // namespace
 

@@ -443,15 +443,7 @@ void SDKVarnel::SDKFBinfo(const std::string& str) {
 
 // ---- Analytics and log lines ------------------------------------------------------------------
 
-int SDKVarnel::DisplayLevel(int level, LevelType type) {
-  switch (type) {
-    case LevelType::UI1: return level + 214;
-    case LevelType::UI2: return level + 414;
-    case LevelType::UI3: return level + 564;
-    case LevelType::Gamel: break;
-  }
-  return level;
-}
+int SDKVarnel::DisplayLevel(int level, LevelType type) { return level + LineOffset(type); }
 
 std::string SDKVarnel::CurrencyName(PropsType type) {
   return type == PropsType::Coins ? std::string("金币") : std::string(Name(type));

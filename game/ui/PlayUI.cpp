@@ -171,10 +171,7 @@ void PlayUI::Show(const UIArgs& objs) {
   isPlay = false;
   ResetUI();
   MyUIBase::Show(objs);
-  const int shown = GameManage::levelType() == LevelType::UI1   ? chooseLevel + 214
-                    : GameManage::levelType() == LevelType::UI2 ? chooseLevel + 414
-                    : GameManage::levelType() == LevelType::UI3 ? chooseLevel + 564
-                                                                : chooseLevel;
+  const int shown = chooseLevel + LineOffset(GameManage::levelType());
   SetText(levelText.Get(), MyUiManager::Translate("LEVEL") + " " + std::to_string(shown));
   const std::string flags = UserData::DB_LevelStar(chooseLevel);
   for (int j = 0; j < 3; ++j) SetActive(stars[j], flags.size() > static_cast<size_t>(2 * j) && flags[2 * j] == '1');

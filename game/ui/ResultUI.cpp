@@ -20,8 +20,6 @@ int ResultUI::ChooseLevel() {
 
 LevelType ResultUI::Line() { return GameManage::levelType(); }
 
-int ResultUI::LineOffset(LevelType line) { return SDKVarnel::DisplayLevel(0, line); }
-
 TaskControl* ResultUI::Tasks() { return GameManage::instance ? &GameManage::instance->taskControl : nullptr; }
 
 int ResultUI::StartCoin() { return GameManage::instance ? GameManage::instance->startCoin : UserData::DB_Coin(); }

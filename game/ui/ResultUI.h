@@ -30,8 +30,6 @@ class ResultUI : public MyUIBase {
   // The level just played within its line (the chosen level when none was played in this run).
   static int ChooseLevel();
   static LevelType Line();
-  // The number shown to the player is the line's offset plus the level.
-  static int LineOffset(LevelType line);
   // The coins the player held when the level started.
   static int StartCoin();
   // The table's task counter while a table runs, else none.
