@@ -30,7 +30,6 @@ Quat Pow(Quat q, int n) {
   for (int i = 0; i < n; ++i) r = r * q;
   return r;
 }
-Quat Conjugate(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 // Shortest-way rotation between two orientations.
 class QuatTweener : public TweenCore {

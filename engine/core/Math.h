@@ -142,6 +142,9 @@ struct Quat {
   }
 };
 
+// The inverse of a unit rotation.
+inline Quat Conjugate(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;

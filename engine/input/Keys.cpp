@@ -7,14 +7,14 @@
 
 namespace tp {
 namespace {
-struct Entry {
+struct KeyHandler {
   int id;
   int priority;
   Keys::Handler fn;
 };
 struct KeyState {
   std::vector<Key> queue;
-  std::vector<Entry> handlers;  // in the order they are asked
+  std::vector<KeyHandler> handlers;  // in the order they are asked
   int nextId = 1;
 };
 KeyState& State() {
@@ -58,9 +58,9 @@ void Keys::Process() {
   for (Key key : keys) {
     // A snapshot: a handler may add or remove handlers (a window it opens or closes).
     const auto handlers = st.handlers;
-    for (const Entry& h : handlers) {
+    for (const KeyHandler& h : handlers) {
       const bool live =
-          std::any_of(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.id == h.id; });
+          std::any_of(st.handlers.begin(), st.handlers.end(), [&](const KeyHandler& e) { return e.id == h.id; });
       if (live && h.fn && h.fn(key)) break;
     }
   }
@@ -70,13 +70,13 @@ int Keys::AddHandler(Handler handler, int priority) {
   auto& st = State();
   // Before every handler of the same or a lower priority: newest first among equals.
   auto at =
-      std::find_if(st.handlers.begin(), st.handlers.end(), [&](const Entry& e) { return e.priority <= priority; });
-  st.handlers.insert(at, Entry{st.nextId, priority, std::move(handler)});
+      std::find_if(st.handlers.begin(), st.handlers.end(), [&](const KeyHandler& e) { return e.priority <= priority; });
+  st.handlers.insert(at, KeyHandler{st.nextId, priority, std::move(handler)});
   return st.nextId++;
 }
 
 void Keys::RemoveHandler(int id) {
-  std::erase_if(State().handlers, [id](const Entry& e) { return e.id == id; });
+  std::erase_if(State().handlers, [id](const KeyHandler& e) { return e.id == id; });
 }
 
 void Keys::Reset() { State() = KeyState{}; }

@@ -16,8 +16,6 @@ std::vector<NodeRef>& PendingNodes() {
   return *list;
 }
 
-Quat Conjugate(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
-
 float SafeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
 
 struct World {

@@ -1,4 +1,5 @@
 #include "game/data/CardOverlap.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +8,7 @@
 namespace game {
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using tp::kPi;
 using Corners = std::array<std::array<float, 2>, 4>;
 
 Corners CornersOf(const CardFootprint& c) {

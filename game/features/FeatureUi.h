@@ -1,10 +1,12 @@
-// Small helpers the meta features' windows share: finding a part of a row or window, setting a
-// label that may be missing, and wiring a button to a member that must not outlive its object.
+// Small helpers the windows share: finding a part of a row or window, setting a label or showing
+// a node that may be missing, and wiring a button (to a member that must not outlive its object).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/Node.h"
 
@@ -18,6 +20,19 @@ tp::ComponentRef<T> FindPart(tp::Node* root, std::string_view path) {
 
 inline void SetLabel(const tp::ComponentRef<tp::Text>& t, const std::string& s) {
   if (tp::Text* text = t.Get()) text->SetText(s);
+}
+inline void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) { SetLabel(label, value); }
+
+inline void SetActive(const tp::NodeRef& n, bool on) {
+  if (tp::Node* node = n.Get()) node->SetActive(on);
+}
+
+inline tp::ComponentRef<tp::Text> TextAt(tp::Node* n) { return n ? n->GetComponent<tp::Text>() : nullptr; }
+inline tp::ComponentRef<tp::Image> ImageAt(tp::Node* n) { return n ? n->GetComponent<tp::Image>() : nullptr; }
+
+inline void OnButton(tp::Node* n, std::function<void()> fn) {
+  if (n)
+    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener(std::move(fn));
 }
 
 // Calls (self->*fn)() on a press of the button at path under root, while self lives.

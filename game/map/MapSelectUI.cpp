@@ -1,6 +1,7 @@
 // Sections: helpers, a page of the picker, the picker, a grid button, the grid, the window,
 // the driver's view and registration.
 #include "game/map/MapSelectUI.h"
+#include "game/features/FeatureUi.h"
 
 #include <algorithm>
 #include <exception>
@@ -37,10 +38,6 @@ const tp::Color kLockedTint{0, 1, 1, 1};  // a shut page looks washed out in blu
 void OnClick(tp::Node* n, std::function<void()> fn) {
   if (n)
     if (auto* b = n->GetComponent<tp::Button>()) b->AddListener(std::move(fn));
-}
-
-void SetActive(const tp::NodeRef& ref, bool on) {
-  if (tp::Node* n = ref.Get()) n->SetActive(on);
 }
 
 void SetLabel(tp::Node* n, const std::string& text) {

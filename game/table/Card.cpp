@@ -23,7 +23,7 @@ namespace game {
 namespace {
 
 // Only how cards tumble and which refusal sound plays: never the draws that decide cards.
-tp::Random& Rng() { return tp::Random::Looks(); }
+tp::Random& LooksRng() { return tp::Random::Looks(); }
 
 bool GameOver() { return GameManage::instance && GameManage::instance->outGame; }
 
@@ -244,8 +244,8 @@ void Card::MoveLastPos() {
     co_await n->DOScale(1.0f, 0.3f);
   }(GetNode()));
   StartSequence([](tp::Node* n, float z) -> tp::Coroutine {
-    co_await n->DORotate({0, 0, static_cast<float>(Rng().Range(-360, 360))}, 0.2f);
-    co_await n->DORotate({0, 0, static_cast<float>(Rng().Range(-360, 360))}, 0.2f);
+    co_await n->DORotate({0, 0, static_cast<float>(LooksRng().Range(-360, 360))}, 0.2f);
+    co_await n->DORotate({0, 0, static_cast<float>(LooksRng().Range(-360, 360))}, 0.2f);
     co_await n->DORotate({0, 0, z}, 0.1f);
   }(GetNode(), rotationZ));
 }
@@ -320,10 +320,10 @@ void Card::OutScene() {
   isOutScene = true;
   if (tweenerTr.IsActive()) tweenerTr.Pause();
   const tp::Vec3 p = GetNode()->Position();
-  const float r = static_cast<float>(Rng().Range(-5, 5));
+  const float r = static_cast<float>(LooksRng().Range(-5, 5));
   tp::Node* node = GetNode();
-  tweenerTr = node->DOPath({p, {p.x + r, -2, p.z}, {p.x, -10, p.z}}, Rng().Range(2.5f, 3.5f), tp::PathType::CatmullRom,
-                           tp::PathMode::TopDown2D, 10)
+  tweenerTr = node->DOPath({p, {p.x + r, -2, p.z}, {p.x, -10, p.z}}, LooksRng().Range(2.5f, 3.5f),
+                           tp::PathType::CatmullRom, tp::PathMode::TopDown2D, 10)
                   .OnComplete([node] { node->Destroy(); });
   SpinAway(0.2f);
 }
@@ -333,9 +333,9 @@ void Card::OutScene_Down() {
   isOutScene = true;
   if (tweenerTr.IsActive()) tweenerTr.Pause();
   const tp::Vec3 p = GetNode()->Position();
-  const float r = static_cast<float>(Rng().Range(-4, 4));
+  const float r = static_cast<float>(LooksRng().Range(-4, 4));
   tp::Node* node = GetNode();
-  tweenerTr = node->DOPath({p, {p.x + r, -10, p.z}}, Rng().Range(1.5f, 3.0f), tp::PathType::CatmullRom,
+  tweenerTr = node->DOPath({p, {p.x + r, -10, p.z}}, LooksRng().Range(1.5f, 3.0f), tp::PathType::CatmullRom,
                            tp::PathMode::TopDown2D, 10)
                   .OnComplete([node] { node->Destroy(); });
   SpinAway(0.5f);
@@ -348,11 +348,12 @@ void Card::SpinAway(float turnSeconds) {
   cardShowTypeObj = nullptr;
   cardSkillType = CardSkillType::None;
   if (tweenerRot.IsActive()) tweenerRot.Pause();
-  tweenerRot = rotationTr
-                   ->DOLocalRotate({static_cast<float>(Rng().Range(0, 360)), static_cast<float>(Rng().Range(0, 360)),
-                                    static_cast<float>(Rng().Range(0, 360))},
-                                   turnSeconds, tp::RotateMode::LocalAxisAdd)
-                   .SetLoops(-1, tp::LoopType::Incremental);
+  tweenerRot =
+      rotationTr
+          ->DOLocalRotate({static_cast<float>(LooksRng().Range(0, 360)), static_cast<float>(LooksRng().Range(0, 360)),
+                           static_cast<float>(LooksRng().Range(0, 360))},
+                          turnSeconds, tp::RotateMode::LocalAxisAdd)
+          .SetLoops(-1, tp::LoopType::Incremental);
   if (auto* tap = TapAreaOf()) tap->Destroy();
 }
 
@@ -367,7 +368,7 @@ void Card::Fly(int strength) {
 
 void Card::ShakeRotation() {
   const tp::TweenSpeedScope speed(PlayerOptions::AnimationSpeedFactor());
-  GameManage::Play(Sound::Refusal(Rng().Range(1, 3)));
+  GameManage::Play(Sound::Refusal(LooksRng().Range(1, 3)));
   Fly(8);
 }
 

@@ -40,10 +40,6 @@ bool Contains(const std::vector<Card*>& list, const Card* c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-void Erase(std::vector<Card*>& list, const Card* c) {
-  list.erase(std::remove(list.begin(), list.end(), c), list.end());
-}
-
 bool HasRank(const Card* c) { return c->number >= 1 && c->number <= 13; }
 
 }  // namespace
@@ -235,7 +231,7 @@ bool GameManage::OutShowCard(Card* card) {
 }
 
 void GameManage::RemoveFromTableau(Card* card) {
-  Erase(cards_ShowPos, card);
+  std::erase(cards_ShowPos, card);
   if (cards_ShowPos.size() == 1 && JudgeAdjacent(cards_ShowPos.front())) Play(Sound::kWinNear);
   if (cards_ShowPos.empty()) OutGame(true);
 }
@@ -246,7 +242,7 @@ void GameManage::FlyIng(Card* card) {
   // The wild card leaves the waste pile now, whatever ends the played card's flight (a throw at a
   // cobweb or bomb replaces its completion); its picture stays under the card until it lands.
   if (usedWild && wildObj) {
-    Erase(cards_BottomPos1, wildObj);
+    std::erase(cards_BottomPos1, wildObj);
     StartSequence([](tp::NodeRef wildNode) -> tp::Coroutine {
       co_await tp::Wait(kPlayFlight);
       if (wildNode.Alive()) wildNode->Destroy();
@@ -257,7 +253,7 @@ void GameManage::FlyIng(Card* card) {
   const bool fish = card->IsFish();
   // A fish leaves the table for good: no fish list may keep it (eating would reach a dead card).
   if (fish)
-    for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, card);
+    for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) std::erase(*list, card);
   if (!fish) {
     card->cardStatus = CardStatus::BottomPos1;
     cards_BottomPos1.push_back(card);
@@ -282,7 +278,7 @@ void GameManage::FlyIng(Card* card) {
         if (usedWild || usedGolden) {
           c->RemoveCardShowTypeObj();
           if (c->IsFish()) {
-            Erase(gm->cards_BottomPos1, c);
+            std::erase(gm->cards_BottomPos1, c);
             c->GetNode()->Destroy();
           }
           gm->SetNewPos1Card();
@@ -385,7 +381,7 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
   Play(Sound::kStockFlip);
   auto& pool = buildCard->myWastePileCards;
   if (card->IsStockSpecial()) {
-    Erase(pool, card);
+    std::erase(pool, card);
     backBtCount = 0;
     SetBackShowHide();
   } else if (!o_) {
@@ -425,7 +421,7 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
         if (self && ref) self->AfterTurnArrived(ref.Get());
       },
       0.2f);
-  Erase(cards_BottomPos2, card);
+  std::erase(cards_BottomPos2, card);
   ResetBottomPos2Cards(false, 0.3f);
   card->cardStatus = CardStatus::BottomPos1;
   card->bottomPos2CanClick = false;

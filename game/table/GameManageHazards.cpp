@@ -16,14 +16,6 @@
 
 namespace game {
 
-namespace {
-
-void Erase(std::vector<Card*>& list, const Card* c) {
-  list.erase(std::remove(list.begin(), list.end(), c), list.end());
-}
-
-}  // namespace
-
 bool GameManage::WarnAllAdjacentCard(bool strong) {
   bool any = false;
   for (Card* c : GetAllNoIsIntersect())
@@ -96,7 +88,7 @@ void GameManage::UseProps_Fish() {
   for (Card* c : GetAllTypeCard(CardSkillType::Fish_Little)) fish.push_back(c);
   for (Card* c : fish) {
     canClick = false;
-    for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, c);
+    for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) std::erase(*list, c);
     RemoveFromTableau(c);
     StartSequence([](tp::ComponentRef<GameManage> self, tp::ComponentRef<Card> card) -> tp::Coroutine {
       co_await tp::Wait(1.0);
@@ -167,7 +159,7 @@ Card* GameManage::TakeThrowCard() {
   canClick = false;
   Card* thrown = cards_BottomPos1.back();
   cards_BottomPos1.pop_back();
-  if (buildCard) Erase(buildCard->myWastePileCards, thrown);
+  if (buildCard) std::erase(buildCard->myWastePileCards, thrown);
   currentCard = GetPos1Card();
   thrown->SetSortingOrder(1);
   return thrown;
@@ -235,7 +227,7 @@ bool GameManage::PdIsFish(Card* card) {
   }
   RemoveFromTableau(card);
   if (!card->isOutScene) card->OutScene();
-  for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, card);
+  for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) std::erase(*list, card);
   ResetShowAllCard(0);
   return true;
 }
@@ -248,10 +240,10 @@ void GameManage::FishEatFish(Card* targetCard, bool big) {
   Card* smallF = big ? littleFish_Open.front() : targetCard;
   // Off the lists at once: no later tap or skill may pick a fish that is already being eaten.
   for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) {
-    Erase(*list, bigF);
-    Erase(*list, smallF);
+    std::erase(*list, bigF);
+    std::erase(*list, smallF);
   }
-  Erase(cards_ShowPos, smallF);
+  std::erase(cards_ShowPos, smallF);
   RemoveFromTableau(bigF);
   Play(Sound::kBreakWeb);
   bigF->SetSortingOrder(1);

@@ -37,13 +37,7 @@ uint64_t SlotBit(const Card* c) {
 
 namespace {
 
-void Erase(std::vector<Card*>& list, const Card* c) {
-  list.erase(std::remove(list.begin(), list.end(), c), list.end());
-}
-
 void Banner(const char* key) { MyUiManager::OpenUI<GreenPointUI>({std::string(key)}); }
-
-constexpr const char* kFree = "Free";
 
 }  // namespace
 
@@ -94,7 +88,7 @@ void GameManage::FlyEnd(Card* card) {
       break;
     case CardSkillType::Volcanic:
       Play(Sound::kAddCards);
-      Erase(cards_BottomPos1, card);
+      std::erase(cards_BottomPos1, card);
       Banner("King!!!");
       // The waste pile may hold nothing else; a card about to leave must not stay the one judged.
       currentCard = GetPos1Card();
@@ -141,7 +135,7 @@ tp::Coroutine GameManage::RedBlack(Card* colourCard, std::vector<int> vs, bool i
     if (ref) ref->RemoveCardShowTypeObj();
   }
   if (!outGame) ResetShowAllCard_();
-  if (colour) Erase(cards_BottomPos1, colour.Get());
+  if (colour) std::erase(cards_BottomPos1, colour.Get());
   if (!taken.empty()) {
     if (colour && !colour->isOutScene) colour->GetNode()->Destroy();
     co_await tp::Wait(0.5);
@@ -179,7 +173,7 @@ tp::Coroutine GameManage::Volcanic(Card* volcanicCard) {
     FlyIng(c);
     c->RemoveCardShowTypeObj();
     if (fish) {
-      for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) Erase(*list, c);
+      for (auto* list : {&bigFish, &littleFish, &bigFish_Open, &littleFish_Open}) std::erase(*list, c);
       if (!c->isOutScene) c->OutScene_Down();
     }
     Play(Sound::kSkillRemove);
@@ -195,7 +189,7 @@ tp::Coroutine GameManage::AddCard_3(Card* addCard) {
   Banner("+3 Cards!!!");
   co_await tp::Wait(0.8);
   if (card) {
-    Erase(cards_BottomPos1, card.Get());
+    std::erase(cards_BottomPos1, card.Get());
     if (!card->isOutScene) card->OutScene_Down();
     if (currentCard == card.Get()) currentCard = nullptr;
   }
@@ -265,7 +259,7 @@ void GameManage::UseVolcanic() {
         if (!self) return;
         self->canClick = true;
         if (!ref || self->outGame) return;
-        Erase(self->cards_BottomPos1, ref.Get());
+        std::erase(self->cards_BottomPos1, ref.Get());
         if (self->volcanicObj == ref.Get()) self->volcanicObj = nullptr;
         self->StartSequence(self->Volcanic(ref.Get()));
       },
@@ -277,7 +271,7 @@ void GameManage::SetBackShowHide() {
     if (backBt) backBt->Show(false);
     return;
   }
-  if (UserData::DB_FreeGoBackCount() > 0 || UserData::DB_PassLevel() < 3) backText = kFree;
+  if (UserData::DB_FreeGoBackCount() > 0 || UserData::DB_PassLevel() < 3) backText = kFreeLabel;
   else backText = std::to_string(buildCard ? buildCard->GetBackCoin() : 0);
   if (backBt && !GuideControl::isLevelGuide) backBt->Show(true);
 }
@@ -293,7 +287,7 @@ void GameManage::BackBottomPos2Card() {
     // The undo tutorial's own undo is on the house.
     GuideControl::CloseBackItem();
     UserData::DB_IsOneBack(true);
-  } else if (backText == kFree) {
+  } else if (backText == kFreeLabel) {
     // The first levels are free on their own and leave the player's free undos alone.
     if (UserData::DB_PassLevel() >= 3 && UserData::DB_FreeGoBackCount() > 0)
       UserData::DB_FreeGoBackCount(UserData::DB_FreeGoBackCount() - 1);
@@ -348,7 +342,7 @@ void GameManage::BackBottomPos2Card() {
   if (!cards_BottomPos2.empty()) GameUI::ReadyEndCard(false);
   Combo(false);
   PropsUseWarn();
-  if (buildCard) Erase(buildCard->myWastePileCards, c);
+  if (buildCard) std::erase(buildCard->myWastePileCards, c);
   taskControl.Task_UseGoBack(1);
   _10LevelWarn();
 }

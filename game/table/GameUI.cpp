@@ -48,7 +48,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kFree = "Free";
 constexpr const char* kVideoPlacement = "LoseBuyMoreCard";
 
 void SetText(tp::Node* n, const std::string& text) {
@@ -402,7 +401,7 @@ tp::Coroutine GameUI::ShowStars() {
 }
 
 std::string GameUI::BuyMoreLabel() {
-  return UserData::DB_FreeBuyMoreCardCount() > 0 ? std::string(kFree) : std::to_string(BuyMorePrice());
+  return UserData::DB_FreeBuyMoreCardCount() > 0 ? std::string(kFreeLabel) : std::to_string(BuyMorePrice());
 }
 
 void GameUI::ReadyEndCard(bool o) {
@@ -455,7 +454,7 @@ tp::Coroutine GameUI::CountCoins(float from, float to) {
 
 void GameUI::Add() {
   GameManage::Play(Sound::kButton);
-  if (BuyMoreLabel() != kFree && UserData::DB_Coin() < BuyMorePrice()) {
+  if (BuyMoreLabel() != kFreeLabel && UserData::DB_Coin() < BuyMorePrice()) {
     MyUiManager::OpenUI<ShopUI>();
     return;
   }
@@ -465,7 +464,7 @@ void GameUI::Add() {
 void GameUI::buyMoreCard() {
   GameManage* gm = GameManage::instance;
   if (!gm || gm->outGame) return;
-  if (BuyMoreLabel() == kFree) {
+  if (BuyMoreLabel() == kFreeLabel) {
     UserData::DB_FreeBuyMoreCardCount(UserData::DB_FreeBuyMoreCardCount() - 1);
     if (GuideControl::isGuide) GuideControl::CloseBuyMoreCardItem();
   } else {

@@ -26,6 +26,9 @@ class Card;
 class GameManage;
 class SkillItem;
 
+// The price label of an undo or a buy-more that costs nothing.
+inline constexpr const char* kFreeLabel = "Free";
+
 class GameUI : public tp::Component {
  public:
   static inline GameUI* instance = nullptr;

@@ -1,4 +1,5 @@
 #include "game/ui/PlayUI.h"
+#include "game/features/FeatureUi.h"
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
@@ -27,10 +28,6 @@ namespace {
 
 void SetText(tp::Text* t, const std::string& s) {
   if (t) t->SetText(s);
-}
-
-void SetActive(const tp::NodeRef& n, bool on) {
-  if (tp::Node* node = n.Get()) node->SetActive(on);
 }
 
 std::string LevelId(int level) { return "Lv." + std::to_string(level); }

@@ -1,4 +1,5 @@
 #include "game/ui/ShopUI.h"
+#include "game/features/FeatureUi.h"
 
 #include <charconv>
 #include <exception>
@@ -20,11 +21,6 @@
 namespace game {
 
 namespace {
-
-void OnButton(tp::Node* n, std::function<void()> fn) {
-  if (n)
-    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener(std::move(fn));
-}
 
 // A table cell as a whole number; anything else counts as none.
 int Amount(const std::string& cell) {

@@ -32,7 +32,8 @@ std::vector<std::vector<std::string>> GeneratedRows(const std::string& table) {
   return tools::ParseTableRows(text, layout->columns.size(), table);
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
+// Pieces as getline cuts them: a trailing empty piece is dropped.
+std::vector<std::string> Pieces(const std::string& s, char sep) {
   std::vector<std::string> out;
   std::stringstream ss(s);
   for (std::string piece; std::getline(ss, piece, sep);) out.push_back(piece);
@@ -47,11 +48,11 @@ TEST(TablesGenerated, EveryTableIsTextTheGameCanLoad) {
     // A final line break would be an empty row, which fails the game's load.
     EXPECT_NE(text.back(), '\n');
     EXPECT_EQ(text.find('\r'), std::string::npos);
-    auto lines = Split(text, '\n');
+    auto lines = Pieces(text, '\n');
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(Split(lines[1], '|').front(), layout.columns.front());
+    EXPECT_EQ(Pieces(lines[1], '|').front(), layout.columns.front());
     for (size_t i = 2; i < lines.size(); ++i) {
-      EXPECT_GE(Split(lines[i], '|').size(), layout.columns.size()) << "line " << i + 1;
+      EXPECT_GE(Pieces(lines[i], '|').size(), layout.columns.size()) << "line " << i + 1;
     }
   }
 }
@@ -77,8 +78,8 @@ TEST(TablesGenerated, SignInBoxAndWheelChoicesHoldOnlyWhatTheirFeaturesCanPay) {
   auto days = GeneratedRows("DataQianDao");
   ASSERT_EQ(days.size(), 7u);
   EXPECT_EQ(days[6][1], "1000");
-  for (auto& entry : Split(days[6][2], ',')) {
-    auto parts = Split(entry, '_');
+  for (auto& entry : Pieces(days[6][2], ',')) {
+    auto parts = Pieces(entry, '_');
     ASSERT_EQ(parts.size(), 2u) << entry;
     EXPECT_GE(std::stoi(parts[0]), 0);
     EXPECT_LE(std::stoi(parts[0]), 10);
@@ -91,10 +92,10 @@ TEST(TablesGenerated, SignInBoxAndWheelChoicesHoldOnlyWhatTheirFeaturesCanPay) {
     weight += std::stoi(wheel[r][3]);
     if (r == 3 || r == 8) {
       // The guard skips these rows for players without skill items; they must offer exactly those.
-      for (auto& t : Split(wheel[r][1], '_')) {
+      for (auto& t : Pieces(wheel[r][1], '_')) {
         EXPECT_TRUE(t == "6" || t == "7" || t == "8") << t;
       }
-      EXPECT_EQ(Split(wheel[r][1], '_').size(), Split(wheel[r][2], '_').size());
+      EXPECT_EQ(Pieces(wheel[r][1], '_').size(), Pieces(wheel[r][2], '_').size());
     }
   }
   EXPECT_GT(weight, 0);
@@ -175,7 +176,7 @@ TEST_P(TablesRefuse, NamesSourceAndLine) {
   fs::create_directories(content / "tables");
   for (auto& e : fs::directory_iterator(fs::path(TP_SOURCE_DIR) / "content" / "tables"))
     fs::copy_file(e.path(), content / "tables" / e.path().filename());
-  auto lines = Split(tools::ReadTextFile(content / "tables" / (std::string(c.table) + ".txt")), '\n');
+  auto lines = Pieces(tools::ReadTextFile(content / "tables" / (std::string(c.table) + ".txt")), '\n');
   lines[c.line - 1] = c.replacement;
   std::string text;
   for (auto& l : lines) text += l + "\n";

@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Adjacent;
 using e2e::Session;
 using nlohmann::json;
 
@@ -43,8 +44,6 @@ class FeaturesE2E : public ::testing::Test {
   }
   fs::path dir, shots;
 };
-
-bool Adjacent(int a, int b) { return (a % 13) + 1 == b || (b % 13) + 1 == a; }
 
 TEST_F(FeaturesE2E, AQueensTaskCountsQueensClearedOnTheTableAndPaysOnceWhenClaimed) {
   Session game(dir / "save");

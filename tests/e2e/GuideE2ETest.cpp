@@ -12,8 +12,6 @@ namespace {
 
 using namespace e2e;
 
-bool Adjacent(int a, int b) { return a % 13 + 1 == b || b % 13 + 1 == a; }
-
 // The tableau card in `slot` when the waste pile takes it now, else null.
 const json* Playable(const json& table, int slot) {
   if (!table["current"].is_object()) return nullptr;

@@ -13,7 +13,7 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kLevel = 40;
+constexpr int kReplayLevel = 40;
 
 class ReplayE2E : public FolderE2E {
  protected:
@@ -31,12 +31,12 @@ class ReplayE2E : public FolderE2E {
 };
 
 TEST_F(ReplayE2E, AWholeLevelRecordedThroughTheDriverReplaysToTheSameState) {
-  const fs::path data = DataWithLevel(dir, "b", kLevel, FixedLevelData({5, 2, 7, 4}));
-  const json moves = SolverLine(dir, data, "b", kLevel);
+  const fs::path data = DataWithLevel(dir, "b", kReplayLevel, FixedLevelData({5, 2, 7, 4}));
+  const json moves = SolverLine(dir, data, "b", kReplayLevel);
   ASSERT_FALSE(moves.empty());
   std::vector<std::string> commands = {"prefs set GameLevelType int 1",
-                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kLevel), "scene GameScene",
-                                       "advance 4", "key h"};
+                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kReplayLevel),
+                                       "scene GameScene", "advance 4", "key h"};
   AppendMoves(commands, moves);
   commands.insert(commands.end(), {"advance 8", "state"});
   const fs::path record = dir / "level.replay";
@@ -58,8 +58,8 @@ TEST_F(ReplayE2E, AWholeLevelRecordedThroughTheDriverReplaysToTheSameState) {
 }
 
 TEST_F(ReplayE2E, OtherContentOrADamagedFileIsRefusedWithItsReason) {
-  const fs::path data = DataWithLevel(dir / "one", "b", kLevel, FixedLevelData({5, 2, 7, 4}));
-  const fs::path other = DataWithLevel(dir / "two", "b", kLevel, FixedLevelData({7, 1, 5, 9}));
+  const fs::path data = DataWithLevel(dir / "one", "b", kReplayLevel, FixedLevelData({5, 2, 7, 4}));
+  const fs::path other = DataWithLevel(dir / "two", "b", kReplayLevel, FixedLevelData({7, 1, 5, 9}));
   const fs::path record = dir / "short.replay";
   std::string errors;
   RunGame(dir, data, {"scene GameScene", "advance 2", "tap stock"}, errors, "--record " + Quote(record));

@@ -12,6 +12,9 @@
 
 namespace e2e {
 
+// Ranks one apart, king and ace included: a card that can go on the waste.
+inline bool Adjacent(int a, int b) { return a % 13 + 1 == b || b % 13 + 1 == a; }
+
 class Session {
  public:
   // `data`: the data folder (the built one unless given).

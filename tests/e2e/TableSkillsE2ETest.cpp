@@ -10,8 +10,7 @@ namespace {
 
 using namespace e2e;
 
-constexpr int kStockCount = 20;  // bottom2CardCount; line b deals one more
-constexpr int kLevel = 40;
+constexpr int kSkillsLevel = 40;
 
 // One fixed level: ranks and suits of every card in the file, plus the special cards of the case.
 struct Case {
@@ -56,8 +55,8 @@ class TableSkillsE2E : public ::testing::TestWithParam<Case> {
     fs::create_directories(dir);
   }
 
-  // The built data folder with level `kLevel` of line b replaced by the encoded `xml`.
-  fs::path DataWith(const game::MyGameData& level) { return e2e::DataWithLevel(dir, "b", kLevel, level); }
+  // The built data folder with level `kSkillsLevel` of line b replaced by the encoded `xml`.
+  fs::path DataWith(const game::MyGameData& level) { return e2e::DataWithLevel(dir, "b", kSkillsLevel, level); }
 
   std::vector<json> Game(const fs::path& data, const std::vector<std::string>& commands, std::string& errors) {
     return e2e::RunGame(dir, data, commands, errors);
@@ -76,8 +75,9 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   const Case& c = GetParam();
   const fs::path data = DataWith(Level(c));
   const fs::path solved = dir / "solve.json";
-  const int rc = RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
-                          std::to_string(kLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
+  const int rc =
+      RunShell("'" + std::string(TP_TOOL_BIN) + "' solve --data " + Quote(data) + " --line b --level " +
+               std::to_string(kSkillsLevel) + " --deals 1 --purchases 0 --moves > " + Quote(solved) + " 2>&1");
   ASSERT_EQ(rc, 0) << ReadAll(solved);
   const json solution = json::parse(ReadAll(solved), nullptr, false)["solution"];
   ASSERT_TRUE(solution.is_object()) << "the solver found no win: " << ReadAll(solved);
@@ -86,8 +86,8 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   // Stock specials run sequences (colour sweeps, add-three deals) that outlast a plain turn; table
   // taps stay short so a bomb's countdown does not outrun the plan.
   std::vector<std::string> commands = {"prefs set GameLevelType int 1",
-                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kLevel), "scene GameScene",
-                                       "advance 4", "state"};
+                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kSkillsLevel),
+                                       "scene GameScene", "advance 4", "state"};
   for (const json& m : moves) {
     const std::string move = m.get<std::string>();
     commands.push_back(move == "stock" ? "tap stock" : "tap card " + move);
@@ -102,7 +102,7 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   for (size_t i = 0; i < 5; ++i) ASSERT_FALSE(r[i].contains("error")) << commands[i] << " -> " << r[i].dump();
 
   json before = r[4]["table"];
-  ASSERT_EQ(before["level"], kLevel);
+  ASSERT_EQ(before["level"], kSkillsLevel);
   // The case's special card is dealt, so the replay really meets it.
   bool special = false;
   for (const char* pile : {"tableau", "stock", "waste"})

@@ -15,7 +15,7 @@ using namespace e2e;
 
 // Above level 60 the stock gets one card more than bottom2CardCount, and above 30 the last stock
 // card is only helped to fit once cards were bought.
-constexpr int kLevel = 70;
+constexpr int kWinLevel = 70;
 constexpr int kEntryCost = 1000;
 constexpr int kUndoPrice = kEntryCost / 2;  // myUBMLevelCost 0.5, the first paid undo
 constexpr int kBuyPrice = 2 * kEntryCost;   // moreBottom2BaseMultiOfLevelCost 2, the first purchase
@@ -67,8 +67,8 @@ class TableWinE2E : public ::testing::Test {
     fs::create_directories(dir);
   }
 
-  // The built data folder with main level `kLevel` replaced by the encoded `xml`.
-  fs::path DataWith(const game::MyGameData& level) { return e2e::DataWithLevel(dir, "a", kLevel, level); }
+  // The built data folder with main level `kWinLevel` replaced by the encoded `xml`.
+  fs::path DataWith(const game::MyGameData& level) { return e2e::DataWithLevel(dir, "a", kWinLevel, level); }
 
   // Adds a command and returns the index of its answer.
   size_t Do(const std::string& command) {
@@ -98,8 +98,8 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   Do("advance 1");  // the first scene starts, with its first-start grants, before we set up
   const size_t setUpFrom = commands.size();
   const std::vector<std::string> setUp = {"GameLevelType int 0",
-                                          "ChooseLevel int " + std::to_string(kLevel),
-                                          "PassLevel int " + std::to_string(kLevel),
+                                          "ChooseLevel int " + std::to_string(kWinLevel),
+                                          "PassLevel int " + std::to_string(kWinLevel),
                                           "Coin int " + std::to_string(kStartCoins),
                                           "Props_Wild int 1",
                                           "FreeGoBackCount int 0",
@@ -146,7 +146,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   const json& s0 = r[start];
   ASSERT_EQ(s0["scene"], "GameScene") << errors;
   ASSERT_EQ(s0["table"]["line"], 0);
-  ASSERT_EQ(s0["table"]["level"], kLevel);
+  ASSERT_EQ(s0["table"]["level"], kWinLevel);
   ASSERT_EQ(Slots(s0), (std::vector<int>{0, 1}));
   ASSERT_EQ(s0["table"]["current"]["rank"], kStockRanks[0]);
   ASSERT_EQ(s0["table"]["stock"].size(), static_cast<size_t>(left));

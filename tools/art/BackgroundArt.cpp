@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "tools/art/ArtGenerator.h"
 #include "tools/art/Motifs.h"
 
 namespace tools::art {
 namespace {
-constexpr float kPi = 3.14159265358979f;
-const Rgba kWhite{1, 1, 1, 1};
+using tp::kPi;
 
 Shape Everywhere(float W, float H) { return RoundRect(-2, -2, W + 4, H + 4, 0); }
 

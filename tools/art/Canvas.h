@@ -15,6 +15,7 @@ namespace tools::art {
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 1;  // straight (not premultiplied) colour, 0..1
 };
+inline constexpr Rgba kWhite{1, 1, 1, 1};
 // "#RRGGBB" or "#RRGGBBAA"; throws std::runtime_error on anything else.
 Rgba ParseColor(const std::string& hex);
 Rgba Mix(Rgba a, Rgba b, float t);

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "tools/art/ArtGenerator.h"
 #include "tools/art/ArtText.h"
 #include "tools/art/Motifs.h"
 
 namespace tools::art {
 namespace {
-constexpr float kPi = 3.14159265358979f;
+using tp::kPi;
 
 Shape CardBody(float W, float H, float s) { return RoundRect(0.5f, 0.5f, W - 1, H - 1, 15 * s); }
 

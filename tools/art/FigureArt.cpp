@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "tools/art/ArtGenerator.h"
 #include "tools/art/Motifs.h"
 
 namespace tools::art {
 namespace {
-constexpr float kPi = 3.14159265358979f;
-const Rgba kWhite{1, 1, 1, 1};
+using tp::kPi;
 
 // Fill with a darker rim and a top-lit gradient: the house style of the map's decorations.
 void Lit(Canvas& c, const Shape& s, Rgba base, float rim) {

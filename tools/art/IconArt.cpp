@@ -5,14 +5,14 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "tools/art/ArtGenerator.h"
 #include "tools/art/ArtText.h"
 #include "tools/art/Motifs.h"
 
 namespace tools::art {
 namespace {
-constexpr float kPi = 3.14159265358979f;
-const Rgba kWhite{1, 1, 1, 1};
+using tp::kPi;
 
 struct Ctx {
   Canvas& c;

@@ -1,4 +1,5 @@
 #include "tools/art/Motifs.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,7 @@
 
 namespace tools::art {
 namespace {
-constexpr float kPi = 3.14159265358979f;
+using tp::kPi;
 }
 
 void DrawCoin(Canvas& c, const Palette& p, float cx, float cy, float r) {

@@ -1,4 +1,5 @@
 #include "tools/art/Shape.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,7 @@
 
 namespace tools::art {
 namespace {
-constexpr float kPi = 3.14159265358979f;
+using tp::kPi;
 
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "tools/art/ArtGenerator.h"
 #include "tools/art/ArtText.h"
 #include "tools/art/Motifs.h"
 
 namespace tools::art {
 namespace {
-constexpr float kPi = 3.14159265358979f;
-const Rgba kWhite{1, 1, 1, 1};
+using tp::kPi;
 
 // A raised, glossy body: dark lip below, gradient face, a soft highlight over the upper half.
 void Raised(Canvas& c, const Palette& p, const Shape& body, float lip, Rgba base, float s) {

@@ -6,12 +6,13 @@
 #include <stdexcept>
 
 namespace tools::audio {
-namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 [[noreturn]] void Bad(const std::string& where, const std::string& what) {
   throw std::runtime_error(where + ": " + what);
 }
+
+namespace {
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 double Num(const nlohmann::json& j, const char* key, double fallback, const std::string& where) {
   if (!j.contains(key)) return fallback;

@@ -14,6 +14,9 @@
 
 namespace tools::audio {
 
+// Throws the error a recipe reports: "where: what".
+[[noreturn]] void Bad(const std::string& where, const std::string& what);
+
 struct Pitch {
   enum class Kind { Hz, Midi, Relative } kind = Kind::Relative;
   double value = 0;

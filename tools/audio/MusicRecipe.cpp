@@ -14,9 +14,6 @@
 
 namespace tools::audio {
 namespace {
-[[noreturn]] void Bad(const std::string& where, const std::string& what) {
-  throw std::runtime_error(where + ": " + what);
-}
 
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> out;

@@ -7,9 +7,6 @@
 
 namespace tools::audio {
 namespace {
-[[noreturn]] void Bad(const std::string& where, const std::string& what) {
-  throw std::runtime_error(where + ": " + what);
-}
 
 std::string ReplaceN(std::string text, int n) {
   const std::string token = "{n}";

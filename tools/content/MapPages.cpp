@@ -34,18 +34,18 @@ double Hash01(uint32_t a, uint32_t b) {
   return static_cast<double>(h) / 4294967296.0;
 }
 
-struct Layout {
+struct PageLayout {
   double width, height, softMargin, top, bottom, amplitude, turns;
 };
 
 // The page's path: bottom to top, swinging left and right; the phase differs per page so
 // consecutive pages do not look alike.
-P PathPoint(const Layout& l, int page, double u) {
+P PathPoint(const PageLayout& l, int page, double u) {
   double phase = (page % 2 ? 0.0 : 3.14159265358979) + 0.35 * std::sin(page * 1.7);
   return {l.amplitude * std::sin(2 * 3.14159265358979 * l.turns * u + phase), l.bottom + (l.top - l.bottom) * u};
 }
 
-std::vector<P> NodePositions(const Layout& l, int page, int count) {
+std::vector<P> NodePositions(const PageLayout& l, int page, int count) {
   // Sample the curve densely and place the nodes at equal arc length.
   const int samples = 2000;
   std::vector<P> pts;
@@ -64,7 +64,7 @@ std::vector<P> NodePositions(const Layout& l, int page, int count) {
   return out;
 }
 
-double DistanceToPath(const Layout& l, int page, P p) {
+double DistanceToPath(const PageLayout& l, int page, P p) {
   double best = 1e9;
   for (int i = 0; i <= 400; ++i) {
     P q = PathPoint(l, page, i / 400.0);
@@ -130,7 +130,8 @@ json LevelNode(int index, P p, const json& cfg) {
 
 json BuildPage(const json& cfg, int page, int startCount) {
   const json& pg = cfg["page"];
-  Layout l{pg["width"], pg["height"], pg["softMargin"], pg["pathTop"], pg["pathBottom"], pg["amplitude"], pg["turns"]};
+  PageLayout l{pg["width"],      pg["height"],    pg["softMargin"], pg["pathTop"],
+               pg["pathBottom"], pg["amplitude"], pg["turns"]};
   int count = cfg["levelsPerPage"][page - 1];
   const json& theme = cfg["themes"][cfg["pageThemes"][page - 1].get<std::string>()];
   double hw = l.width / 2, hh = l.height / 2;

@@ -74,7 +74,7 @@ std::pair<std::string, fs::path> TextIn(const TableKind& k) {
   return {k.languageFile ? Unwrap(bytes, p.string()) : bytes, p};
 }
 
-int Show(std::vector<std::string> args) {
+int ShowTable(std::vector<std::string> args) {
   std::string data = TakeOption(args, "--data");
   Usage(args, 1, "table show FILE|RESOURCE [--data DIR]");
   const fs::path arg = args[0];
@@ -114,7 +114,8 @@ int Check(std::vector<std::string> args) {
   return Print({{"ok", true}, {"dir", args[0]}, {"rowCounts", tables}});
 }
 
-CommandRegistrar gShow("table show", "table show FILE|RESOURCE [--data DIR]", [](const auto& a) { return Show(a); });
+CommandRegistrar gShowTable("table show", "table show FILE|RESOURCE [--data DIR]",
+                            [](const auto& a) { return ShowTable(a); });
 CommandRegistrar gCheck("table check", "table check DIR", [](const auto& a) { return Check(a); });
 
 }  // namespace

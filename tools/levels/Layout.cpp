@@ -1,4 +1,5 @@
 #include "tools/levels/Layout.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@ namespace tools {
 namespace {
 
 using nlohmann::json;
-constexpr float kPi = 3.14159265f;
+using tp::kPi;
 
 int Param(const json& spec, const char* key, int fallback, int lo, int hi) {
   int v = spec.value(key, fallback);

@@ -1,4 +1,5 @@
 #include "tools/levels/LevelDesign.h"
+#include "engine/core/Math.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +19,7 @@ namespace {
 using game::CardType;
 using nlohmann::json;
 
-constexpr float kPi = 3.14159265f;
+using tp::kPi;
 
 double Lerp(const json& pair, double f) {
   if (pair.is_number()) return pair.get<double>();

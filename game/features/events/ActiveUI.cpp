@@ -1,5 +1,6 @@
 // Sections: the shared buttons; the gifts and the notice; the timed windows; registration.
 #include "game/features/events/ActiveUI.h"
+#include "game/features/FeatureUi.h"
 
 #include <algorithm>
 
@@ -14,23 +15,6 @@
 #include "game/ui/MyUiManager.h"
 
 namespace game {
-
-namespace {
-
-void OnButton(tp::Node* n, std::function<void()> fn) {
-  if (n)
-    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener(std::move(fn));
-}
-
-void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) {
-  if (tp::Text* t = label.Get()) t->SetText(value);
-}
-
-void SetActive(const tp::NodeRef& n, bool on) {
-  if (n.Alive()) n->SetActive(on);
-}
-
-}  // namespace
 
 // ---- The shared buttons -----------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // Sections: the free-coins window; the pick-a-card window; the explanation; registration.
 #include "game/features/freecoins/FreeCoinsUI.h"
+#include "game/features/FeatureUi.h"
 
 #include <exception>
 
@@ -20,26 +21,6 @@
 #include "game/ui/Transition.h"
 
 namespace game {
-
-namespace {
-
-void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) {
-  if (tp::Text* t = label.Get()) t->SetText(value);
-}
-
-void SetActive(const tp::NodeRef& n, bool on) {
-  if (n.Alive()) n->SetActive(on);
-}
-
-tp::ComponentRef<tp::Text> TextAt(tp::Node* n) { return n ? n->GetComponent<tp::Text>() : nullptr; }
-tp::ComponentRef<tp::Image> ImageAt(tp::Node* n) { return n ? n->GetComponent<tp::Image>() : nullptr; }
-
-void OnButton(tp::Node* n, std::function<void()> fn) {
-  if (n)
-    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener(std::move(fn));
-}
-
-}  // namespace
 
 // ---- The free-coins window --------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // Sections: the start and the deal; turning a card; the end sequence and the payout; the HUD.
 #include "game/features/lottery/LotteryManage.h"
+#include "game/features/FeatureUi.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,11 +23,6 @@
 namespace game {
 
 namespace {
-
-void OnButton(tp::Node* n, std::function<void()> fn) {
-  if (n)
-    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener(std::move(fn));
-}
 
 void Show(tp::Node* card, const char* part, bool on) {
   if (tp::Node* n = card ? card->Find(part) : nullptr) n->SetActive(on);

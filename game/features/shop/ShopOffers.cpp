@@ -1,6 +1,7 @@
 // Sections: the offer's state; the two offer windows; the coin notice; five more cards;
 // registration.
 #include "game/features/shop/ShopOffers.h"
+#include "game/features/FeatureUi.h"
 
 #include <exception>
 
@@ -23,17 +24,6 @@
 namespace game {
 
 namespace {
-
-void OnButton(tp::Node* n, std::function<void()> fn) {
-  if (n)
-    if (auto* b = n->GetComponent<tp::Button>()) b->AddListener(std::move(fn));
-}
-
-tp::ComponentRef<tp::Text> TextAt(tp::Node* n) { return n ? n->GetComponent<tp::Text>() : nullptr; }
-
-void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) {
-  if (tp::Text* t = label.Get()) t->SetText(value);
-}
 
 void Pay(const std::string& product) {
   if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->Pay(product);

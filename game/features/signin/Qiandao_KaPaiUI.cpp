@@ -1,4 +1,5 @@
 #include "game/features/signin/Qiandao_KaPaiUI.h"
+#include "game/features/FeatureUi.h"
 
 #include "engine/app/Driver.h"
 #include "engine/gfx/Atlas.h"
@@ -10,14 +11,6 @@
 #include "game/ui/RewardUI.h"
 
 namespace game {
-
-namespace {
-
-void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) {
-  if (tp::Text* t = label.Get()) t->SetText(value);
-}
-
-}  // namespace
 
 // ---- A day cell -------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // Sections: the draw and the prize; the scene's start and buttons; the spin; the payout and the bar.
 #include "game/features/wheel/ZhuanPan.h"
+#include "game/features/FeatureUi.h"
 
 #include <cmath>
 #include <random>
@@ -26,14 +27,6 @@ namespace {
 constexpr int kGuardedRows[] = {3, 8};
 constexpr int kGuardRows[] = {0, 1, 2, 4, 5, 6, 7, 9};
 constexpr PropsType kSkills[] = {PropsType::Cobweb, PropsType::Fish, PropsType::Bomb};
-
-void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) {
-  if (tp::Text* t = label.Get()) t->SetText(value);
-}
-
-void SetActive(const tp::NodeRef& n, bool on) {
-  if (n.Alive()) n->SetActive(on);
-}
 
 uint32_t Seed() { return ZhuanPan::seedSource ? ZhuanPan::seedSource() : tp::Random::CryptoU32(); }
 

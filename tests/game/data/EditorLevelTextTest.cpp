@@ -82,8 +82,8 @@ TEST(EditorLevelText, BadInputNamesItsLineAndPieceAndLoadsNothing) {
   }
 }
 
-EditorCardMap Card(const std::string& pos, int layer, const std::string& show = "None",
-                   const std::string& skill = "None", const std::string& angle = "0") {
+EditorCardMap MapCard(const std::string& pos, int layer, const std::string& show = "None",
+                      const std::string& skill = "None", const std::string& angle = "0") {
   EditorCardMap m;
   m.Set(CardDicKey::Layer, std::to_string(layer));
   m.Set(CardDicKey::Angle, angle);
@@ -97,8 +97,8 @@ EditorCardMap Card(const std::string& pos, int layer, const std::string& show = 
 
 TEST(EditorLevelText, ConversionScalesPositionsAndCoversTheDeeperLayerItOverlaps) {
   EditorLevelText t;
-  t.cards = {Card("(0, -130, 0)", 3), Card("(25, -100, 0)", 0, "AddCoin", "None", "30"),
-             Card("(300, 0, 0)", 1, "Fish_Big"), Card("(20, -130, 0)", 3, "None", "Cobweb")};
+  t.cards = {MapCard("(0, -130, 0)", 3), MapCard("(25, -100, 0)", 0, "AddCoin", "None", "30"),
+             MapCard("(300, 0, 0)", 1, "Fish_Big"), MapCard("(20, -130, 0)", 3, "None", "Cobweb")};
   t.cards[0].Set(CardDicKey::Number, "12");
   t.cards[0].Set(CardDicKey::Color, "1");
   t.stock = {{CardSkillType::Golden, "Range", "Range"}, {CardSkillType::None, "1", "3"}};
@@ -140,7 +140,7 @@ TEST(EditorLevelText, ConversionScalesPositionsAndCoversTheDeeperLayerItOverlaps
 
 TEST(EditorLevelText, ConversionRefusesWhatALevelCannotCarry) {
   EditorLevelText coinBomb;
-  coinBomb.cards = {Card("(0, 0, 0)", 0, "AddCoin", "Bomb")};
+  coinBomb.cards = {MapCard("(0, 0, 0)", 0, "AddCoin", "Bomb")};
   EXPECT_THROW(EditorToLevel(coinBomb), EditorLevelError);
   EXPECT_THROW(EditorToLevel(EditorLevelText{}), EditorLevelError);
   MyGameData wild;

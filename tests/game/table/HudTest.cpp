@@ -106,10 +106,6 @@ class Hud : public SpecialTable {
   }
 };
 
-std::vector<Slot> TwoQueens() {
-  return {{-1, 0, {}, FaceValue::Queen, Suit::Club}, {1, 0, {}, FaceValue::Queen, Suit::Heart}};
-}
-
 TEST_F(Hud, TimerCountsDownFromTheLevelTime) {
   Start(TwoQueens());
   GameUI::StartTimes(60, 2);

@@ -21,10 +21,6 @@ class PropsAtStart : public SpecialTable {
   }
 };
 
-std::vector<Slot> TwoQueens() {
-  return {{-1, 0, {}, FaceValue::Queen, Suit::Club}, {1, 0, {}, FaceValue::Queen, Suit::Heart}};
-}
-
 TEST_F(PropsAtStart, SwitchedOnBoostersAreSpentAndListed) {
   struct Case {
     const char* name;

@@ -24,6 +24,11 @@ struct Slot {
   CardSkillType kind = CardSkillType::None;
 };
 
+// Two queens side by side: a table that never ends by itself.
+inline std::vector<Slot> TwoQueens() {
+  return {{-1, 0, {}, FaceValue::Queen, Suit::Club}, {1, 0, {}, FaceValue::Queen, Suit::Heart}};
+}
+
 class SpecialTable : public LiveTableTest {
  protected:
   using Json = nlohmann::json;
