@@ -7,7 +7,13 @@ function(tp_warnings target)
     # GCC 12 reports -Wrestrict and -Wstringop-overread inside std::string itself for any
     # "text" + std::string&& and std::set<std::string> insert (GCC bug 105651); a per-file list of
     # where it strikes kept growing with every window, so both are off for our code.
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-stringop-overread>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-stringop-overread>
+    # In a batch, GCC takes the included sources for headers and reports a coroutine frame that
+    # holds a type of an anonymous namespace; compiled alone, the same code draws no warning.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${TP_UNITY}>>:-Wno-subobject-linkage>
+    # With the sanitizers at -O1, GCC 12 reports std::function copies inside std::regex as
+    # maybe uninitialized; they are not.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${TP_SANITIZE}>>:-Wno-maybe-uninitialized>)
 endfunction()
 
 # tp_glob_sources(OUT dir...): every .cpp below the given folders of the source tree.
