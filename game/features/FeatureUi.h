@@ -23,8 +23,9 @@ inline void SetLabel(const tp::ComponentRef<tp::Text>& t, const std::string& s) 
 }
 inline void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) { SetLabel(label, value); }
 
+// A node being destroyed is left as it is.
 inline void SetActive(const tp::NodeRef& n, bool on) {
-  if (tp::Node* node = n.Get()) node->SetActive(on);
+  if (n.Alive()) n->SetActive(on);
 }
 
 inline tp::ComponentRef<tp::Text> TextAt(tp::Node* n) { return n ? n->GetComponent<tp::Text>() : nullptr; }
