@@ -11,8 +11,8 @@ function(tp_warnings target)
     # In a batch, GCC takes the included sources for headers and reports a coroutine frame that
     # holds a type of an anonymous namespace; compiled alone, the same code draws no warning.
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${TP_UNITY}>>:-Wno-subobject-linkage>
-    # With the sanitizers at -O1, GCC 12 reports std::function copies inside std::regex as
-    # maybe uninitialized; they are not.
+    # With the sanitizers in an optimised build, GCC 12 reports std::function copies inside
+    # std::regex as maybe uninitialized; they are not.
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:${TP_SANITIZE}>>:-Wno-maybe-uninitialized>)
 endfunction()
 
