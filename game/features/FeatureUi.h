@@ -21,7 +21,6 @@ tp::ComponentRef<T> FindPart(tp::Node* root, std::string_view path) {
 inline void SetLabel(const tp::ComponentRef<tp::Text>& t, const std::string& s) {
   if (tp::Text* text = t.Get()) text->SetText(s);
 }
-inline void SetText(const tp::ComponentRef<tp::Text>& label, const std::string& value) { SetLabel(label, value); }
 
 // A node being destroyed is left as it is.
 inline void SetActive(const tp::NodeRef& n, bool on) {

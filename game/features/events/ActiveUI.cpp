@@ -77,14 +77,14 @@ void TimedActiveUI::ShowCount() {
   const int count = !running   ? 0
                     : num == 4 ? UserData::DB_WinActive4TargetCount()
                                : UserData::DB_WinActive5TargetCount();
-  SetText(countText, std::to_string(count) + "/" + std::to_string(goal));
+  SetLabel(countText, std::to_string(count) + "/" + std::to_string(goal));
   if (tp::Image* img = fillImg.Get()) img->SetFillAmount(static_cast<float>(count) / goal);
 }
 
 bool TimedActiveUI::ShowTime() {
   const int64_t left = Events::SecondsLeft(EventNumber());
   const bool running = left >= 0;
-  SetText(timeText, running ? UserData::FormatIntToStringDate(left) : EventNumber() == 3 ? "4:00:00" : "24:00:00");
+  SetLabel(timeText, running ? UserData::FormatIntToStringDate(left) : EventNumber() == 3 ? "4:00:00" : "24:00:00");
   SetActive(gameJoin, !running);
   SetActive(gameOk, running);
   return running;

@@ -78,10 +78,10 @@ void FreeCoinsUI::Refresh() {
   const FreeTimer gift = FreeCoins::GetL(targetCoin), ads = FreeCoins::GetAdsL();
   isCanClick = gift.ready;
   isCanClickAds = ads.ready;
-  SetText(freeText, gift.ready ? MyUiManager::Translate(gift.label) : gift.label);
-  SetText(freeCoinText, std::to_string(gift.amount));
-  SetText(freeAdsText, ads.ready ? MyUiManager::Translate(ads.label) : ads.label);
-  SetText(freeAdsCoinText, std::to_string(ads.amount));
+  SetLabel(freeText, gift.ready ? MyUiManager::Translate(gift.label) : gift.label);
+  SetLabel(freeCoinText, std::to_string(gift.amount));
+  SetLabel(freeAdsText, ads.ready ? MyUiManager::Translate(ads.label) : ads.label);
+  SetLabel(freeAdsCoinText, std::to_string(ads.amount));
   SetActive(redPoint1, gift.ready);
   SetActive(redPoint3, ads.ready);
   if (tp::Image* i = bt1.Get()) i->sprite = tp::Atlas::GetSprite(gift.ready ? "ui/button_green" : "ui/button_grey");

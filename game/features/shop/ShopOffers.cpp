@@ -95,8 +95,8 @@ void OfferWindowUI::Fill(int firstRow) {
 }
 
 void OfferWindowUI::ShowPrices() {
-  SetText(text1, Price(Product(0)));
-  SetText(text2, Price(Product(1)));
+  SetLabel(text1, Price(Product(0)));
+  SetLabel(text2, Price(Product(1)));
 }
 
 void OfferWindowUI::Click1() { Pay(Product(0)); }
@@ -112,8 +112,8 @@ void Shop01WindowsUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
   btn = FindPath("rect/Item1");
   Fill(27);
-  SetText(text1, Price(ShopOffer::kFirst));
-  SetText(text2, Price(ShopOffer::kSecond));
+  SetLabel(text1, Price(ShopOffer::kFirst));
+  SetLabel(text2, Price(ShopOffer::kSecond));
   if (btn.Alive()) btn->SetActive(tp::PreferenceStore::Current().GetInt(ShopOffer::FirstBoughtKey(), 0) != 1);
   Refresh();
   countdown_.Stop();
@@ -123,7 +123,7 @@ void Shop01WindowsUI::Show(const UIArgs& objs) {
 std::string Shop01WindowsUI::Product(int i) const { return RowProduct(27 + i); }
 
 void Shop01WindowsUI::Refresh() {
-  SetText(timeText, UserData::FormatIntToStringDate(std::max<int64_t>(0, ShopOffer::TimeLeft())));
+  SetLabel(timeText, UserData::FormatIntToStringDate(std::max<int64_t>(0, ShopOffer::TimeLeft())));
 }
 
 tp::Coroutine Shop01WindowsUI::Countdown() {
@@ -183,10 +183,10 @@ void buy5endUI::Show(const UIArgs& objs) {
     tp::Log::Error(std::string("buy5endUI: no level: ") + e.what());
   }
   const int* price = UIArg<int>(objs, 0);
-  SetText(replayText, std::to_string(entry));
-  SetText(buyCardText, price ? std::to_string(*price) : "");
-  SetText(buyCard1Text, price ? std::to_string(*price) : "");
-  SetText(coinText, std::to_string(UserData::DB_Coin()));
+  SetLabel(replayText, std::to_string(entry));
+  SetLabel(buyCardText, price ? std::to_string(*price) : "");
+  SetLabel(buyCard1Text, price ? std::to_string(*price) : "");
+  SetLabel(coinText, std::to_string(UserData::DB_Coin()));
 }
 
 void buy5endUI::ClickEnd() { Close(); }

@@ -31,13 +31,13 @@ void QianDaoItem::Show(int i) {
   bxReward = day.bxReward;
   if (day.IsBox()) {
     if (tp::Image* img = image.Get()) img->sprite = tp::Atlas::GetSprite("cards/box");
-    SetText(countText, "");
+    SetLabel(countText, "");
   } else {
     count = day.count;
     if (tp::Image* img = image.Get()) img->sprite = RewardUI::GetPropsSprite(static_cast<PropsType>(rewardIndex));
-    SetText(countText, "+" + std::to_string(count));
+    SetLabel(countText, "+" + std::to_string(count));
   }
-  SetText(dayText, MyUiManager::Translate("Day " + std::to_string(i + 1)));
+  SetLabel(dayText, MyUiManager::Translate("Day " + std::to_string(i + 1)));
   ResetIsGetData();
 }
 
@@ -73,11 +73,11 @@ void Qiandao_KaPaiUI::Show(const UIArgs& objs) {
     if (QianDaoItem* cell = qianDaoItems[i].Get()) cell->Show(static_cast<int>(i));
   if (!SignIn::CanClaim()) {
     StartCountdown();
-    SetText(text, MyUiManager::Translate("Close"));
+    SetLabel(text, MyUiManager::Translate("Close"));
   } else {
     countdown_.Stop();
-    SetText(text, MyUiManager::Translate("Receive"));
-    SetText(ttext, "");
+    SetLabel(text, MyUiManager::Translate("Receive"));
+    SetLabel(ttext, "");
   }
 }
 
@@ -87,7 +87,7 @@ void Qiandao_KaPaiUI::GetClick() {
     for (auto& item : qianDaoItems)
       if (QianDaoItem* cell = item.Get()) cell->ResetIsGetData();
     StartCountdown();
-    SetText(text, MyUiManager::Translate("Close"));
+    SetLabel(text, MyUiManager::Translate("Close"));
     ShowCreditedReward(reward->type, reward->amount);
   }
   Close();
@@ -105,7 +105,7 @@ void Qiandao_KaPaiUI::StartCountdown() {
 
 tp::Coroutine Qiandao_KaPaiUI::CountdownLoop() {
   for (;;) {
-    SetText(ttext, SignIn::Countdown());
+    SetLabel(ttext, SignIn::Countdown());
     co_await tp::Wait(0.2);
   }
 }

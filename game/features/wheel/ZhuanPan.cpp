@@ -125,7 +125,7 @@ void ZhuanPan::Start() {
   RecordBatch::Recover();
   ResetFreeUse();
   shownCoins_ = static_cast<float>(UserData::DB_Coin());
-  SetText(coinText, std::to_string(UserData::DB_Coin()));
+  SetLabel(coinText, std::to_string(UserData::DB_Coin()));
   const int number = UserData::DB_ZhuanpanRewardNumber();
   ShowBar(number);
   SetActive(fillBt, number >= kBarSteps);
@@ -148,7 +148,7 @@ void ZhuanPan::ResetFreeUse() {
   if (isRot) return;
   SetActive(btCoin, free < 1);
   SetActive(btFree, free >= 1);
-  SetText(freeText, "x" + std::to_string(free));
+  SetLabel(freeText, "x" + std::to_string(free));
 }
 
 void ZhuanPan::ResetCoinText() {
@@ -159,7 +159,7 @@ void ZhuanPan::ResetCoinText() {
   const int from = static_cast<int>(std::lround(shownCoins_));
   coinCount_ = tp::DOCount(from, target, 0.5f, [this](int v) {
                  shownCoins_ = static_cast<float>(v);
-                 SetText(coinText, std::to_string(v));
+                 SetLabel(coinText, std::to_string(v));
                }).SetLink(GetNode());
   ResetFreeUse();
 }
