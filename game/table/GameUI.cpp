@@ -70,7 +70,9 @@ int BuyMorePrice() {
 
 std::string GameUI::TimeText(int seconds) {
   seconds = std::max(seconds, 0);
-  return std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+  // Seconds always in two digits: "1:5" reads as a minute and fifty.
+  const int s = seconds % 60;
+  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 void GameUI::ResetForNewGame() {

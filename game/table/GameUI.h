@@ -48,7 +48,7 @@ class GameUI : public tp::Component {
   static inline int chooseLevel = 0;
   static inline std::string levelTitle;
 
-  // Minutes, ":" and seconds, neither with a leading zero: 65 s read "1:5".
+  // Minutes without a leading zero, ":" and seconds in two digits: 65 s read "1:05".
   static std::string TimeText(int seconds);
 
   // Called by the table.
