@@ -1,6 +1,7 @@
 // The coins of one game through the real game binary: the result screen shows exactly what the
 // game credited (win streak stages, a meter stage reached by the last card, bonus cards, the lose
-// screen), and a kill at any moment of the win's show leaves the whole win in the save.
+// screen after an undo), a kill at any moment of the win's show leaves the whole win in the save,
+// and undoing a play takes back what it paid.
 #include <signal.h>
 
 #include <string>
@@ -132,7 +133,9 @@ TEST_F(TableCoinsE2E, TheResultScreenShowsExactlyTheCoinsTheGameCredited) {
                         Case{"sixth win in a row", 5, {false, false, false, 2}, false, false},
                         Case{"the last card reaches the meter's first stage", 0, {false, true, false, 0}, false, false},
                         Case{"all at once", 5, {true, true, false, 2}, false, false},
-                        Case{"a loss after a meter stage", 2, {true, true, true, 2}, true, false}}) {
+                        Case{"a loss after a meter stage", 2, {true, true, true, 2}, true, false},
+                        Case{"a win after an undo", 1, {true, true, false, 2}, false, true},
+                        Case{"a loss after an undo and a meter stage", 2, {true, true, true, 2}, true, true}}) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -217,6 +220,51 @@ TEST_F(TableCoinsE2E, AKillDuringTheWinLeavesTheWholeWinInTheSave) {
     next.Ask("advance 3");
     EXPECT_EQ(next.Ask("state")["coins"], paid) << "the next start pays nothing again";
   }
+}
+
+// On the first levels undo is free. Playing a card and taking it back, again and again, pays
+// nothing; taking back a bonus card takes its bonus; coins spent in between are never taken twice.
+TEST_F(TableCoinsE2E, UndoingAPlayTakesBackWhatItPaid) {
+  const Layout layout{true, false, true, 2};
+  std::vector<std::string> commands = PlayerAt(0, 2);
+  commands.push_back("state");
+  const size_t start = commands.size() - 1;
+  std::vector<size_t> played, undone;
+  auto act = [&](const std::string& c, std::vector<size_t>* into) {
+    commands.push_back(c);
+    commands.push_back("advance 0.6");
+    commands.push_back("state");
+    if (into) into->push_back(commands.size() - 1);
+  };
+  for (int i = 0; i < 6; ++i) {
+    act("tap card 2", &played);
+    act("tap ui " + kBackBt, &undone);
+  }
+  act("tap card 2", nullptr);
+  act("tap card 1", &played);  // the last plain play
+  act("tap card 0", &played);  // the bonus card
+  act("tap ui " + kBackBt, &undone);
+  act("tap card 0", &played);
+  commands.push_back("prefs set Coin int 19990");  // spent elsewhere since the play
+  act("tap ui " + kBackBt, &undone);
+  const std::vector<json> r = RunLevel(layout, commands);
+  ASSERT_EQ(r.size(), commands.size());
+  const int before = r[start]["coins"];
+  ASSERT_EQ(before, kStartCoins);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE("cycle " + std::to_string(i));
+    EXPECT_GT(r[played[i]]["coins"].get<int>(), before) << "the play pays its streak coins";
+    EXPECT_EQ(r[undone[i]]["coins"], before);
+    EXPECT_EQ(r[undone[i]]["table"]["payout"]["streakBonus"], 0) << "nothing of the play is left in the figures";
+    EXPECT_EQ(r[undone[i]]["hud"]["coins"], std::to_string(before));
+  }
+  const int afterPlain = r[played[6]]["coins"];
+  const int withBonus = r[played[7]]["coins"];
+  EXPECT_GT(withBonus - afterPlain, kEntryCost * 5 / 100) << "the bonus card pays its bonus";
+  EXPECT_EQ(r[undone[6]]["coins"], afterPlain) << "taken back with the card";
+  EXPECT_EQ(r[undone[6]]["table"]["tableau"].size(), 3u);
+  EXPECT_GT(r[played[8]]["coins"].get<int>(), afterPlain);
+  EXPECT_EQ(r[undone[7]]["coins"], 19990) << "never below what the player had before the play";
 }
 
 }  // namespace
