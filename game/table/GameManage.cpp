@@ -734,6 +734,9 @@ void GameManage::RecordWin() {
     win.record = WinRecord::Write(ResultUI::ChooseLevel(), GameUI::starList);
     UserData::DB_Streak(winStreak);
     UserData::DB_Coin(UserData::DB_Coin() + coins);
+    taskControl.Task_Win();
+    taskControl.Task_WinCoin(totalBonus);
+    taskControl.Task_WinStar(win.record.newStars);
   }
   batch.Commit();
   win.recorded = true;
@@ -770,8 +773,6 @@ tp::Coroutine GameManage::EndSequence(bool isWin, int cardsLeft) {
     MyUiManager::OpenUI<AddCoinTextUI>(
         {AddCoinUI::Paid{win.time}, tp::Vec3{0, -1.5f, 0}, std::string("TIME BONUS!"), true});
     co_await tp::Wait(1.0);
-    taskControl.Task_Win();
-    taskControl.Task_WinCoin(totalBonus);
     MyUiManager::OpenUI<WinUI>();
   } else {
     GameUI::Star();

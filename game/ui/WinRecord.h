@@ -1,7 +1,8 @@
 // What a won level writes to the player record besides its coins: the win count, the level
 // passed, the merged stars and the red stars of the weekly board, the first-play marks. The card
-// table writes it the moment the last tableau card leaves, in one batch with the win's coins and
-// the win streak, so that a kill during the win's show leaves the whole win or none of it.
+// table writes it the moment the last tableau card leaves, in one batch with the win's coins, the
+// win streak and what the tasks count of the win, so that a kill during the win's show leaves the
+// whole win or none of it.
 #pragma once
 #include <map>
 #include <string>

@@ -95,13 +95,13 @@ void WinUI::Show(const UIArgs& objs) {
       RecordBatch::Capture capture(batch);
       record = WinRecord::Write(chooseLevel, reached_);
       if (doubled) UserData::DB_Coin(UserData::DB_Coin() + GameManage::totalBonus);
+      if (TaskControl* tasks = Tasks()) tasks->Task_WinStar(record.newStars);
     }
     batch.Commit();
   }
   newStars = record.newStars;
   const std::string& stored = record.stars;
   AnimateStars(reached_);
-  if (TaskControl* tasks = Tasks()) tasks->Task_WinStar(newStars);
 
   for (const tp::NodeRef& badge : starsx2)
     if (badge.Alive()) badge->SetActive(doubled);

@@ -183,7 +183,8 @@ TEST_F(TableCoinsE2E, TheResultScreenShowsExactlyTheCoinsTheGameCredited) {
 
 // The process killed at moments of the win's show, from the frame of the last play to the
 // count-up on the win screen: each save holds the whole win (the level passed, its stars, the
-// streak, exactly the coins of an uninterrupted win), and the next start pays nothing more.
+// streak, what the tasks count of it, exactly the coins of an uninterrupted win), and the next
+// start pays nothing more.
 TEST_F(TableCoinsE2E, AKillDuringTheWinLeavesTheWholeWinInTheSave) {
   const Layout layout{true, true, false, 2};
   const fs::path data = DataWithLevel(dir / "level", "a", kLevel, Level(layout));
@@ -191,7 +192,14 @@ TEST_F(TableCoinsE2E, AKillDuringTheWinLeavesTheWholeWinInTheSave) {
     for (const std::string& c : PlayerAt(3)) EXPECT_FALSE(s.Ask(c).contains("error")) << c;
     for (const std::string& c : Plays(layout)) EXPECT_FALSE(s.Ask(c).contains("error")) << c;
   };
+  // What each task has counted.
+  auto taskCounts = [](const json& state) {
+    json counts = json::array();
+    for (const json& t : state["tasks"]) counts.push_back({t["type"], t["count"]});
+    return counts;
+  };
   int paid = 0;
+  json counted;
   {
     Session s(dir / "whole", "--seed 7", data);
     play(s);
@@ -199,6 +207,7 @@ TEST_F(TableCoinsE2E, AKillDuringTheWinLeavesTheWholeWinInTheSave) {
     const json end = s.Ask("state");
     ASSERT_NE(Window(end, "WinUI"), nullptr) << end["windows"].dump();
     paid = end["coins"];
+    counted = taskCounts(end);
   }
   ASSERT_GT(paid, kStartCoins);
   for (const double after : {0.0, 0.5, 1.05, 1.2, 2.0, 2.5, 4.0}) {
@@ -213,6 +222,7 @@ TEST_F(TableCoinsE2E, AKillDuringTheWinLeavesTheWholeWinInTheSave) {
     Session next(save, "", data);
     const json state = next.Ask("state");
     EXPECT_EQ(state["coins"], paid);
+    EXPECT_EQ(taskCounts(state), counted) << "the tasks heard of the win with it";
     EXPECT_EQ(next.Ask("prefs get PassLevel")["int"], kLevel + 1);
     EXPECT_EQ(next.Ask("prefs get Streak")["int"], 4);
     EXPECT_EQ(next.Ask("prefs get LevelStar70")["str"], "1,1,0");
