@@ -142,7 +142,7 @@ class GameUI : public tp::Component {
 
  private:
   tp::Coroutine Ticking();
-  tp::Coroutine Milestone(int i);
+  tp::Coroutine Milestone(int i, int coins);
   tp::Vec3 MarkerWorld(int i) const;
   tp::Coroutine ShowStars();
   tp::Coroutine CountCoins(float from, float to);

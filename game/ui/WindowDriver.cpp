@@ -24,7 +24,15 @@ std::string DriverPath(const tp::Node& node) {
 
 nlohmann::json WindowState(const MyUIBase& ui) {
   nlohmann::json texts = nlohmann::json::array();
-  for (tp::Text* t : ui.GetNode()->GetComponentsInChildren<tp::Text>()) texts.push_back(t->GetText());
+  // The same texts by their node paths inside the window, for a test that reads one label.
+  nlohmann::json labels = nlohmann::json::object();
+  for (tp::Text* t : ui.GetNode()->GetComponentsInChildren<tp::Text>()) {
+    texts.push_back(t->GetText());
+    std::string path = t->GetNode()->Name();
+    for (const tp::Node* n = t->GetNode()->Parent(); n && n != ui.GetNode(); n = n->Parent())
+      path = n->Name() + "/" + path;
+    labels[path] = t->GetText();
+  }
   nlohmann::json buttons = nlohmann::json::array();
   for (tp::Button* b : ui.GetNode()->GetComponentsInChildren<tp::Button>()) {
     if (!b->IsInteractable()) continue;
@@ -33,7 +41,7 @@ nlohmann::json WindowState(const MyUIBase& ui) {
     buttons.push_back(
         {{"path", DriverPath(*b->GetNode())}, {"label", label ? label->GetText() : b->GetNode()->Name()}});
   }
-  return {{"name", ui.GetNode()->Name()}, {"texts", texts}, {"buttons", buttons}};
+  return {{"name", ui.GetNode()->Name()}, {"texts", texts}, {"labels", labels}, {"buttons", buttons}};
 }
 
 namespace {
