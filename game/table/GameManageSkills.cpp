@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/gfx/Text.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
@@ -273,6 +274,10 @@ void GameManage::SetBackShowHide() {
   }
   if (UserData::DB_FreeGoBackCount() > 0 || UserData::DB_PassLevel() < 3) backText = kFreeLabel;
   else backText = std::to_string(buildCard ? buildCard->GetBackCoin() : 0);
+  // The button says what the undo costs before it is pressed.
+  if (tp::Node* label = backBt ? backBt->GetNode()->Find("backText") : nullptr)
+    if (auto* t = label->GetComponent<tp::Text>())
+      t->SetText(backText == kFreeLabel ? MyUiManager::Translate(kFreeLabel) : backText);
   if (backBt && !GuideControl::isLevelGuide) backBt->Show(true);
 }
 

@@ -773,7 +773,10 @@ void RegisterHud() {
     j["stars"] = stars;
     j["level"] = GameUI::levelTitle;
     j["coins"] = TextOf(ui->coinText);
-    j["undoLabel"] = gm->backText;
+    // What the undo button's label shows, as the player reads it.
+    const tp::Node* undoLabel = gm->backBt ? gm->backBt->GetNode()->Find("backText") : nullptr;
+    const tp::Text* undoText = undoLabel ? undoLabel->GetComponent<tp::Text>() : nullptr;
+    j["undoLabel"] = undoText ? undoText->GetText() : std::string();
     j["buyMoreLabel"] = GameUI::readyEndCard ? GameUI::BuyMoreLabel() : std::string();
     j["endOfStockPanel"] = GameUI::readyEndCard;
     nlohmann::json shown;
