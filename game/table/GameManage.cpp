@@ -8,9 +8,12 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/TableRules.h"
@@ -21,6 +24,7 @@
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
+#include "game/table/CardResources.h"
 #include "game/table/DealCheck.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
@@ -563,7 +567,25 @@ void GameManage::SpeedLose() {
 
 // --- Start-up and sequences ----------------------------------------------------------------
 
-void GameManage::Awake() { instance = this; }
+void GameManage::Awake() {
+  instance = this;
+  PlayerOptions::changed.Connect(this, [this](PlayerOption option) {
+    if (option == PlayerOption::FourColourSuits) ApplyFaceColours();
+    if (option == PlayerOption::LeftHanded) ApplyHandedness(PlayerOptions::DB_LeftHanded());
+  });
+}
+
+void GameManage::ApplyFaceColours() {
+  const bool four = PlayerOptions::DB_FourColourSuits();
+  if (CardResources* res = CardResources::instance) res->UseFourColours(four);
+  // Faces are swapped by name, so special stock faces (red, golden ...) stay as they are.
+  for (Card* card : tp::SceneManager::Global().SceneRoot().GetComponentsInChildren<Card>()) {
+    if (!card->card_Forward) continue;
+    tp::Sprite& face = card->card_Forward->sprite;
+    const std::string wanted = PlayerOptions::FaceSpriteName(face.name, four);
+    if (wanted != face.name) face = tp::Atlas::GetSprite(wanted);
+  }
+}
 
 void GameManage::Update(float dt) {
   const bool running = gameStar && !outGame;

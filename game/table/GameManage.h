@@ -171,6 +171,8 @@ class GameManage : public tp::Component {
   void SpeedLose();
   void ResetBottomPos2Cards(bool open, float time);
   // The left-handed table: the stock fans out to the right of a strip mirrored about the centre.
+  // Puts the faces of the chosen suit colours on every card of the table.
+  void ApplyFaceColours();
   void ApplyHandedness(bool leftHanded);
   float stockDirection = 1;  // -1: the stock fans to the right
   void StripShallowBonusCoins();

@@ -618,6 +618,9 @@ void GameUI::Developer(DevAction action) {
 
 void GameUI::Awake() {
   instance = this;
+  PlayerOptions::changed.Connect(this, [this](PlayerOption option) {
+    if (option == PlayerOption::LeftHanded) ApplyHandedness(PlayerOptions::DB_LeftHanded());
+  });
   tp::Node* n = GetNode();
   // Only the buttons catch a finger; labels, panels and the meter let taps through to the cards.
   for (tp::Graphic* g : n->GetComponentsInChildren<tp::Graphic>(true)) {
