@@ -2,6 +2,7 @@
 // multiplier, the map-page hand-off.
 #include "game/ui/WinUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -85,11 +86,13 @@ void WinUI::Show(const UIArgs& objs) {
   UserData::DB_GetTotalWin(UserData::DB_GetTotalWin() + 1);
   HideChoices();
   extraPaid_ = false;
+  next_ = false;
   MyUIBase::Show(objs);
   if (tp::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
 
-  // Replaying an older level does not move the frontier.
-  if (chooseLevel >= UserData::DB_PassLevel()) UserData::DB_PassLevel(chooseLevel + 1);
+  // Replaying an older level does not move the frontier, and a win moves it one level at most.
+  if (chooseLevel >= UserData::DB_PassLevel())
+    UserData::DB_PassLevel(std::min(chooseLevel, UserData::DB_PassLevel()) + 1);
 
   std::vector<std::string> flags = StarFlags(UserData::DB_LevelStar(chooseLevel));
   reached_ = GameUI::starList;
@@ -192,7 +195,7 @@ void WinUI::ShowNext() {
 // --- The buttons -----------------------------------------------------------------------------
 
 void WinUI::Next() {
-  isWinNext = true;
+  next_ = true;
   if (Line() == LevelType::Gamel && UserData::DB_PassLevel() <= 10) {
     if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
     chooseLevel += 1;
@@ -212,12 +215,13 @@ void WinUI::Replay() {
 void WinUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
   if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
-    BackToMap("胜利");
+    BackToMap(
+        "胜利",
+        Arrival{.from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Won, .next = next_});
     return;
   }
-  MyUIBase* select = MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
-  (void)select;
-  isWinNext = false;
+  // The map-pages window shows the page change; no "next" reaches the map after it.
+  MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
   BaseClose();
 }
 
