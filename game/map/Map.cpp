@@ -376,7 +376,7 @@ tp::Coroutine Map::FlyBalloon(tp::Vec3 from, tp::Vec3 to) {
   float t = 0;
   while (t < 1.2f) {
     co_await tp::NextFrame();
-    t += 1.0f / 30;
+    t += tp::Engine::Current()->DeltaTime();
     tp::Node* b = balloon.Get();
     if (!b) co_return;
     const float u = std::min(1.0f, t / 1.2f);

@@ -4,6 +4,7 @@
 // and what the chest progress window shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/gfx/Button.h"
@@ -281,6 +282,32 @@ TEST_F(MapFlowTest, TheBalloonFliesAfterAPageChangeToo) {
   const float startY = MapState()["balloon"]["y"];
   Seconds(2);
   EXPECT_GT(MapState()["balloon"]["y"].get<float>(), startY + 1) << "from node 4 up to node 5";
+}
+
+// The balloon's flight and the HUD's coin count last as long at 60 frames a second as at 30.
+TEST_F(MapFlowTest, TheBalloonAndTheCoinCountRunOnFrameTimeNotOnFrameCount) {
+  const auto run = [&](double seconds) {
+    for (long i = 0; i < std::lround(seconds * 60); ++i) engine->Frame(1.0 / 60);
+  };
+  UserData::DB_MapLastQiQiuBtNumber(4);
+  Reopen(5);
+  const float startY = MapState()["balloon"]["y"];
+  run(0.5 + 0.6);  // the wait, then half of the 1.2 s flight
+  const float midY = MapState()["balloon"]["y"];
+  run(1.0);
+  const float endY = MapState()["balloon"]["y"];
+  ASSERT_GT(endY - startY, 1.0f);
+  EXPECT_NEAR((midY - startY) / (endY - startY), 0.5f, 0.12f) << "halfway after half the flight";
+
+  MapUI* hud = MapUI::instance.Get();
+  ASSERT_TRUE(hud);
+  const float from = hud->shownCoins;
+  UserData::DB_Coin(static_cast<int>(from) + 1000);
+  hud->CountCoins();
+  run(MapUI::kCoinCountTime / 2);
+  EXPECT_NEAR(hud->shownCoins - from, 500, 100) << "half counted after half the time";
+  run(MapUI::kCoinCountTime);
+  EXPECT_EQ(hud->shownCoins, from + 1000);
 }
 
 TEST(MapRewardBoxTest, TheChestProgress) {
