@@ -251,6 +251,10 @@ tp::Coroutine PlayUI::StartLevel(bool ticket) {
   arrival.giveBack = [ticket, cost, level] {
     if (ticket) UserData::DB_Props(PropsType::FreePlay, 1);
     else UserData::DB_Coin(UserData::DB_Coin() + cost);
+    // The spend was reported; the gain that undoes it is reported as well.
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+      bridge->AaddResourceEventWithFlowType(1, ticket ? "FreePlay" : "金币", ticket ? 1 : cost,
+                                            ticket ? "玩" : "关卡消耗", LevelId(level));
     tp::Log::Info("PlayUI: level " + std::to_string(level) + " did not start, its entry is given back");
   };
   if (!Transition::LoadLevel("GameScene", 1, std::move(arrival))) {
