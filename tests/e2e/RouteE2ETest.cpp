@@ -58,6 +58,19 @@ TEST_F(RouteE2E, ALevelDialogClosedRightAfterPlayOverTheTableGivesTheEntryBack) 
     EXPECT_EQ(Pref("Coin"), coins);
     EXPECT_EQ(Pref("Props_FreePlay"), c.tickets);
   }
+  // Not closed, the replayed level starts, keeps its entry and asks for the replay's interstitial.
+  fs::remove_all(dir / "save");
+  Save({"prefs set Coin int 100000", "prefs set PassLevel int 60", "prefs set ChooseLevel int 12"});
+  const auto a =
+      Run({"scene GameScene", "advance 5", "table giveup", "advance 4",
+           "tap ui " + kRouteUi + "LoseUI/rect/nextObjs/ReplayBtn", "advance 1", "state", "prefs get LastAdsInsTime",
+           "tap ui " + kRouteUi + "PlayUI/rect/Play", "advance 3", "state", "prefs get LastAdsInsTime", "quit"});
+  ASSERT_EQ(a.size(), 13u);
+  EXPECT_EQ(a[10]["scene"], "GameScene");
+  EXPECT_EQ(a[10]["table"]["level"], 12);
+  EXPECT_LT(a[10]["coins"].get<int>(), a[6]["coins"].get<int>()) << "the level that starts keeps its entry";
+  EXPECT_EQ(a[7].value("int", 0), 0);
+  EXPECT_GT(a[11].value("int", 0), 0) << "the replay asked for its interstitial";
 }
 
 TEST_F(RouteE2E, TheDialogOfNextClosedOverTheTableLeavesNoWinPendingAndNoLevelBeyondProgress) {
