@@ -2,7 +2,7 @@
 // hands its arrival to Transition::LoadLevel (or Route::Load for a load without the cover), and
 // the scene it opens reads it from Route::Here(). An arrival belongs to the one scene load it was
 // made for: a change that is refused drops it (giving back what its caller took for it), and a
-// scene reached any other way arrives from nowhere. Nothing else carries messages between scenes.
+// scene reached any other way arrives from nowhere. Static flags carry no messages between scenes.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace game {
 
-enum class From { Nowhere, Loading, Map, Table, Lottery, Wheel, MapPages, Editor };
+enum class From { Nowhere, Loading, Map, Table, Lottery, Wheel, Editor };
 enum class GameResult { None, Won, Lost };
 
 struct Arrival {
