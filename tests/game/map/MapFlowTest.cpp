@@ -111,6 +111,13 @@ TEST_F(MapFlowTest, AWinWithNextGoesToTheNextLevelOrItsChestOrItsGift) {
   };
   const Case cases[] = {
       {"the next level on the page: its dialog", 2, 1, 0, cost, false, {"PlayUI", "MainScene", 2}},
+      {"a choice beyond the progress: no further than the current level",
+       2,
+       5,
+       0,
+       cost,
+       false,
+       {"PlayUI", "MainScene", 2}},
       {"an old level replayed, the next one off the page: nothing", 5, 1, 0, cost, false, {"", "MainScene", 2}},
       {"the chest on the next level: the lottery", 2, 1, 2, cost, false, {"", "LotteryScene", 2}},
       {"short of coins: the first gift", 2, 1, 0, cost - 1, false, {"Active1UI", "MainScene", 2}},
