@@ -218,7 +218,8 @@ TEST_F(SceneFlowTest, WinRecordsTheLevelMergesStarsAndCountsTheLinesUp) {
   for (const Case& c : {Case{1, 1, "0,0,0", {{0, true}, {1, true}, {2, true}}, 2, "1,1,1", 3, 0},
                         Case{12, 5, "1,0,0", {{0, true}, {2, true}}, 12, "1,0,1", 1, 1},   // a replay: no frontier move
                         Case{12, 12, "1,1,1", {{0, true}, {1, true}}, 13, "1,1,1", 0, 0},  // nothing new to count
-                        Case{3, 3, "garbage", {{1, true}}, 4, "0,1,0", 1, 0}}) {
+                        Case{3, 3, "garbage", {{1, true}}, 4, "0,1,0", 1, 0},
+                        Case{4, 6, "0,0,0", {{0, true}}, 5, "1,0,0", 1, 0}}) {  // beyond it: one level at most
     SCOPED_TRACE(std::to_string(c.level) + " " + c.storedStars);
     UserData::DB_PassLevelGame(c.passBefore);
     UserData::DB_ChooseLevelGame(c.level);
