@@ -612,9 +612,6 @@ void GameManage::FitScreen(float& ff) {
 }
 
 void GameManage::Start() {
-  // A "next" asked on the win screen is answered once a table starts: early levels start the next
-  // one from the dialog over the table, and a map reached later must not take it as a new win.
-  WinUI::isWinNext = false;
   ApplyHandedness(PlayerOptions::DB_LeftHanded());
   startCoin = UserData::DB_Coin();
   gameStar = false;

@@ -550,13 +550,16 @@ void GameUI::Replay(bool isWin) {
   const bool giftWaits = (MapUI::IsFreeADSCoin() || MapUI::IsFreeCoin()) && UserData::DB_Coin() < 5 * entry;
   if (broke || giftWaits) {
     // Back to the map, where the coins are.
-    if (!isWin) LoseUI::isLoseNext = true;
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->showinsads("退出");
-    Transition::LoadLevel("MainScene", 1.0f);
+    Transition::LoadLevel("MainScene", 1.0f,
+                          Arrival{.from = From::Table,
+                                  .line = GameManage::levelType(),
+                                  .level = UserData::DB_ChooseLevel(),
+                                  .result = isWin ? GameResult::Won : GameResult::Lost,
+                                  .replayRefused = !isWin});
     return;
   }
-  replayclick = true;
-  PlayUI::Open();
+  PlayUI::Open(true);
 }
 
 // --- The developer panel -----------------------------------------------------------------------

@@ -32,7 +32,6 @@ inline constexpr const char* kFreeLabel = "Free";
 class GameUI : public tp::Component {
  public:
   static inline GameUI* instance = nullptr;
-  static inline bool replayclick = false;
   static inline bool isPause = false;
   static inline bool readyEndCard = false;  // the end-of-stock panel is up
   static inline int totalCardCount = 0;     // level slots

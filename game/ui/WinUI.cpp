@@ -75,6 +75,7 @@ void WinUI::Show(const UIArgs& objs) {
   const LevelType line = ResultUI::Line();
   HideChoices();
   extraPaid_ = false;
+  next_ = false;
   MyUIBase::Show(objs);
   if (tp::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
 
@@ -184,7 +185,7 @@ void WinUI::ShowNext() {
 // --- The buttons -----------------------------------------------------------------------------
 
 void WinUI::Next() {
-  isWinNext = true;
+  next_ = true;
   if (Line() == LevelType::Gamel && UserData::DB_PassLevel() <= 10) {
     if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
     chooseLevel += 1;
@@ -204,12 +205,13 @@ void WinUI::Replay() {
 void WinUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
   if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
-    BackToMap("胜利");
+    BackToMap(
+        "胜利",
+        Arrival{.from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Won, .next = next_});
     return;
   }
-  MyUIBase* select = MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
-  (void)select;
-  isWinNext = false;
+  // The map-pages window shows the page change; no "next" reaches the map after it.
+  MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
   BaseClose();
 }
 
