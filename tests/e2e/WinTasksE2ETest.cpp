@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-const std::string kUi = "MyUiManager/UICanvas/_nor/";
+const std::string kWinTasksRoot = "MyUiManager/UICanvas/_nor/";
 
 class WinTasksE2E : public FolderE2E {};
 
@@ -28,14 +28,16 @@ TEST_F(WinTasksE2E, AWinWithTaskProgressShowsTheTaskWindowBeforeGoingOn) {
     fs::remove_all(dir / "save");
     std::string errors;
     RunGame(dir, data, {"prefs set PassLevel int 37", "prefs set Coin int 50000", "quit"}, errors);
-    std::vector<std::string> commands = {"scene MainScene", "frames 3",    "advance 2",
-                                         "tap node 37",     "advance 0.5", "tap ui " + kUi + "PlayUI/rect/Play",
+    std::vector<std::string> commands = {"scene MainScene", "frames 3",
+                                         "advance 2",       "tap node 37",
+                                         "advance 0.5",     "tap ui " + kWinTasksRoot + "PlayUI/rect/Play",
                                          "advance 2",       "advance 4"};
     AppendMoves(commands, moves);
     const size_t won = commands.size() + 1;
     commands.insert(commands.end(),
-                    {"advance 8", "state", "tap ui " + kUi + "WinUI/rect/nextObjs/" + c.button, "advance 1", "state",
-                     "advance 3", "tap ui " + kUi + "TaskRewardUI/rect/Close", "advance 3", "state", "quit"});
+                    {"advance 8", "state", "tap ui " + kWinTasksRoot + "WinUI/rect/nextObjs/" + c.button, "advance 1",
+                     "state", "advance 3", "tap ui " + kWinTasksRoot + "TaskRewardUI/rect/Close", "advance 3", "state",
+                     "quit"});
     const auto a = RunGame(dir, data, commands, errors);
     ASSERT_EQ(a.size(), commands.size()) << errors;
     ASSERT_TRUE(HasWindow(a[won], "WinUI")) << a[won]["windows"].dump();
