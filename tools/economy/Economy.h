@@ -6,6 +6,7 @@
 //
 // Sections: options and results, the daily income tables, running, goals, the printed table.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ struct LevelRow {
   int number = 0;
   int attempts[3] = {0, 0, 0}, wins[3] = {0, 0, 0};
   double balance[3] = {0, 0, 0};
+  double winPay[3] = {0, 0, 0};  // coins credited by its wins, in entries
   int reached[3] = {0, 0, 0};
   bool lastCardHelp = false;
 };
@@ -72,6 +74,8 @@ struct EconomyReport {
   std::vector<BandRow> bands;
   std::vector<LevelRow> levels;
   long long finalCoins[3] = {0, 0, 0};  // summed over the seeds
+  long long days[3] = {0, 0, 0};        // simulated days, summed over the seeds
+  std::map<std::string, long long> income[3];  // free coins by source, summed over the seeds
   int seeds = 0;
   int players = 0;
   bool has[3] = {false, false, false};
@@ -87,6 +91,8 @@ std::vector<std::string> CheckEconomyGoals(const EconomyReport& report);
 
 // The table per band, as text.
 std::string FormatEconomyTable(const EconomyReport& report);
+// Per level: each kind of player's win rate per attempt, and the novice's balance on arrival.
+std::string FormatLevelTable(const EconomyReport& report);
 // The balance in entries against the level, one curve per kind of player, as PNG bytes.
 std::string PlotBalance(const EconomyReport& report, const std::string& line);
 

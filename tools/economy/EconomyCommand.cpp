@@ -79,7 +79,7 @@ std::vector<PlayerKind> ParsePlayers(const std::string& list) {
 int Economy(std::vector<std::string> args) {
   const std::string usage =
       "usage: economy [--line a|b|c|d] [--levels N] [--others N] [--seeds N] [--players novice,decent,spender] "
-      "[--data DIR] [--jobs N] [--plot FILE.png] [--check]";
+      "[--data DIR] [--jobs N] [--plot FILE.png] [--per-level] [--check]";
   const std::string line = TakeOption(args, "--line", "");
   const int levels = std::stoi(TakeOption(args, "--levels", "200"));
   const int others = std::stoi(TakeOption(args, "--others", "50"));
@@ -90,6 +90,7 @@ int Economy(std::vector<std::string> args) {
   const std::filesystem::path data = TakeOption(args, "--data", DefaultDataDir().string());
   const std::string plot = TakeOption(args, "--plot", "");
   const bool check = TakeFlag(args, "--check");
+  const bool perLevel = TakeFlag(args, "--per-level");
   if (!args.empty() || levels < 1 || others < 0 || o.seeds < 1) throw std::runtime_error(usage);
 
   tp::DataFolder::SetRoot(data);
@@ -105,6 +106,7 @@ int Economy(std::vector<std::string> args) {
   if (campaign.empty()) LineByLetter(line);
   const EconomyReport rep = RunEconomy(campaign, *LoadIncomeTables(), o);
   std::printf("%s", FormatEconomyTable(rep).c_str());
+  if (perLevel) std::printf("\n%s", FormatLevelTable(rep).c_str());
   if (!plot.empty()) {
     std::ofstream(plot, std::ios::binary) << PlotBalance(rep, campaign.front().line);
   }
@@ -116,7 +118,7 @@ int Economy(std::vector<std::string> args) {
 
 CommandRegistrar gEconomy("economy",
                           "economy [--line a|b|c|d] [--levels N] [--others N] [--seeds N] [--players "
-                          "novice,decent,spender] [--data DIR] [--jobs N] [--plot FILE.png] [--check]",
+                          "novice,decent,spender] [--data DIR] [--jobs N] [--plot FILE.png] [--per-level] [--check]",
                           [](const std::vector<std::string>& a) { return Economy(a); });
 
 }  // namespace
