@@ -105,12 +105,12 @@ namespace {
 using game::CardSkillType;
 using game::PropsType;
 
-constexpr long long kStartCoins = 10000;      // the record's first coins
-constexpr int kLeaderboardLevel = 10;         // the leaderboard opens here
-constexpr int kSkillsOpenLevel = 29;          // the last skill item is introduced by then
+constexpr long long kStartCoins = 10000;  // the record's first coins
+constexpr int kLeaderboardLevel = 10;     // the leaderboard opens here
+constexpr int kSkillsOpenLevel = 29;      // the last skill item is introduced by then
 constexpr int64_t kDay = 86400;
-constexpr int64_t kGameOverhead = 20;         // dealing, the end screens, the map: seconds a game
-constexpr int kSpenderBuys = 2;               // purchases of five a light spender allows a game
+constexpr int64_t kGameOverhead = 20;  // dealing, the end screens, the map: seconds a game
+constexpr int kSpenderBuys = 2;        // purchases of five a light spender allows a game
 constexpr int kEvent1Coins = 20000, kEvent1Tickets = 5, kEvent2Tickets = 2;
 
 struct GameResult {
@@ -130,13 +130,16 @@ struct TaskState {
   long long progress = 0;
 };
 
-// The stock cards left on the table: the solver's stock sequence also holds the cards that
-// add-three cards not yet turned would deal, which the game has not dealt.
+}  // namespace
+
 int StockInHand(const LevelRules& rules, const Table& t, const State& s) {
   int dealt = InitialStockSize(rules) + 5 * s.purchases;
-  for (int i = 0; i < s.stockIndex && i < int(t.stock.size()); ++i) dealt += 3 * (t.stock[size_t(i)].kind == CardSkillType::AddCard_3);
+  for (int i = 0; i < s.stockIndex && i < int(t.stock.size()); ++i)
+    dealt += 3 * (t.stock[size_t(i)].kind == CardSkillType::AddCard_3);
   return std::max(0, std::min(dealt, t.emptyAt[size_t(s.purchases)]) - s.stockIndex);
 }
+
+namespace {
 
 class Campaign {
  public:
@@ -156,7 +159,8 @@ class Campaign {
         weekEnd_ = 0;
       }
       pass_ = lv.number;
-      if (pass_ >= chest_) Lottery(&BandOf(local, lv), "treasure chest"), chestLast_ = pass_, chest_ = pass_ + 3 + rng_.Range(0, 2);
+      if (pass_ >= chest_)
+        Lottery(&BandOf(local, lv), "treasure chest"), chestLast_ = pass_, chest_ = pass_ + 3 + rng_.Range(0, 2);
       BandRow& band = BandOf(local, lv);
       rows[i].reached[k]++;
       rows[i].balance[k] += double(coins_) / Entry(lv);
@@ -391,8 +395,8 @@ class Campaign {
       band.buyPaidBack += r.credited - r.creditedAtBuy >= r.buySpent;
     }
     for (int rank : {1, 11, 12, 13}) {
-      static const char* names[14] = {"", "ClearACard", "", "", "", "", "", "", "", "", "", "ClearJCard", "ClearQCard",
-                                      "ClearKCard"};
+      static const char* names[14] = {"", "ClearACard", "", "", "",           "",           "",
+                                      "", "",           "", "", "ClearJCard", "ClearQCard", "ClearKCard"};
       Count(names[rank], r.cleared[rank], true);
     }
     Count("ClearHeartCard", r.hearts, true);
@@ -467,7 +471,8 @@ class Campaign {
         const TableCard& c = t.cards[size_t(slot)];
         CardSkillType kind = c.kind;
         // A cobweb cleared or a bomb defused by a tap is played as a plain card.
-        if (slot == tapped && (kind == CardSkillType::Cobweb || kind == CardSkillType::Bomb)) kind = CardSkillType::None;
+        if (slot == tapped && (kind == CardSkillType::Cobweb || kind == CardSkillType::Bomb))
+          kind = CardSkillType::None;
         if (kind == CardSkillType::None && c.rank >= 1 && c.rank <= 13) {
           r.cleared[c.rank]++;
           r.hearts += c.suit == 1;
@@ -521,8 +526,13 @@ class Campaign {
         pick = *pickTap(taps, nullptr);
         if (kind_ == PlayerKind::Spender && taps.size() > 1) {
           if (auto alt = pickTap(taps, &pick))
-            undo = Snapshot{s, streak, meter, {milestone[0], milestone[1], milestone[2]}, bc.streakBonus,
-                            bc.leftoverFractionalTokens, *alt};
+            undo = Snapshot{s,
+                            streak,
+                            meter,
+                            {milestone[0], milestone[1], milestone[2]},
+                            bc.streakBonus,
+                            bc.leftoverFractionalTokens,
+                            *alt};
         } else if (kind_ == PlayerKind::Spender) {
           undo.reset();
         }
@@ -560,8 +570,7 @@ class Campaign {
       const State before = s;
       if (!Apply(t, s, pick, budget)) break;
       r.moves++;
-      pay(before.remaining & ~s.remaining, pick.kind == Move::Kind::Tap ? pick.slot : -1,
-          pick.kind != Move::Kind::Tap);
+      pay(before.remaining & ~s.remaining, pick.kind == Move::Kind::Tap ? pick.slot : -1, pick.kind != Move::Kind::Tap);
     }
     const float secondsLeft = float(lv.data->timeStarR - o_.moveSeconds * r.moves);
     game::BuildCard::Figures f;
@@ -582,8 +591,7 @@ class Campaign {
 
 }  // namespace
 
-EconomyReport RunEconomy(const std::vector<EconomyLevel>& levels, const IncomeTables& income,
-                         const EconomyOptions& o) {
+EconomyReport RunEconomy(const std::vector<EconomyLevel>& levels, const IncomeTables& income, const EconomyOptions& o) {
   EconomyReport report;
   report.seeds = o.seeds;
   if (levels.empty()) return report;
@@ -611,7 +619,8 @@ EconomyReport RunEconomy(const std::vector<EconomyLevel>& levels, const IncomeTa
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       try {
-        Campaign c(income, o, jobs[i].kind, 0x9E3779B97F4A7C15ull * uint64_t(jobs[i].seed + 1) + uint64_t(jobs[i].kind));
+        Campaign c(income, o, jobs[i].kind,
+                   0x9E3779B97F4A7C15ull * uint64_t(jobs[i].seed + 1) + uint64_t(jobs[i].kind));
         c.Run(levels, parts[i], rows[i]);
         for (BandRow& b : parts[i].bands) b.player = jobs[i].kind;
       } catch (...) {
@@ -685,7 +694,8 @@ std::vector<std::string> CheckEconomyGoals(const EconomyReport& rep) {
     if (!early && (b.player == PlayerKind::Novice || b.player == PlayerKind::Decent)) {
       const double lo = b.player == PlayerKind::Novice ? 3 : 5, hi = b.player == PlayerKind::Novice ? 25 : 40;
       if (b.balance < lo || b.balance > hi) {
-        std::snprintf(buf, sizeof buf, "%s: balance %.1f entries, outside %.0f-%.0f", band(b).c_str(), b.balance, lo, hi);
+        std::snprintf(buf, sizeof buf, "%s: balance %.1f entries, outside %.0f-%.0f", band(b).c_str(), b.balance, lo,
+                      hi);
         fail.push_back(buf);
       }
     }
@@ -759,7 +769,8 @@ std::vector<std::string> CheckEconomyGoals(const EconomyReport& rep) {
   // Buying five more cards is a choice.
   const int dec = int(PlayerKind::Decent), sp = int(PlayerKind::Spender);
   if (rep.has[dec] && rep.has[sp]) {
-    if (rep.finalCoins[sp] >= rep.finalCoins[dec]) fail.push_back("the light spender ends with no fewer coins than the decent player");
+    if (rep.finalCoins[sp] >= rep.finalCoins[dec])
+      fail.push_back("the light spender ends with no fewer coins than the decent player");
     int games = 0, paid = 0;
     for (const BandRow& b : rep.bands)
       if (b.player == PlayerKind::Spender) games += b.buyGames, paid += b.buyPaidBack;
@@ -777,17 +788,20 @@ std::vector<std::string> CheckEconomyGoals(const EconomyReport& rep) {
 std::string FormatEconomyTable(const EconomyReport& rep) {
   std::string out;
   char buf[512];
-  std::snprintf(buf, sizeof buf, "| player | line | levels | games | win %% | win pays | loss keeps | won | spent | free | "
-                                 "balance | lowest | days stuck | time star %% | buys paid back |\n");
+  std::snprintf(buf, sizeof buf,
+                "| player | line | levels | games | win %% | win pays | loss keeps | won | spent | free | "
+                "balance | lowest | days stuck | time star %% | buys paid back |\n");
   out += buf;
   out += "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const BandRow& b : rep.bands) {
     const int losses = b.games - b.wins;
-    std::snprintf(buf, sizeof buf, "| %s | %s | %d-%d | %d | %.0f | %.2f | %.2f | %lld | %lld | %lld | %.1f | %.1f | %d (%d) | %.0f | %d/%d |\n",
-                  Name(b.player), b.line.c_str(), b.from, b.to, b.games, b.games ? 100.0 * b.wins / b.games : 0.0,
-                  b.wins ? b.winPay / b.wins : 0.0, losses ? b.lossPay / losses : 0.0, b.coinsWon, b.coinsSpent,
-                  b.coinsFree, b.balance, b.minBalance > 1e8 ? 0.0 : b.minBalance, b.daysStuck, b.longestStuck,
-                  b.wins ? 100.0 * b.timeStars / b.wins : 0.0, b.buyPaidBack, b.buyGames);
+    std::snprintf(
+        buf, sizeof buf,
+        "| %s | %s | %d-%d | %d | %.0f | %.2f | %.2f | %lld | %lld | %lld | %.1f | %.1f | %d (%d) | %.0f | %d/%d |\n",
+        Name(b.player), b.line.c_str(), b.from, b.to, b.games, b.games ? 100.0 * b.wins / b.games : 0.0,
+        b.wins ? b.winPay / b.wins : 0.0, losses ? b.lossPay / losses : 0.0, b.coinsWon, b.coinsSpent, b.coinsFree,
+        b.balance, b.minBalance > 1e8 ? 0.0 : b.minBalance, b.daysStuck, b.longestStuck,
+        b.wins ? 100.0 * b.timeStars / b.wins : 0.0, b.buyPaidBack, b.buyGames);
     out += buf;
   }
   out += "\n| player | days | coins at the end | free coins a day by source |\n|---|---|---|---|\n";
@@ -799,7 +813,8 @@ std::string FormatEconomyTable(const EconomyReport& rep) {
       parts += buf;
     }
     std::snprintf(buf, sizeof buf, "| %s | %.1f | %lld | %s |\n", Name(PlayerKind(k)),
-                  double(rep.days[k]) / std::max(1, rep.seeds), rep.finalCoins[k] / std::max(1, rep.seeds), parts.c_str());
+                  double(rep.days[k]) / std::max(1, rep.seeds), rep.finalCoins[k] / std::max(1, rep.seeds),
+                  parts.c_str());
     out += buf;
   }
   return out;

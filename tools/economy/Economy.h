@@ -13,6 +13,8 @@
 
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
+#include "game/solver/Deal.h"
+#include "game/solver/Rules.h"
 
 namespace tools {
 
@@ -30,7 +32,7 @@ struct EconomyLevel {
 struct EconomyOptions {
   std::vector<PlayerKind> players{PlayerKind::Novice, PlayerKind::Decent, PlayerKind::Spender};
   int seeds = 16;
-  int gamesPerDay = 5;      // one simulated day every this many games
+  int gamesPerDay = 5;       // one simulated day every this many games
   double moveSeconds = 1.5;  // a human pace, for the level timer
   int jobs = 1;
 };
@@ -50,7 +52,7 @@ struct BandRow {
   double winPay = 0;   // coins credited by won games, in entries of their level
   double lossPay = 0;  // coins kept from lost games, in entries
   long long coinsWon = 0, coinsSpent = 0, coinsFree = 0;
-  double balance = 0;  // mean over seeds of the balance in entries of the next level, at the band's end
+  double balance = 0;       // mean over seeds of the balance in entries of the next level, at the band's end
   double minBalance = 1e9;  // the lowest of those
   int daysStuck = 0, longestStuck = 0;  // days waited with too few coins, and the longest wait
   int timeStars = 0;
@@ -73,8 +75,8 @@ struct LevelRow {
 struct EconomyReport {
   std::vector<BandRow> bands;
   std::vector<LevelRow> levels;
-  long long finalCoins[3] = {0, 0, 0};  // summed over the seeds
-  long long days[3] = {0, 0, 0};        // simulated days, summed over the seeds
+  long long finalCoins[3] = {0, 0, 0};         // summed over the seeds
+  long long days[3] = {0, 0, 0};               // simulated days, summed over the seeds
   std::map<std::string, long long> income[3];  // free coins by source, summed over the seeds
   int seeds = 0;
   int players = 0;
@@ -85,6 +87,10 @@ struct EconomyReport {
 // the order given, the balance carried from one to the next), each level until it is won.
 EconomyReport RunEconomy(const std::vector<EconomyLevel>& levels, const IncomeTables& income,
                          const EconomyOptions& options);
+
+// The stock cards left on the table in a game at state s: the solver's stock sequence also holds
+// the cards that add-three cards not yet turned would deal, which the game has not dealt.
+int StockInHand(const LevelRules& rules, const Table& t, const State& s);
 
 // The goals the shipped economy must meet; each failure names its band, empty when all hold.
 std::vector<std::string> CheckEconomyGoals(const EconomyReport& report);

@@ -32,7 +32,9 @@ std::string PlotBalance(const EconomyReport& rep, const std::string& line) {
   Canvas c(W, H);
   c.Fill(RoundRect(0, 0, W, H, 0), kWhite);
   const float pw = W - left - right, ph = H - top - bottom;
-  auto x = [&](double level) { return float(left + pw * (level - 1) / std::max(1.0, double(rows.back()->number - 1))); };
+  auto x = [&](double level) {
+    return float(left + pw * (level - 1) / std::max(1.0, double(rows.back()->number - 1)));
+  };
   auto y = [&](double v) { return float(top + ph * (1 - std::min(v, hi) / hi)); };
   const Rgba grid{0.85f, 0.85f, 0.85f, 1}, ink{0.2f, 0.2f, 0.2f, 1};
   // The goals' corridors: 3-25 entries for the novice, 5-40 for the decent player.

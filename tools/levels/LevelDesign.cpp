@@ -540,6 +540,7 @@ json CurveEntry(const DesignedLevel& l) {
               {"cost", l.data.entryGameCoin},
               {"target", r2(l.target)},
               {"novice", r2(l.novice)},
+              {"tunedFor", l.forNovice ? "novice" : "greedy"},
               {"greedy", r2(l.stats.greedyWin)},
               {"greedyBuy", r2(l.stats.greedyWinBuy)},
               {"perfect", r2(l.stats.perfectWin)},
