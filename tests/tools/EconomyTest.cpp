@@ -107,7 +107,7 @@ TEST(Economy, TheSawToothWantsAHardLevelInEveryBandAndNoneTooHard) {
   EXPECT_NE(flat[0].find("novice line a levels 41-50: 0 hard levels"), std::string::npos) << flat[0];
   const auto wall = CheckEconomyGoals(Rates({0.8, 0.75, 0.7, 0.85, 0.2, 0.8, 0.75, 0.7, 0.8, 0.9}));
   ASSERT_EQ(wall.size(), 1u);
-  EXPECT_NE(wall[0].find("level 45: won 20% of attempts, below 25%"), std::string::npos) << wall[0];
+  EXPECT_NE(wall[0].find("level 45: won 20% of games, below 25%"), std::string::npos) << wall[0];
   // While the last card helps, the levels are easy by design.
   EXPECT_TRUE(CheckEconomyGoals(Rates({0.95, 0.95, 0.9, 0.95, 0.2, 0.95, 0.95, 0.9, 0.95, 0.95}, true)).empty());
 }

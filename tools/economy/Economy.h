@@ -27,6 +27,9 @@ struct EconomyLevel {
   game::LevelType family = game::LevelType::Gamel;
   int number = 0;
   std::shared_ptr<const game::MyGameData> data;
+  // The novice's win rate per game as the level generator measured it over its deals (far more
+  // games than the campaigns play), or -1; the saw tooth is judged on it when there is one.
+  double noviceRate = -1;
 };
 
 struct EconomyOptions {
@@ -70,6 +73,7 @@ struct LevelRow {
   double winPay[3] = {0, 0, 0};  // coins credited by its wins, in entries
   int reached[3] = {0, 0, 0};
   bool lastCardHelp = false;
+  double noviceRate = -1;  // from EconomyLevel
 };
 
 struct EconomyReport {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <nlohmann/json.hpp>
 #include "engine/core/DataFolder.h"
 #include "tools/art/ArtText.h"
 #include "tools/art/Canvas.h"
@@ -96,13 +97,20 @@ int Economy(std::vector<std::string> args) {
   if (!args.empty() || levels < 1 || others < 0 || o.seeds < 1) throw std::runtime_error(usage);
 
   tp::DataFolder::SetRoot(data);
+  // The generator's measure of each level's novice rate, when the data folder has it.
+  nlohmann::json curve;
+  if (std::ifstream in(data / "levels-curve.json"); in) curve = nlohmann::json::parse(in, nullptr, false);
   std::vector<EconomyLevel> campaign;
   for (const LineInfo& l : tools::Lines()) {
     if (!line.empty() && l.letter != line) continue;
     const int count = std::min(l.count, line.empty() && l.letter != "a" ? others : levels);
     for (int n = 1; n <= count; ++n) {
       FolderLevel f = LoadLevel(data, l.letter, n);
-      campaign.push_back({f.line, f.family, f.number, std::make_shared<game::MyGameData>(std::move(f.data))});
+      double novice = -1;
+      if (curve.is_object() && curve.contains("lines") && curve["lines"].contains(l.letter) &&
+          curve["lines"][l.letter].size() >= size_t(n))
+        novice = curve["lines"][l.letter][size_t(n - 1)].value("novice", -1.0);
+      campaign.push_back({f.line, f.family, f.number, std::make_shared<game::MyGameData>(std::move(f.data)), novice});
     }
   }
   if (campaign.empty()) LineByLetter(line);

@@ -37,7 +37,7 @@ void CheckEconomy(const LevelDesign& design, const std::vector<DesignedLevel>& l
   const std::string first = rules.at("lines").at(0).at("line").get<std::string>();
   for (const DesignedLevel& l : levels)
     if (l.number <= (l.line == first ? mainLevels : otherLevels))
-      campaign.push_back({l.line, l.family, l.number, std::make_shared<game::MyGameData>(l.data)});
+      campaign.push_back({l.line, l.family, l.number, std::make_shared<game::MyGameData>(l.data), l.novice});
   EconomyOptions o;
   o.seeds = e.value("seeds", 16);
   o.jobs = std::max(1, ctx.jobs);
