@@ -96,7 +96,7 @@ void LoseUI::Replay() {
 
 void LoseUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
-  BackToMap("失败");
+  BackToMap("失败", Arrival{.from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Lost});
 }
 
 void LoseUI::WinAdsClick() { PlayVideo("LoseAdsUI"); }

@@ -9,6 +9,7 @@
 #include "engine/gfx/Text.h"
 #include "game/core/Types.h"
 #include "game/ui/MyUIBase.h"
+#include "game/ui/Route.h"
 
 namespace game {
 
@@ -46,9 +47,9 @@ class ResultUI : public MyUIBase {
   void AnimateStars(const std::map<int, bool>& reached);
   // The rewarded video of `placement`; a desktop build for development pays at once.
   void PlayVideo(const char* placement);
-  // Back to the map through the transition, this window hidden while the screen is covered;
-  // then the interstitial `adName`.
-  void BackToMap(const char* adName);
+  // Back to the map through the transition with `arrival`, this window hidden while the screen
+  // is covered; then the interstitial `adName`.
+  void BackToMap(const char* adName, Arrival arrival);
   void BaseClose() { MyUIBase::Close(); }
 };
 
