@@ -155,19 +155,19 @@ class Campaign {
       if (lv.line != line) {
         line = lv.line;
         chest_ = 4;
-        chestLast_ = 1;
         weekEnd_ = 0;
       }
       pass_ = lv.number;
       if (pass_ >= chest_)
-        Lottery(&BandOf(local, lv), "treasure chest"), chestLast_ = pass_, chest_ = pass_ + 3 + rng_.Range(0, 2);
+        Lottery(&BandOf(local, lv), "treasure chest"), chest_ = pass_ + 3 + rng_.Range(0, 2);
       BandRow& band = BandOf(local, lv);
       rows[i].reached[k]++;
       rows[i].balance[k] += double(coins_) / Entry(lv);
       for (int attempt = 0; attempt < 400; ++attempt) {
         MapVisit(lv, band);
         if (gamesToday_ >= o_.gamesPerDay) NewDay(&band);
-        if (!PayEntry(lv)) {
+        const long long paid = PayEntry(lv);
+        if (paid < 0) {
           // Nothing to claim and too few coins: the player comes back the next day.
           band.daysStuck++;
           band.longestStuck = std::max(band.longestStuck, ++stuckRun_);
@@ -175,7 +175,7 @@ class Campaign {
           continue;
         }
         stuckRun_ = 0;
-        band.coinsSpent += Entry(lv);
+        band.coinsSpent += paid;
         const GameResult r = Play(lv, uint64_t(rng_.NextU64()));
         Record(lv, band, r);
         rows[i].attempts[k]++;
@@ -209,7 +209,7 @@ class Campaign {
   int winStreak_ = 0, signIn_ = 0;
   bool event1_ = false;
   int event2Day_ = -1;
-  int pass_ = 1, chest_ = 4, chestLast_ = 1;
+  int pass_ = 1, chest_ = 4;  // the level reached and the treasure chest's level
   std::vector<TaskState> tasks_;
   std::vector<int> active_;  // tasks counting in the game in progress
   long long totalPlay_ = 0, totalWin_ = 0;
@@ -352,16 +352,17 @@ class Campaign {
     while (spins_ > 0) --spins_, Spin(&band);
   }
 
-  bool PayEntry(const EconomyLevel& lv) {
+  // The coins the entry took (0 for a free play), or -1 when the player cannot enter.
+  long long PayEntry(const EconomyLevel& lv) {
     const std::string key = lv.line + std::to_string(lv.number);
     if (key != lastLevel_) lastLevel_ = key, sameLevelFail_ = 0, sameLevelBuy_ = 0;
     if (tickets_ > 0) {
       --tickets_;
-      return true;
+      return 0;
     }
-    if (coins_ < Entry(lv)) return false;
+    if (coins_ < Entry(lv)) return -1;
     coins_ -= Entry(lv);
-    return true;
+    return Entry(lv);
   }
 
   void Count(const char* target, long long amount, bool all = false) {

@@ -83,7 +83,6 @@ struct EconomyReport {
   long long days[3] = {0, 0, 0};               // simulated days, summed over the seeds
   std::map<std::string, long long> income[3];  // free coins by source, summed over the seeds
   int seeds = 0;
-  int players = 0;
   bool has[3] = {false, false, false};
 };
 
