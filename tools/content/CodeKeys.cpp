@@ -26,7 +26,7 @@ std::vector<std::string> CodeFormedKeys() {
       "Win @ levels to get the treasure",
       "Free",
       "Card Lottery",
-      "Free lottery in @",
+      "Free in @",
       "Save_Damaged",
       // banners and captions of the card table
       "Wild!!!",

@@ -238,7 +238,7 @@ int64_t LotteryManage::NextFreeIn() {
 
 std::string LotteryManage::ButtonLabel() {
   if (FreeToday()) return MyUiManager::Translate("Card Lottery");
-  std::string text = MyUiManager::Translate("Free lottery in @");
+  std::string text = MyUiManager::Translate("Free in @");
   const size_t at = text.find('@');
   if (at != std::string::npos) text.replace(at, 1, UserData::FormatIntToStringDate(NextFreeIn()));
   return text;
