@@ -17,6 +17,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/TableRules.h"
+#include "game/core/TableEvents.h"
 #include "game/data/LevelManage.h"
 #include "game/features/RecordBatch.h"
 #include "game/guide/GuideControl.h"
@@ -304,7 +305,7 @@ void GameManage::FlyIng(Card* card) {
 }
 
 void GameManage::ReShowCard(Card* card) {
-  taskControl.Task__ClearCard(card);
+  if (card) TableEvents::cardCleared.Emit({card->number, card->abcd, card->cardSkillType});
   if (!buildCard) return;
   const float fractionBefore = buildCard->leftoverFractionalTokens;
   const int a = static_cast<int>(buildCard->GetStreakBonus(lastCount, card->cardSkillType));
@@ -665,7 +666,7 @@ tp::Coroutine GameManage::OpeningSequence() {
     co_await tp::WaitUntil([] { return !GuideControl::isGuideAnim; }, 0.2);
   GameUI::InitUseProps();
   UserData::DB_GetTotalPlay(UserData::DB_GetTotalPlay() + 1);
-  taskControl.Init();
+  TableEvents::gameStarted.Emit();
   StripShallowBonusCoins();
   co_await tp::Wait(0.2);
   Play(Sound::kDeal);
@@ -753,9 +754,8 @@ void GameManage::RecordWin() {
     win.record = WinRecord::Write(ResultUI::ChooseLevel(), GameUI::starList);
     UserData::DB_Streak(winStreak);
     UserData::DB_Coin(UserData::DB_Coin() + coins);
-    taskControl.Task_Win();
-    taskControl.Task_WinCoin(totalBonus);
-    taskControl.Task_WinStar(win.record.newStars);
+    TableEvents::won.Emit(totalBonus);
+    TableEvents::starsCollected.Emit(win.record.newStars);
   }
   batch.Commit();
   win.recorded = true;

@@ -20,7 +20,6 @@ int ResultUI::ChooseLevel() {
 
 LevelType ResultUI::Line() { return GameManage::levelType(); }
 
-TaskControl* ResultUI::Tasks() { return GameManage::instance ? &GameManage::instance->taskControl : nullptr; }
 
 int ResultUI::StartCoin() { return GameManage::instance ? GameManage::instance->startCoin : UserData::DB_Coin(); }
 
