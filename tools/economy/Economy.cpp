@@ -158,8 +158,7 @@ class Campaign {
         weekEnd_ = 0;
       }
       pass_ = lv.number;
-      if (pass_ >= chest_)
-        Lottery(&BandOf(local, lv), "treasure chest"), chest_ = pass_ + 3 + rng_.Range(0, 2);
+      if (pass_ >= chest_) Lottery(&BandOf(local, lv), "treasure chest"), chest_ = pass_ + 3 + rng_.Range(0, 2);
       BandRow& band = BandOf(local, lv);
       rows[i].reached[k]++;
       rows[i].balance[k] += double(coins_) / Entry(lv);
@@ -461,7 +460,10 @@ class Campaign {
       float leftover = 0;
       Move alternative;
     };
-    std::optional<Snapshot> undo;
+    // A plain value and a flag rather than an optional: GCC misreads the optional's members as
+    // used before they are set.
+    Snapshot undoPoint;
+    bool canUndo = false;
     std::vector<Move> moves, taps;
 
     auto pay = [&](uint64_t removed, int tapped, bool turned) {
@@ -526,38 +528,40 @@ class Campaign {
       if (!taps.empty()) {
         pick = *pickTap(taps, nullptr);
         if (kind_ == PlayerKind::Spender && taps.size() > 1) {
-          if (auto alt = pickTap(taps, &pick))
-            undo = Snapshot{s,
-                            streak,
-                            meter,
-                            {milestone[0], milestone[1], milestone[2]},
-                            bc.streakBonus,
-                            bc.leftoverFractionalTokens,
-                            *alt};
+          if (auto alt = pickTap(taps, &pick)) {
+            undoPoint = Snapshot{s,
+                                 streak,
+                                 meter,
+                                 {milestone[0], milestone[1], milestone[2]},
+                                 bc.streakBonus,
+                                 bc.leftoverFractionalTokens,
+                                 *alt};
+            canUndo = true;
+          }
         } else if (kind_ == PlayerKind::Spender) {
-          undo.reset();
+          canUndo = false;
         }
       } else if (canStock) {
         pick = Move{Move::Kind::Stock, -1};
-        undo.reset();
+        canUndo = false;
       } else {
         // A dead end: the light spender first takes back the last play for another one, once a
         // game, then buys five more cards while it keeps coins for another try.
         if (kind_ != PlayerKind::Spender) break;
         const long long left = coins_ - r.buySpent - r.undoSpent;
-        if (undo && r.undos == 0 && left >= bc.GetBackCoin() + Entry(lv)) {
+        if (canUndo && r.undos == 0 && left >= bc.GetBackCoin() + Entry(lv)) {
           const long long price = bc.GetBackCoin();
           r.undoSpent += price;
           r.undos++;
           bc.AddBack();
-          s = undo->s;
-          streak = undo->streak;
-          meter = undo->meter;
-          std::copy(undo->milestone, undo->milestone + 3, milestone);
-          bc.streakBonus = undo->streakBonus;  // the undone play's streak coins are taken back
-          bc.leftoverFractionalTokens = undo->leftover;
-          pick = undo->alternative;
-          undo.reset();
+          s = undoPoint.s;
+          streak = undoPoint.streak;
+          meter = undoPoint.meter;
+          std::copy(undoPoint.milestone, undoPoint.milestone + 3, milestone);
+          bc.streakBonus = undoPoint.streakBonus;  // the undone play's streak coins are taken back
+          bc.leftoverFractionalTokens = undoPoint.leftover;
+          pick = undoPoint.alternative;
+          canUndo = false;
         } else if (canBuy && left >= bc.GetBuyMoreCard() + 2 * Entry(lv)) {
           if (r.buys == 0) r.creditedAtBuy = bc.stockBonus + bc.streakBonus;
           r.buySpent += bc.GetBuyMoreCard();
