@@ -232,28 +232,37 @@ bool SDKVarnel::ShowInterstitialAd(const std::string& insname) {
 void SDKVarnel::ShowVideoAd(const std::string& zoneId) {
   Upmylog("showvideo1", zoneId);
   lastid = zoneId;
+  if (!HasVideos()) {
+    Notice(kAdsNotAvailable);
+    return;
+  }
   if (!PlatformSettings::IsAndroid()) return;
   if (SDK_isloadedVideo_My_Trelvex_Android()) {
     Upmylog("showvideo2", zoneId);
     if (CanCallHost()) androidjava->Call("ShowVideoVarnel", {});
   } else {
     Upmylog("showvideo0", zoneId);
-    try {
-      WarnOpener()("Ad loading...");
-    } catch (const std::exception& e) {
-      tp::Log::Error(std::string("SDKVarnel: cannot open the notice: ") + e.what());
-    }
+    Notice("Ad loading...");
   }
 }
 
 bool SDKVarnel::checkVideoad() { return SDK_isloadedVideo_My_Trelvex_Android(); }
 
+// Without a host only a development build has something to show: a player's desktop offers no
+// video, so no window offers one or pays for one.
 bool SDKVarnel::SDK_isloaded_Ins_My_Trelvex_Android() {
-  return CanCallHost() ? androidjava->CallBool("isloaded_Ins_My__Varnel", {}) : true;
+  return CanCallHost() ? androidjava->CallBool("isloaded_Ins_My__Varnel", {}) : PlatformSettings::IsDevelopmentBuild();
 }
 
 bool SDKVarnel::SDK_isloadedVideo_My_Trelvex_Android() {
-  return CanCallHost() ? androidjava->CallBool("isloadedVideo_Varnel", {}) : true;
+  return CanCallHost() ? androidjava->CallBool("isloadedVideo_Varnel", {}) : PlatformSettings::IsDevelopmentBuild();
+}
+
+bool SDKVarnel::HasVideos() const { return CanCallHost() || PlatformSettings::IsDevelopmentBuild(); }
+
+bool SDKVarnel::HasStore() const {
+  if (PlatformSettings::IsAndroid()) return CanCallHost();
+  return !PlatformSettings::IsIOS() && PlatformSettings::IsDevelopmentBuild();
 }
 
 void SDKVarnel::sdkadmob() {
@@ -269,7 +278,7 @@ void SDKVarnel::Pay(const std::string& skuID) {
   }
   if (PlatformSettings::IsAndroid()) {
     if (!CanCallHost()) {
-      NotAvailable();
+      Notice(kPurchasesNotAvailable);
       return;
     }
     Upmylog("clickpay", skuID);
@@ -282,13 +291,13 @@ void SDKVarnel::Pay(const std::string& skuID) {
     AddPendingPurchase(skuID);
     VarnelPaySuccessCallBack(skuID);
   } else {
-    NotAvailable();
+    Notice(kPurchasesNotAvailable);
   }
 }
 
-void SDKVarnel::NotAvailable() {
+void SDKVarnel::Notice(const std::string& key) {
   try {
-    WarnOpener()(kPurchasesNotAvailable);
+    WarnOpener()(key);
   } catch (const std::exception& e) {
     tp::Log::Error(std::string("SDKVarnel: cannot open the notice: ") + e.what());
   }

@@ -109,6 +109,7 @@ void FrameOnlyUI::Awake() {
 void ShopUI::Awake() {
   MyUIBase::Awake();
   if (tp::Node* n = FindPath("rect/Coin/Text")) COINtEXT = n->GetComponent<tp::Text>();
+  noStore = tp::NodeRef(FindPath("rect/NoStore"));
   OnButton(FindPath("rect/Close"), [this] { Close(); });
   for (int s = 0; s < kSections; ++s) {
     tp::Node* panel = FindPath("rect/Items/Panel" + std::to_string(s));
@@ -175,6 +176,8 @@ void ShopUI::Show(const UIArgs& objs) {
     if (bottomItems[s].Alive()) bottomItems[s]->SetActive(s == currentTab);
   ResetUI();
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  // The packs stay on show; the note says why tapping one buys nothing here.
+  if (noStore.Alive()) noStore->SetActive(!bridge || !bridge->HasStore());
   for (int s = 0; s < kSections; ++s)
     for (int i = 0; i < static_cast<int>(moneyText[s].size()); ++i) {
       tp::Text* label = moneyText[s][i].Get();
@@ -232,6 +235,7 @@ void RegisterShop() {
     if (!shop || !shop->GetNode()->ActiveInHierarchy()) return j;
     j["open"] = true;
     j["tab"] = shop->currentTab;
+    j["purchasesAvailable"] = !shop->noStore.Alive() || !shop->noStore->ActiveSelf();
     nlohmann::json prices = nlohmann::json::array();
     for (const auto& section : shop->moneyText) {
       nlohmann::json labels = nlohmann::json::array();

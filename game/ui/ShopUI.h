@@ -25,6 +25,7 @@ class ShopUI : public MyUIBase {
   static inline bool isgb = false;
 
   tp::ComponentRef<tp::Text> COINtEXT;
+  tp::NodeRef noStore;  // the note shown when this build has no store
   std::vector<tp::ComponentRef<tp::Text>> moneyText[kSections];
   std::vector<tp::NodeRef> bottomItems;
   int currentTab = 0;

@@ -7,6 +7,7 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
+#include "game/platform/SDKVarnel.h"
 
 namespace game {
 
@@ -45,6 +46,17 @@ FreeTimer FreeCoins::GetL(int gift) {
 
 FreeTimer FreeCoins::GetAdsL() {
   return Timer(UserData::DB_FreeAdsCoinLastTime(), UserData::GetCurrentSecond(), adsTime * 60, kAdsCoins, "WATCH AD");
+}
+
+bool FreeCoins::IsFreeADSCoin() {
+  if (!GetAdsL().ready || UserData::DB_FreeAdsCoinLastTime() == 0) return false;
+  SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  return bridge && bridge->checkVideoad();
+}
+
+bool FreeCoins::VideosInThisBuild() {
+  SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  return bridge && bridge->HasVideos();
 }
 
 bool FreeCoins::TakeGift(int gift) {

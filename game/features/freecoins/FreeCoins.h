@@ -41,9 +41,14 @@ class FreeCoins {
   static FreeTimer GetAdsL();
   static FreeTimer Timer(int64_t last, int64_t now, int64_t interval, int full, const char* readyKey);
 
-  // The map's ready dots: the gift's and the video's timers have run out.
+  // The gift's timer has run out.
   static bool IsFreeCoin() { return GetL(bonusCoins).ready; }
-  static bool IsFreeADSCoin() { return GetAdsL().ready; }
+  // A video prize the player can really get now: its timer has run out, a video is ready to
+  // show, and the player has watched one before. One never watched is no coins the player
+  // uses, so it must not keep the gifts for the short of coins away.
+  static bool IsFreeADSCoin();
+  // Whether this build shows rewarded videos at all (a host, or a development build).
+  static bool VideosInThisBuild();
   // Pays the gift with its timer; false when it is not ready.
   static bool TakeGift(int gift);
   // The prize of one card for the n-th video prize of the day.

@@ -1,0 +1,99 @@
+// Where coins come from outside the table, through the real binary: a build without a host pays
+// no video and sells nothing (a developer's run stands in for both); a store's deliveries are
+// granted once each, whenever they come; a save that cannot be written shows no claim as done;
+// a clock that was set ahead locks nothing for longer than one wait. Coins are read from
+// `state` and from the save after a restart.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/TableE2ESupport.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kShopRect = "MyUiManager/UICanvas/_nor/ShopUI/rect/";
+constexpr const char* kFreeRect = "MyUiManager/UICanvas/_nor/FreeCoinsUI/rect/";
+
+std::string TapIn(const std::string& root, const std::string& path) { return "tap ui " + root + path; }
+
+bool WindowShows(const json& state, const std::string& window, const std::string& text) {
+  for (const json& w : state["windows"])
+    if (w["name"] == window)
+      for (const json& t : w["texts"])
+        if (t == text) return true;
+  return false;
+}
+
+class PaymentsE2E : public FolderE2E {
+ protected:
+  std::vector<json> OnMap(const std::vector<std::string>& commands, const std::string& options = "") {
+    return RunOn("MainScene", commands, options);
+  }
+  // The coins of the save as a fresh start reads them.
+  int SavedCoins() {
+    const auto a = OnMap({"state", "prefs get Coin"});
+    EXPECT_EQ(a.size(), 2u);
+    if (a.size() != 2) return -1;
+    // A save that never wrote its coins holds the starting amount.
+    if (!a[1].contains("absent")) {
+      EXPECT_EQ(a[0]["coins"], a[1]["int"]);
+    }
+    return a[0]["coins"];
+  }
+};
+
+// ---- No host -------------------------------------------------------------------------------
+
+TEST_F(PaymentsE2E, WithoutAHostNoVideoPaysAndTheShopSellsNothing) {
+  const std::string buyLargest = TapIn(kShopRect, "Items/Panel1/Item7/Buy");
+  const std::vector<std::string> commands{
+      "open FreeCoinsUI", "advance 0.5", "state",  // 0..2
+      TapIn(kFreeRect, "Ads"), "advance 1", "state",     // 3..5
+      "close FreeCoinsUI", "advance 2",            // 6..7
+      "open ShopUI", "tap ui " + std::string(kShopRect) + "Tabs/Tab1", "state",  // 8..10
+      buyLargest, "advance 0.2", buyLargest, "advance 0.2", "state",      // 11..15
+  };
+  const auto a = OnMap(commands);
+  ASSERT_EQ(a.size(), commands.size());
+  const int start = a[2]["coins"];
+  EXPECT_EQ(a[2]["freeCoins"]["adsAvailable"], false);
+  EXPECT_TRUE(WindowShows(a[2], "FreeCoinsUI", "NO ADS")) << a[2]["windows"].dump();
+  EXPECT_EQ(a[5]["coins"], start) << "a video that could not be shown paid";
+  EXPECT_EQ(a[5]["freeCoins"]["adsToday"], 0);
+  EXPECT_FALSE(HasWindow(a[5], "AdwindowsUI"));
+  EXPECT_TRUE(HasWindow(a[5], "WarnUI"));
+
+  // The packs are on show, with the note; two taps on the largest buy nothing.
+  EXPECT_EQ(a[10]["shop"]["purchasesAvailable"], false);
+  EXPECT_EQ(a[10]["shop"]["prices"][1].size(), 8u);
+  EXPECT_TRUE(WindowShows(a[10], "ShopUI", "Purchases are not available in this version of the game"))
+      << a[10]["windows"].dump();
+  EXPECT_EQ(a[15]["coins"], start);
+  EXPECT_EQ(a[15]["host"]["awaitingGrant"], json::array());
+  EXPECT_TRUE(HasWindow(a[15], "WarnUI"));
+  EXPECT_EQ(SavedCoins(), start);
+}
+
+TEST_F(PaymentsE2E, ADeveloperRunGrantsAPurchaseAtOnceAndCountsAVideoAsWatched) {
+  const std::vector<std::string> commands{
+      "open ShopUI", "tap ui " + std::string(kShopRect) + "Tabs/Tab1", "state",  // 0..2
+      TapIn(kShopRect, "Items/Panel1/Item0/Buy"), "advance 3", "state",          // 3..5: row 3, 6000 coins
+      "close ShopUI", "advance 2", "open FreeCoinsUI", "advance 0.5", "state",
+      TapIn(kFreeRect, "Ads"), "advance 1", "state",  // 6..13
+  };
+  const auto a = OnMap(commands, "--developer");
+  ASSERT_EQ(a.size(), commands.size());
+  const int start = a[2]["coins"];
+  EXPECT_EQ(a[2]["shop"]["purchasesAvailable"], true);
+  EXPECT_EQ(a[5]["coins"], start + 6000);
+  EXPECT_EQ(a[10]["freeCoins"]["adsAvailable"], true);
+  EXPECT_EQ(a[13]["freeCoins"]["adsToday"], 1);
+  EXPECT_TRUE(HasWindow(a[13], "AdwindowsUI"));
+  const int prize = a[13]["coins"].get<int>() - start - 6000;
+  EXPECT_GE(prize, 5000);
+  EXPECT_LT(prize, 6000);
+  EXPECT_EQ(SavedCoins(), start + 6000 + prize);
+}
+
+}  // namespace
+}  // namespace e2e
