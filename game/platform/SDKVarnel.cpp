@@ -335,22 +335,44 @@ bool SDKVarnel::IsCatalogueProduct(std::string_view productId) {
   return false;
 }
 
-void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
-  // Only a purchase the player asked for pays, and only once: the store may report a success
-  // twice, late, after a restart, or for a product nobody asked for.
+std::vector<std::string> SDKVarnel::GrantedOrders() {
+  std::vector<std::string> ids;
+  for (std::string& id : Split(Prefs().GetString(kGrantedOrdersKey, ""), '|'))
+    if (!id.empty()) ids.push_back(std::move(id));
+  return ids;
+}
+
+void SDKVarnel::VarnelPaySuccessCallBack(const std::string& payload) {
+  // "productId" or "productId#orderId". Every payment the store delivers is granted once: by its
+  // order id when the store names one (so a delivery after a failure, a cancel, a restart or with
+  // nothing asked is paid, and a repeat is not), else against a purchase the player asked for.
+  const size_t hash = payload.find('#');
+  const std::string skuID = payload.substr(0, hash);
+  const std::string order = hash == std::string::npos ? std::string() : payload.substr(hash + 1);
   if (!IsCatalogueProduct(skuID)) {
     tp::Log::Warning("SDKVarnel: purchase success for a product outside the catalogue ignored");
+    return;
+  }
+  if (hash != std::string::npos && (order.empty() || order.find('|') != std::string::npos)) {
+    tp::Log::Warning("SDKVarnel: purchase success with a malformed order id ignored");
     return;
   }
   RecordBatch::Recover();
   std::vector<std::string> pending = PendingPurchases();
   auto asked = std::find(pending.begin(), pending.end(), skuID);
-  if (asked == pending.end()) {
+  std::vector<std::string> granted = GrantedOrders();
+  if (!order.empty()) {
+    if (std::find(granted.begin(), granted.end(), order) != granted.end()) {
+      tp::Log::Warning("SDKVarnel: purchase " + skuID + " of an order granted already ignored");
+      return;
+    }
+    granted.push_back(order);
+  } else if (asked == pending.end()) {
     tp::Log::Warning("SDKVarnel: purchase success for " + skuID +
-                     " that is not waiting (not asked for, or paid already) ignored");
+                     " without an order id that is not waiting (not asked for, or paid already) ignored");
     return;
   }
-  pending.erase(asked);
+  if (asked != pending.end()) pending.erase(asked);
   Upmylog("payok", skuID);
   const DataShop& shop = DataShop::Instance();
   int row = shop.GetKeyAndType(std::string_view(skuID));
@@ -375,6 +397,7 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
   // The limited-time offer sells its first product once a day.
   if (skuID == "varnel.tripeaks.times.1") batch.Int(UserData::GetNowTime_Day() + "payok_" + skuID, 1);
   batch.Str(kPendingKey, JoinPending(pending));
+  if (!order.empty()) batch.Str(kGrantedOrdersKey, JoinPending(granted));
   batch.Commit();
   for (const auto& [type, amount] : reward) AaddResourceEventWithFlowType(1, CurrencyName(type), amount, "内购", skuID);
   if (line && MapLineBought()) MapLineBought()(line);

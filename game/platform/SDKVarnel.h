@@ -77,6 +77,9 @@ class SDKVarnel : public tp::Component {
   // Purchases asked of the store and not yet granted, oldest first (one entry per request).
   static std::vector<std::string> PendingPurchases();
   static constexpr const char* kPendingKey = "PendingPurchases";
+  // Order ids of the store's deliveries granted so far, each once for good.
+  static std::vector<std::string> GrantedOrders();
+  static constexpr const char* kGrantedOrdersKey = "GrantedPurchaseOrders";
   static constexpr const char* kPurchasesNotAvailable = "Purchases are not available";
   static constexpr const char* kAdsNotAvailable = "Ads are not available in this build";
 
@@ -113,7 +116,8 @@ class SDKVarnel : public tp::Component {
   // ---- Callbacks ----------------------------------------------------------------------------
   // Runs the callback `method` with its payload; unknown names and failures are logged.
   void Receive(const std::string& method, const std::string& payload);
-  void VarnelPaySuccessCallBack(const std::string& skuID);
+  // The payload is the product id, or the product id, "#" and the store's order id.
+  void VarnelPaySuccessCallBack(const std::string& payload);
   void VarnelPayFailureCallBack(const std::string& skuID);
   void VideoAdCallBack(const std::string& payload);
   void VideoAdCallBackTest(const std::string& placement);

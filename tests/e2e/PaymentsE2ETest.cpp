@@ -95,5 +95,38 @@ TEST_F(PaymentsE2E, ADeveloperRunGrantsAPurchaseAtOnceAndCountsAVideoAsWatched) 
   EXPECT_EQ(SavedCoins(), start + 6000 + prize);
 }
 
+// ---- The store's deliveries -----------------------------------------------------------------
+
+TEST_F(PaymentsE2E, EveryDeliveredPaymentIsGrantedOnceByItsOrder) {
+  const std::string restore77 = "host restore varnel.tripeaks.coins.2 GPA.77";
+  const std::vector<std::string> first{
+      "advance 1", "open ShopUI", "tap ui " + std::string(kShopRect) + "Tabs/Tab1", "state",  // 0..3
+      TapIn(kShopRect, "Items/Panel1/Item0/Buy"), "host pay failure-then-success", "advance 1",
+      "state",                           // 4..7: the failure
+      "advance 6", "state",              // 8..9: the payment went through after all
+      restore77, "advance 1", "state",   // 10..12: delivered with nothing asked
+      restore77, "advance 1", "state",   // 13..15: the same order again
+  };
+  const auto a = OnMap(first, "--host sim");
+  ASSERT_EQ(a.size(), first.size());
+  const int start = a[3]["coins"];
+  EXPECT_EQ(a[7]["coins"], start);
+  EXPECT_EQ(a[9]["coins"], start + 6000) << "a payment delivered after its failure was lost";
+  const int pack = a[12]["coins"].get<int>() - a[9]["coins"].get<int>();
+  EXPECT_GT(pack, 0) << "a restored payment was lost";
+  EXPECT_EQ(a[15]["coins"], a[12]["coins"]) << "one order paid twice";
+  EXPECT_EQ(a[15]["host"]["awaitingGrant"], json::array());
+  EXPECT_EQ(a[15]["host"]["grantedOrders"].size(), 2u);
+
+  // Started again: the store delivers the old order at start (nothing), then a new one.
+  const std::vector<std::string> second{restore77, "advance 1", "state", "host restore varnel.tripeaks.coins.2 GPA.78",
+                                        "advance 1", "state"};
+  const auto b = OnMap(second, "--host sim");
+  ASSERT_EQ(b.size(), second.size());
+  EXPECT_EQ(b[2]["coins"], a[15]["coins"]);
+  EXPECT_EQ(b[5]["coins"].get<int>(), a[15]["coins"].get<int>() + pack);
+  EXPECT_EQ(SavedCoins(), a[15]["coins"].get<int>() + pack);
+}
+
 }  // namespace
 }  // namespace e2e

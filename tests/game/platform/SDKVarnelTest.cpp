@@ -252,7 +252,8 @@ TEST_F(BridgeTest, WithoutAStoreTheShopSaysPurchasesAreNotAvailable) {
   }
 }
 
-// A purchase pays only when the store reports success for a product the player asked for, once.
+// A purchase pays once per payment the store delivers: by its order id when the store names one
+// (whatever came before it, asked for or not), else only against a purchase the player asked for.
 TEST_F(BridgeTest, PurchaseSuccessPaysOnlyWhatWasAskedForAndOnlyOnce) {
   enum Kind { kPay, kSuccess, kFailure, kRestart };
   struct Step {
@@ -281,6 +282,26 @@ TEST_F(BridgeTest, PurchaseSuccessPaysOnlyWhatWasAskedForAndOnlyOnce) {
        2,
        {}},
       {"an unknown product", {{kPay, "no.such.product"}, {kSuccess, "no.such.product"}}, 0, 0, {}},
+      {"an order delivered after the failure",
+       {{kPay, coins}, {kFailure, coins}, {kSuccess, "varnel.tripeaks.coins.1#GPA.1"}},
+       5000,
+       1,
+       {}},
+      {"an order nobody asked for in this run", {{kSuccess, "varnel.tripeaks.coins.1#GPA.1"}}, 5000, 1, {}},
+      {"an order delivered twice, across a restart",
+       {{kPay, coins},
+        {kSuccess, "varnel.tripeaks.coins.1#GPA.1"},
+        {kRestart, ""},
+        {kSuccess, "varnel.tripeaks.coins.1#GPA.1"}},
+       5000,
+       1,
+       {}},
+      {"two orders",
+       {{kSuccess, "varnel.tripeaks.coins.1#GPA.1"}, {kSuccess, "varnel.tripeaks.coins.1#GPA.2"}},
+       10000,
+       2,
+       {}},
+      {"an order without an id", {{kPay, coins}, {kSuccess, "varnel.tripeaks.coins.1#"}}, 0, 0, {coins}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
