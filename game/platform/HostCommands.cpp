@@ -66,7 +66,8 @@ void RegisterHostCommands() {
     if (!r.args.empty())
       throw tp::DriverError(
           "usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host video "
-          "watch|skip | host confirm yes|no | host pay success|failure|cancel|duplicate|late|failure-then-success | host restore "
+          "watch|skip | host confirm yes|no | host pay success|failure|cancel|duplicate|late|failure-then-success | "
+          "host restore "
           "SKU ORDER");
     return HostState();
   });

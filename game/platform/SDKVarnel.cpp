@@ -282,14 +282,13 @@ void SDKVarnel::Pay(const std::string& skuID) {
       return;
     }
     Upmylog("clickpay", skuID);
-    AddPendingPurchase(skuID);
+    if (!AddPendingPurchase(skuID)) return;
     androidjava->Call("varnel_Pay", {skuID});
   } else if (PlatformSettings::IsIOS()) {
     // No store of this platform is wired in: nothing to ask.
   } else if (PlatformSettings::IsDevelopmentBuild()) {
     // A desktop build for development has no store: the purchase succeeds at once.
-    AddPendingPurchase(skuID);
-    VarnelPaySuccessCallBack(skuID);
+    if (AddPendingPurchase(skuID)) VarnelPaySuccessCallBack(skuID);
   } else {
     Notice(kPurchasesNotAvailable);
   }
@@ -318,10 +317,15 @@ std::string JoinPending(const std::vector<std::string>& ids) {
 }
 }  // namespace
 
-void SDKVarnel::AddPendingPurchase(const std::string& skuID) {
+bool SDKVarnel::AddPendingPurchase(const std::string& skuID) {
   std::vector<std::string> ids = PendingPurchases();
   ids.push_back(skuID);
+  const size_t failed = Prefs().FailedWrites();
   Prefs().SetString(kPendingKey, JoinPending(ids));
+  if (Prefs().FailedWrites() == failed) return true;
+  // No payment is asked for while the record cannot say that one is coming.
+  Instance->Notice(RecordBatch::kSaveFailedKey);
+  return false;
 }
 
 std::string SDKVarnel::GetPayPrice(const std::string& paykeys) {
@@ -373,7 +377,6 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& payload) {
     return;
   }
   if (asked != pending.end()) pending.erase(asked);
-  Upmylog("payok", skuID);
   const DataShop& shop = DataShop::Instance();
   int row = shop.GetKeyAndType(std::string_view(skuID));
   if (!PlatformSettings::IsIOS()) {
@@ -398,7 +401,10 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& payload) {
   if (skuID == "varnel.tripeaks.times.1") batch.Int(UserData::GetNowTime_Day() + "payok_" + skuID, 1);
   batch.Str(kPendingKey, JoinPending(pending));
   if (!order.empty()) batch.Str(kGrantedOrdersKey, JoinPending(granted));
-  batch.Commit();
+  // Not saved: nothing is granted or shown, the purchase stays waiting and its order unpaid, so
+  // the store's next delivery of it pays.
+  if (!batch.Commit()) return;
+  Upmylog("payok", skuID);
   for (const auto& [type, amount] : reward) AaddResourceEventWithFlowType(1, CurrencyName(type), amount, "内购", skuID);
   if (line && MapLineBought()) MapLineBought()(line);
   if (reward.empty()) {

@@ -149,7 +149,8 @@ class SDKVarnel : public tp::Component {
  private:
   bool CanCallHost() const;
   void Notice(const std::string& key);
-  static void AddPendingPurchase(const std::string& skuID);
+  // False (and the player told) when the record cannot take it.
+  static bool AddPendingPurchase(const std::string& skuID);
   void SendLoginLine();
   void FillCatalogue();
   std::string NextLogId();

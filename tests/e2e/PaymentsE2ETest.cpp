@@ -47,11 +47,22 @@ class PaymentsE2E : public FolderE2E {
 TEST_F(PaymentsE2E, WithoutAHostNoVideoPaysAndTheShopSellsNothing) {
   const std::string buyLargest = TapIn(kShopRect, "Items/Panel1/Item7/Buy");
   const std::vector<std::string> commands{
-      "open FreeCoinsUI", "advance 0.5", "state",  // 0..2
-      TapIn(kFreeRect, "Ads"), "advance 1", "state",     // 3..5
-      "close FreeCoinsUI", "advance 2",            // 6..7
-      "open ShopUI", "tap ui " + std::string(kShopRect) + "Tabs/Tab1", "state",  // 8..10
-      buyLargest, "advance 0.2", buyLargest, "advance 0.2", "state",      // 11..15
+      "open FreeCoinsUI",
+      "advance 0.5",
+      "state",  // 0..2
+      TapIn(kFreeRect, "Ads"),
+      "advance 1",
+      "state",  // 3..5
+      "close FreeCoinsUI",
+      "advance 2",  // 6..7
+      "open ShopUI",
+      "tap ui " + std::string(kShopRect) + "Tabs/Tab1",
+      "state",  // 8..10
+      buyLargest,
+      "advance 0.2",
+      buyLargest,
+      "advance 0.2",
+      "state",  // 11..15
   };
   const auto a = OnMap(commands);
   ASSERT_EQ(a.size(), commands.size());
@@ -76,10 +87,20 @@ TEST_F(PaymentsE2E, WithoutAHostNoVideoPaysAndTheShopSellsNothing) {
 
 TEST_F(PaymentsE2E, ADeveloperRunGrantsAPurchaseAtOnceAndCountsAVideoAsWatched) {
   const std::vector<std::string> commands{
-      "open ShopUI", "tap ui " + std::string(kShopRect) + "Tabs/Tab1", "state",  // 0..2
-      TapIn(kShopRect, "Items/Panel1/Item0/Buy"), "advance 3", "state",          // 3..5: row 3, 6000 coins
-      "close ShopUI", "advance 2", "open FreeCoinsUI", "advance 0.5", "state",
-      TapIn(kFreeRect, "Ads"), "advance 1", "state",  // 6..13
+      "open ShopUI",
+      "tap ui " + std::string(kShopRect) + "Tabs/Tab1",
+      "state",  // 0..2
+      TapIn(kShopRect, "Items/Panel1/Item0/Buy"),
+      "advance 3",
+      "state",  // 3..5: row 3, 6000 coins
+      "close ShopUI",
+      "advance 2",
+      "open FreeCoinsUI",
+      "advance 0.5",
+      "state",
+      TapIn(kFreeRect, "Ads"),
+      "advance 1",
+      "state",  // 6..13
   };
   const auto a = OnMap(commands, "--developer");
   ASSERT_EQ(a.size(), commands.size());
@@ -100,12 +121,22 @@ TEST_F(PaymentsE2E, ADeveloperRunGrantsAPurchaseAtOnceAndCountsAVideoAsWatched) 
 TEST_F(PaymentsE2E, EveryDeliveredPaymentIsGrantedOnceByItsOrder) {
   const std::string restore77 = "host restore varnel.tripeaks.coins.2 GPA.77";
   const std::vector<std::string> first{
-      "advance 1", "open ShopUI", "tap ui " + std::string(kShopRect) + "Tabs/Tab1", "state",  // 0..3
-      TapIn(kShopRect, "Items/Panel1/Item0/Buy"), "host pay failure-then-success", "advance 1",
-      "state",                           // 4..7: the failure
-      "advance 6", "state",              // 8..9: the payment went through after all
-      restore77, "advance 1", "state",   // 10..12: delivered with nothing asked
-      restore77, "advance 1", "state",   // 13..15: the same order again
+      "advance 1",
+      "open ShopUI",
+      "tap ui " + std::string(kShopRect) + "Tabs/Tab1",
+      "state",  // 0..3
+      TapIn(kShopRect, "Items/Panel1/Item0/Buy"),
+      "host pay failure-then-success",
+      "advance 1",
+      "state",  // 4..7: the failure
+      "advance 6",
+      "state",  // 8..9: the payment went through after all
+      restore77,
+      "advance 1",
+      "state",  // 10..12: delivered with nothing asked
+      restore77,
+      "advance 1",
+      "state",  // 13..15: the same order again
   };
   const auto a = OnMap(first, "--host sim");
   ASSERT_EQ(a.size(), first.size());
@@ -119,13 +150,92 @@ TEST_F(PaymentsE2E, EveryDeliveredPaymentIsGrantedOnceByItsOrder) {
   EXPECT_EQ(a[15]["host"]["grantedOrders"].size(), 2u);
 
   // Started again: the store delivers the old order at start (nothing), then a new one.
-  const std::vector<std::string> second{restore77, "advance 1", "state", "host restore varnel.tripeaks.coins.2 GPA.78",
+  const std::vector<std::string> second{restore77,   "advance 1",
+                                        "state",     "host restore varnel.tripeaks.coins.2 GPA.78",
                                         "advance 1", "state"};
   const auto b = OnMap(second, "--host sim");
   ASSERT_EQ(b.size(), second.size());
   EXPECT_EQ(b[2]["coins"], a[15]["coins"]);
   EXPECT_EQ(b[5]["coins"].get<int>(), a[15]["coins"].get<int>() + pack);
   EXPECT_EQ(SavedCoins(), a[15]["coins"].get<int>() + pack);
+}
+
+// ---- A save that cannot be written ---------------------------------------------------------
+
+TEST_F(PaymentsE2E, WithTheSaveFullNoClaimIsShownAsDoneAndEachIsTakenOnceItWritesAgain) {
+  const std::string signIn = "tap ui MyUiManager/UICanvas/_nor/Qiandao_KaPaiUI/rect/Bt";
+  const std::string buy = TapIn(kShopRect, "Items/Panel1/Item0/Buy");  // row 3: 6000 coins
+  const std::vector<std::string> commands{
+      "clock 2026-03-02T10:00:00+01:00",
+      "advance 1",
+      "state",
+      "prefs full on",  // 0..3
+      "open Qiandao_KaPaiUI",
+      signIn,
+      "advance 1",
+      "state",
+      "advance 4",  // 4..8
+      "open FreeCoinsUI",
+      TapIn(kFreeRect, "Free"),
+      "advance 1",
+      "state",
+      "close FreeCoinsUI",  // 9..13
+      "advance 4",
+      "open ShopUI",
+      "tap ui " + std::string(kShopRect) + "Tabs/Tab1",
+      buy,  // 14..17
+      "advance 1",
+      "state",  // 18..19
+      "prefs full off",
+      "advance 4",
+      buy,
+      "prefs full on",
+      "host pay success",
+      "advance 1",
+      "state",  // 20..26
+      "close ShopUI",
+      "advance 4",
+      "prefs full off",  // 27..29
+      "open Qiandao_KaPaiUI",
+      signIn,
+      "advance 1",
+      "state",  // 30..33
+      "open FreeCoinsUI",
+      TapIn(kFreeRect, "Free"),
+      "advance 1",
+      "state",
+      "close FreeCoinsUI",  // 34..38
+      "host fire VarnelPaySuccessCallBack varnel.tripeaks.coins.1",
+      "advance 1",
+      "state",  // 39..41
+  };
+  const auto a = OnMap(commands, "--host sim");
+  ASSERT_EQ(a.size(), commands.size());
+  const int start = a[2]["coins"];
+  for (size_t i : {7u, 12u, 19u, 26u}) {
+    SCOPED_TRACE("while full, state " + std::to_string(i));
+    EXPECT_EQ(a[i]["coins"], start);
+    EXPECT_FALSE(HasWindow(a[i], "RewardUI")) << "a claim shown as done";
+    EXPECT_TRUE(WindowShows(a[i], "WarnUI",
+                            "Your progress cannot be saved: the device is out of space. Nothing was lost; free some "
+                            "space and try again."))
+        << a[i]["windows"].dump();
+  }
+  EXPECT_EQ(a[7]["signin"]["claimedToday"], false);
+  EXPECT_EQ(a[12]["freeCoins"]["gift"]["ready"], true);
+  EXPECT_EQ(a[19]["host"]["pendingPurchase"], nullptr) << "a payment asked for while the save was full";
+  // A payment that arrives while the save is full stays waiting for the store's next delivery.
+  EXPECT_EQ(a[26]["host"]["awaitingGrant"], json::array({"varnel.tripeaks.coins.1"}));
+
+  // Space again: each is claimed once, shown as it is credited.
+  EXPECT_EQ(a[33]["signin"]["claimedToday"], true);
+  EXPECT_TRUE(HasWindow(a[33], "RewardUI"));
+  EXPECT_GE(a[33]["coins"].get<int>(), start);
+  const int gift = a[37]["coins"].get<int>() - a[33]["coins"].get<int>();
+  EXPECT_GE(gift, 1000);
+  EXPECT_EQ(a[41]["coins"], a[37]["coins"].get<int>() + 6000);
+  EXPECT_EQ(a[41]["host"]["awaitingGrant"], json::array());
+  EXPECT_EQ(SavedCoins(), a[41]["coins"]);
 }
 
 }  // namespace

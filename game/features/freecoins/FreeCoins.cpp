@@ -62,7 +62,8 @@ bool FreeCoins::VideosInThisBuild() {
 bool FreeCoins::TakeGift(int gift) {
   RecordBatch::Recover();
   if (!GetL(gift).ready) return false;
-  RecordBatch().Credit(PropsType::Coins, gift).Time("FreeCoinLastTime", UserData::GetCurrentSecond()).Commit();
+  if (!RecordBatch().Credit(PropsType::Coins, gift).Time("FreeCoinLastTime", UserData::GetCurrentSecond()).Commit())
+    return false;
   ReportGain(PropsType::Coins, gift, "免费奖励", "0");
   return true;
 }
@@ -74,15 +75,16 @@ AdsPrize FreeCoins::DrawAdsPrize(int n, tp::Random& random) {
   return {PropsType::Wild, 1};
 }
 
-AdsPrize FreeCoins::PayAdsPrize(tp::Random& random) {
+std::optional<AdsPrize> FreeCoins::PayAdsPrize(tp::Random& random) {
   RecordBatch::Recover();
   const int n = UserData::DB_AdwindowsUICount() + 1;
   const AdsPrize prize = DrawAdsPrize(n, random);
-  RecordBatch()
-      .Credit(prize.type, prize.amount)
-      .Int("AdwindowsUICount" + UserData::GetNowTime_Day(), n)
-      .Time("FreeAdsCoinLastTime", UserData::GetCurrentSecond())
-      .Commit();
+  const bool saved = RecordBatch()
+                         .Credit(prize.type, prize.amount)
+                         .Int("AdwindowsUICount" + UserData::GetNowTime_Day(), n)
+                         .Time("FreeAdsCoinLastTime", UserData::GetCurrentSecond())
+                         .Commit();
+  if (!saved) return std::nullopt;
   ReportGain(prize.type, prize.amount, "广告奖励", std::to_string(n));
   return prize;
 }

@@ -5,6 +5,7 @@
 // set back only makes the wait longer.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -53,8 +54,9 @@ class FreeCoins {
   static bool TakeGift(int gift);
   // The prize of one card for the n-th video prize of the day.
   static AdsPrize DrawAdsPrize(int n, tp::Random& random);
-  // Pays the video prize: counts it, draws and credits it, restarts the timer.
-  static AdsPrize PayAdsPrize(tp::Random& random = tp::Random::Global());
+  // Pays the video prize: counts it, draws and credits it, restarts the timer; nothing when the
+  // record cannot be written.
+  static std::optional<AdsPrize> PayAdsPrize(tp::Random& random = tp::Random::Global());
 };
 
 // Registers FreeCoinsUI, AdwindowsUI, ADSWarnUI and the driver's "freeCoins" field.

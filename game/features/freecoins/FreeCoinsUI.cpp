@@ -144,8 +144,8 @@ void FreeCoinsUI::FreeReward() {
   }
   adsRequested_ = false;
   const int n = UserData::DB_AdwindowsUICount() + 1;
-  const AdsPrize prize = FreeCoins::PayAdsPrize();
-  MyUiManager::OpenUI<AdwindowsUI>(UIArgs{prize.type, prize.amount, n});
+  const std::optional<AdsPrize> prize = FreeCoins::PayAdsPrize();
+  if (prize) MyUiManager::OpenUI<AdwindowsUI>(UIArgs{prize->type, prize->amount, n});
   Refresh();
   RefreshAdsItem();
 }

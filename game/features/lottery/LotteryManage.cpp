@@ -150,7 +150,7 @@ void LotteryManage::Reward(LotteryCard& card) {
   card.is_2REWARD = isx2Reward;
   // An item card gives m of its item whatever its amount; a coin card its amount m times.
   const int amount = card.propsType == PropsType::Coins ? card.count * m : m;
-  RecordBatch().Credit(card.propsType, amount).Commit();
+  if (!RecordBatch().Credit(card.propsType, amount).Commit()) return;
   ReportGain(card.propsType, amount, "抽奖", "0");
 }
 

@@ -45,12 +45,13 @@ std::optional<SignInReward> SignIn::Claim(tp::Random& random) {
   StartNewCycleIfDone();
   const int number = UserData::DB_QianDaoNumber();
   const SignInReward reward = Pick(Day(number), random);
-  RecordBatch()
-      .Credit(reward.type, reward.amount)
-      .Int("QianDaoNumber", number + 1)
-      .Int("QianDaoNumber" + UserData::GetNowTime_Day(), 1)
-      .Int(kLastDayKey, UserData::GetNowDay())
-      .Commit();
+  const bool saved = RecordBatch()
+                         .Credit(reward.type, reward.amount)
+                         .Int("QianDaoNumber", number + 1)
+                         .Int("QianDaoNumber" + UserData::GetNowTime_Day(), 1)
+                         .Int(kLastDayKey, UserData::GetNowDay())
+                         .Commit();
+  if (!saved) return std::nullopt;
   ReportGain(reward.type, reward.amount, "签到", std::to_string(number));
   return reward;
 }
