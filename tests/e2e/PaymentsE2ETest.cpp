@@ -238,5 +238,67 @@ TEST_F(PaymentsE2E, WithTheSaveFullNoClaimIsShownAsDoneAndEachIsTakenOnceItWrite
   EXPECT_EQ(SavedCoins(), a[41]["coins"]);
 }
 
+// ---- A clock that was set ahead ------------------------------------------------------------
+
+TEST_F(PaymentsE2E, ClaimsMadeUnderAClockSetAheadLockNothingForMoreThanOneWait) {
+  const std::vector<std::string> signIn{"open Qiandao_KaPaiUI",
+                                        "tap ui MyUiManager/UICanvas/_nor/Qiandao_KaPaiUI/rect/Bt", "advance 6"};
+  const std::vector<std::string> gift{"open FreeCoinsUI", TapIn(kFreeRect, "Free"), "advance 5", "close FreeCoinsUI",
+                                      "advance 3"};
+  const std::vector<std::string> mail{
+      "open MessageRewardUI",
+      "advance 1",
+      "tap ui MyUiManager/UICanvas/_nor/MessageRewardUI/rect/Scroll/Content/Msg0/Button",
+      "advance 4",
+      "close MessageRewardUI",
+      "advance 3"};
+  // Not the first day of play, so the mail has its daily message.
+  std::vector<std::string> c{"clock 2030-06-01T10:00:00+01:00", "prefs set GameDayTime int 3"};
+  auto add = [&c](const std::vector<std::string>& more) { c.insert(c.end(), more.begin(), more.end()); };
+  auto mark = [&c] {
+    c.push_back("state");
+    return c.size() - 1;
+  };
+  add(signIn);
+  add(gift);
+  add(mail);
+  const size_t ahead = mark();
+  c.push_back("clock 2026-03-02T10:00:00+01:00");  // set right again
+  c.push_back("advance 1");
+  const size_t back = mark();
+  c.push_back("clock 2026-03-02T10:20:01+01:00");
+  const size_t twentyMinutes = mark();
+  add(gift);
+  const size_t giftAgain = mark();
+  c.push_back("clock 2026-03-03T10:00:00+01:00");
+  const size_t nextDay = mark();
+  add(signIn);
+  add(mail);
+  const size_t claimed = mark();
+  add(signIn);
+  const size_t again = mark();
+  const auto a = OnMap(c);
+  ASSERT_EQ(a.size(), c.size());
+
+  EXPECT_EQ(a[ahead]["signin"]["number"], 1);
+  EXPECT_EQ(a[back]["signin"]["canClaim"], false) << "claimed within the last day";
+  EXPECT_EQ(a[back]["messages"], json::array());
+  EXPECT_GT(a[back]["freeCoins"]["gift"]["remaining"].get<int>(), 0);
+  EXPECT_LE(a[back]["freeCoins"]["gift"]["remaining"].get<int>(), 20 * 60) << "locked for more than one wait";
+  EXPECT_EQ(a[twentyMinutes]["freeCoins"]["gift"]["ready"], true);
+  EXPECT_GE(a[giftAgain]["coins"].get<int>() - a[twentyMinutes]["coins"].get<int>(), 1000);
+  EXPECT_EQ(a[nextDay]["signin"]["canClaim"], true);
+  ASSERT_EQ(a[nextDay]["messages"].size(), 1u);
+  EXPECT_EQ(a[claimed]["signin"]["number"], 2);
+  EXPECT_EQ(a[claimed]["messages"], json::array());
+  EXPECT_GE(a[claimed]["coins"].get<int>() - a[nextDay]["coins"].get<int>(),
+            a[nextDay]["messages"][0]["reward"]["Coins"].get<int>());
+  // Nothing pays twice for it.
+  EXPECT_EQ(a[again]["coins"], a[claimed]["coins"]);
+  EXPECT_EQ(a[again]["signin"]["number"], 2);
+  EXPECT_EQ(a[again]["messages"], json::array());
+  EXPECT_EQ(SavedCoins(), a[again]["coins"]);
+}
+
 }  // namespace
 }  // namespace e2e

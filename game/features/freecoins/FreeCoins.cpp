@@ -41,11 +41,17 @@ FreeTimer FreeCoins::Timer(int64_t last, int64_t now, int64_t interval, int full
 }
 
 FreeTimer FreeCoins::GetL(int gift) {
-  return Timer(UserData::DB_FreeCoinLastTime(), UserData::GetCurrentSecond(), intervalInMins * 60, gift, "COLLECT");
+  const int64_t now = UserData::GetCurrentSecond();
+  const int64_t last =
+      WaitStartNotAhead(UserData::DB_FreeCoinLastTime(), now, [](int64_t t) { UserData::DB_FreeCoinLastTime(t); });
+  return Timer(last, now, intervalInMins * 60, gift, "COLLECT");
 }
 
 FreeTimer FreeCoins::GetAdsL() {
-  return Timer(UserData::DB_FreeAdsCoinLastTime(), UserData::GetCurrentSecond(), adsTime * 60, kAdsCoins, "WATCH AD");
+  const int64_t now = UserData::GetCurrentSecond();
+  const int64_t last = WaitStartNotAhead(UserData::DB_FreeAdsCoinLastTime(), now,
+                                         [](int64_t t) { UserData::DB_FreeAdsCoinLastTime(t); });
+  return Timer(last, now, adsTime * 60, kAdsCoins, "WATCH AD");
 }
 
 bool FreeCoins::IsFreeADSCoin() {

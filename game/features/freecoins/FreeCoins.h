@@ -1,8 +1,9 @@
 // The free coins: a gift every 20 minutes sized by the coins the player lacks for the next
 // level, and a rewarded video every 3 minutes whose prize is picked from face-down cards.
 // Every payment writes its prize and its timer together (RecordBatch), so a prize is paid once
-// however the clock moves: the timers run from the stored time of the last payment, and a clock
-// set back only makes the wait longer.
+// however the clock moves: the timers run from the stored time of the last payment, and one
+// stored under a clock that was set ahead runs from now instead, so a wait never lasts more
+// than its interval.
 #pragma once
 #include <cstdint>
 #include <optional>

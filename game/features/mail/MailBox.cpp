@@ -16,7 +16,12 @@ namespace {
 
 // The day number (GetNowDay) of the last claim of daily message i.
 std::string LastClaimKey(int i) { return "MessageLastGetDay" + std::to_string(i); }
-int LastClaimDay(int i) { return tp::PreferenceStore::Current().GetInt(LastClaimKey(i), -1); }
+int LastClaimDay(int i) {
+  tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
+  return static_cast<int>(WaitStartNotAhead(prefs.GetInt(LastClaimKey(i), -1), UserData::GetNowDay(), [&](int64_t day) {
+    prefs.SetInt(LastClaimKey(i), static_cast<int>(day));
+  }));
+}
 
 // A claim's marks and its reward land together.
 RecordBatch ClaimOf(int i) {

@@ -24,7 +24,11 @@ SignInDay SignIn::Day(int index) {
 bool SignIn::ClaimedToday() { return UserData::DB_QianDaoNumberIsGet() == 1; }
 
 bool SignIn::CanClaim() {
-  return !ClaimedToday() && UserData::GetNowDay() > tp::PreferenceStore::Current().GetInt(kLastDayKey, INT_MIN);
+  const int today = UserData::GetNowDay();
+  tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
+  const int64_t last = WaitStartNotAhead(prefs.GetInt(kLastDayKey, INT_MIN), today,
+                                         [&prefs](int64_t day) { prefs.SetInt(kLastDayKey, static_cast<int>(day)); });
+  return !ClaimedToday() && today > last;
 }
 
 void SignIn::StartNewCycleIfDone() {
