@@ -290,7 +290,7 @@ void SDKVarnel::Pay(const std::string& skuID) {
     // A desktop build for development has no store: the purchase succeeds at once.
     if (AddPendingPurchase(skuID)) VarnelPaySuccessCallBack(skuID);
   } else {
-    Notice(kPurchasesNotAvailable);
+    Notice(kNoStoreInThisBuild);
   }
 }
 

@@ -82,6 +82,7 @@ class SDKVarnel : public tp::Component {
   static constexpr const char* kGrantedOrdersKey = "GrantedPurchaseOrders";
   static constexpr const char* kPurchasesNotAvailable = "Purchases are not available";
   static constexpr const char* kAdsNotAvailable = "Ads are not available in this build";
+  static constexpr const char* kNoStoreInThisBuild = "Purchases are not available in this build";
 
   // ---- Rating and the social account --------------------------------------------------------
   void haoping1();

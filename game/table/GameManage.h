@@ -17,6 +17,7 @@
 #include "game/data/MyGameData.h"
 #include "game/data/UserData.h"
 #include "game/features/tasks/TaskControl.h"
+#include "game/ui/WinRecord.h"
 
 namespace tp {
 class Node;
@@ -83,6 +84,18 @@ class GameManage : public tp::Component {
   int backBtCount = 0;
   static inline int coal = 0, streak = 0, speed = 0, completionBonus = 0, timeBonus = 0, totalBonus = 0;
   int level = 0;
+  // The win as the table wrote it the moment the last tableau card left (coins, progress,
+  // stars and streak in one batch); the banner, the floating labels and the win screen that
+  // follow only show it.
+  struct WinPayout {
+    bool recorded = false;
+    std::vector<int> stock;  // per stock card, in the order they are cashed (the last card first)
+    int flowers = 0;         // the win-streak stages the win reached
+    int completion = 0, time = 0;
+    int doubled = 0;  // the double-coins power-up: the game's coins once more
+    WinRecord record;
+  };
+  WinPayout win;
 
   // Every sound the controller plays also goes here when set (tests listen to the table).
   static inline std::function<void(std::string_view)> soundHook;
@@ -163,6 +176,8 @@ class GameManage : public tp::Component {
   void StripShallowBonusCoins();
   void PlayRefusal();
   static void Play(std::string_view sound);
+  // Credits coins the table pays and refreshes the HUD's counter; windows show them afterwards.
+  static void PayCoins(int coins);
 
   // --- Special stock cards, skills and undo --------------------------------------------------
   void FlyEnd(Card* card);
@@ -227,6 +242,7 @@ class GameManage : public tp::Component {
   Card* MakeButtonCard(tp::Node* at, const tp::Sprite& face);
   void FitScreen(float& ff);
   void RemoveFromTableau(Card* card);
+  void RecordWin();
   void AfterTurnArrived(Card* card);
   bool endRunning_ = false;
   int skillHolds_ = 0;

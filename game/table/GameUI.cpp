@@ -70,7 +70,9 @@ int BuyMorePrice() {
 
 std::string GameUI::TimeText(int seconds) {
   seconds = std::max(seconds, 0);
-  return std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+  // Seconds always in two digits: "1:5" reads as a minute and fifty.
+  const int s = seconds % 60;
+  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 void GameUI::ResetForNewGame() {
@@ -294,7 +296,14 @@ void GameUI::Last(bool o, int count) {
     const int i = (n + 1) / 5 - 1;
     if (i >= 0 && i < 3 && !flowersBool[i]) {
       flowersBool[i] = true;
-      if (instance) instance->StartSequence(instance->Milestone(i));
+      // Paid the moment the meter reaches it, so that a game ending now still has it in its
+      // figures; the spark and the label only show it.
+      int coins = 0;
+      if (GameManage* gm = GameManage::instance; gm && gm->buildCard) {
+        coins = static_cast<int>(gm->buildCard->Gggggg(i));
+        GameManage::PayCoins(coins);
+      }
+      if (instance) instance->StartSequence(instance->Milestone(i, coins));
     }
   } else {
     targetlastCount = 5 * (n / 5);
@@ -327,7 +336,7 @@ tp::Vec3 GameUI::MarkerWorld(int i) const {
 
 // A spark rises from below the table to the milestone's marker; a second later the milestone's
 // coins pop up under it with a burst of coins.
-tp::Coroutine GameUI::Milestone(int i) {
+tp::Coroutine GameUI::Milestone(int i, int coins) {
   const tp::Vec3 marker = MarkerWorld(i);
   if (auto* par = jieDianPar ? jieDianPar->GetComponent<tp::ParticleBurst>() : nullptr) {
     par->Stop();
@@ -341,11 +350,8 @@ tp::Coroutine GameUI::Milestone(int i) {
   }
   co_await tp::Wait(1.0);
   if (auto* par = jieDianPar ? jieDianPar->GetComponent<tp::ParticleBurst>() : nullptr) par->Stop();
-  GameManage* gm = GameManage::instance;
-  if (!gm || !gm->buildCard) co_return;
-  const int coins = static_cast<int>(gm->buildCard->Gggggg(i));
   const tp::Vec3 at = marker - tp::Vec3{0, 1, 0};
-  MyUiManager::OpenUI<AddCoinTextUI>({coins, at, std::string("Streak BONUS!")});
+  MyUiManager::OpenUI<AddCoinTextUI>({AddCoinUI::Paid{coins}, at, std::string("Streak BONUS!")});
   if (tp::Node* root = GetNode()->Parent() ? GetNode()->Parent()->Parent() : nullptr) {
     tp::Node* burstNode = root->AddChild("coinPS");
     burstNode->SetPosition(at);
@@ -768,7 +774,10 @@ void RegisterHud() {
     j["stars"] = stars;
     j["level"] = GameUI::levelTitle;
     j["coins"] = TextOf(ui->coinText);
-    j["undoLabel"] = gm->backText;
+    // What the undo button's label shows, as the player reads it.
+    const tp::Node* undoLabel = gm->backBt ? gm->backBt->GetNode()->Find("backText") : nullptr;
+    const tp::Text* undoText = undoLabel ? undoLabel->GetComponent<tp::Text>() : nullptr;
+    j["undoLabel"] = undoText ? undoText->GetText() : std::string();
     j["buyMoreLabel"] = GameUI::readyEndCard ? GameUI::BuyMoreLabel() : std::string();
     j["endOfStockPanel"] = GameUI::readyEndCard;
     nlohmann::json shown;

@@ -48,7 +48,7 @@ class GameUI : public tp::Component {
   static inline int chooseLevel = 0;
   static inline std::string levelTitle;
 
-  // Minutes, ":" and seconds, neither with a leading zero: 65 s read "1:5".
+  // Minutes without a leading zero, ":" and seconds in two digits: 65 s read "1:05".
   static std::string TimeText(int seconds);
 
   // Called by the table.
@@ -142,7 +142,7 @@ class GameUI : public tp::Component {
 
  private:
   tp::Coroutine Ticking();
-  tp::Coroutine Milestone(int i);
+  tp::Coroutine Milestone(int i, int coins);
   tp::Vec3 MarkerWorld(int i) const;
   tp::Coroutine ShowStars();
   tp::Coroutine CountCoins(float from, float to);

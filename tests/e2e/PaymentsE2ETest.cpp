@@ -74,14 +74,13 @@ TEST_F(PaymentsE2E, WithoutAHostNoVideoPaysAndTheShopSellsNothing) {
   EXPECT_FALSE(HasWindow(a[5], "AdwindowsUI"));
   EXPECT_TRUE(HasWindow(a[5], "WarnUI"));
 
-  // The packs are on show, with the note; two taps on the largest buy nothing.
+  // The packs are on show, each saying it buys nothing here; two taps on the largest buy nothing.
   EXPECT_EQ(a[10]["shop"]["purchasesAvailable"], false);
-  EXPECT_EQ(a[10]["shop"]["prices"][1].size(), 8u);
-  EXPECT_TRUE(WindowShows(a[10], "ShopUI", "Purchases are not available in this version of the game"))
-      << a[10]["windows"].dump();
+  EXPECT_EQ(a[10]["shop"]["prices"][1], json(std::vector<std::string>(8, "Not available")));
   EXPECT_EQ(a[15]["coins"], start);
   EXPECT_EQ(a[15]["host"]["awaitingGrant"], json::array());
-  EXPECT_TRUE(HasWindow(a[15], "WarnUI"));
+  EXPECT_TRUE(WindowShows(a[15], "WarnUI", "Purchases are not available in this version of the game"))
+      << a[15]["windows"].dump();
   EXPECT_EQ(SavedCoins(), start);
 }
 

@@ -233,18 +233,19 @@ TEST_F(BridgeTest, WithoutAStoreTheShopSaysPurchasesAreNotAvailable) {
     const char* what;
     PlatformKind platform;
     bool developmentBuild;
+    const char* notice;
   };
   const Case cases[] = {
-      {"Android without its host", PlatformKind::Android, false},
-      {"Android development build without its host", PlatformKind::Android, true},
-      {"a desktop release build", PlatformKind::Other, false},
+      {"Android without its host", PlatformKind::Android, false, SDKVarnel::kPurchasesNotAvailable},
+      {"Android development build without its host", PlatformKind::Android, true, SDKVarnel::kPurchasesNotAvailable},
+      {"a desktop release build", PlatformKind::Other, false, SDKVarnel::kNoStoreInThisBuild},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartBridge(c.platform, false, c.developmentBuild);
     const int coins = UserData::DB_Coin();
     bridge->Pay("varnel.tripeaks.coins.1");
-    EXPECT_EQ(warnings, std::vector<std::string>{SDKVarnel::kPurchasesNotAvailable});
+    EXPECT_EQ(warnings, std::vector<std::string>{c.notice});
     EXPECT_TRUE(rewards.empty());
     EXPECT_EQ(UserData::DB_Coin(), coins);
     EXPECT_TRUE(SDKVarnel::PendingPurchases().empty());

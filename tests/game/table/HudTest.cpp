@@ -60,13 +60,14 @@ TEST(HudFigures, StarsNeedAClearTableTimeLeftAndAFullMeter) {
   }
 }
 
-TEST(HudFigures, TimerTextHasNoLeadingZeros) {
+// Minutes without a leading zero, seconds always in two digits: 65 s is "1:05", never "1:5".
+TEST(HudFigures, TimerTextShowsSecondsInTwoDigits) {
   struct Case {
     int seconds;
     const char* text;
   };
   for (const Case& c :
-       {Case{65, "1:5"}, Case{60, "1:0"}, Case{59, "0:59"}, Case{0, "0:0"}, Case{-3, "0:0"}, Case{600, "10:0"}})
+       {Case{65, "1:05"}, Case{60, "1:00"}, Case{59, "0:59"}, Case{0, "0:00"}, Case{-3, "0:00"}, Case{600, "10:00"}})
     EXPECT_EQ(GameUI::TimeText(c.seconds), c.text) << c.seconds;
 }
 
@@ -110,7 +111,7 @@ TEST_F(Hud, TimerCountsDownFromTheLevelTime) {
   Start(TwoQueens());
   GameUI::StartTimes(60, 2);
   engine->StepFrames(1);
-  EXPECT_EQ(HudState()["timer"], "1:0");
+  EXPECT_EQ(HudState()["timer"], "1:00");
   Run("advance 1.05");
   EXPECT_EQ(HudState()["timer"], "0:59");
   EXPECT_EQ(HudState()["cardsLeft"], 2);
