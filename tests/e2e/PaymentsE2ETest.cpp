@@ -115,6 +115,30 @@ TEST_F(PaymentsE2E, ADeveloperRunGrantsAPurchaseAtOnceAndCountsAVideoAsWatched) 
   EXPECT_EQ(SavedCoins(), start + 6000 + prize);
 }
 
+// Level 1 won from a fresh save: the win screen offers its x2 video only where one can be shown.
+TEST_F(PaymentsE2E, TheWinScreenOffersItsVideoOnlyWithAHost) {
+  const fs::path data = DataWithLevel(dir, "a", 1, FixedLevelData({5, 2, 7, 4}));
+  const json moves = SolverLine(dir, data, "a", 1);
+  ASSERT_TRUE(moves.is_array());
+  const std::string videoButton = "MyUiManager/UICanvas/_nor/WinUI/rect/WinAdsBtn";
+  for (const char* host : {"", "--host sim"}) {
+    SCOPED_TRACE(std::string("host: ") + host);
+    fs::remove_all(dir / "save");
+    std::vector<std::string> commands{"frames 1", "advance 2.2", "advance 4"};
+    AppendMoves(commands, moves);
+    commands.insert(commands.end(), {"advance 8", "state", "quit"});
+    std::string errors;
+    const auto a = RunGame(dir, data, commands, errors, host);
+    ASSERT_EQ(a.size(), commands.size()) << errors;
+    const json& won = a[a.size() - 2];
+    ASSERT_TRUE(HasWindow(won, "WinUI")) << won["windows"].dump();
+    bool offered = false;
+    for (const json& w : won["windows"])
+      for (const json& b : w["buttons"]) offered = offered || b["path"] == videoButton;
+    EXPECT_EQ(offered, std::string(host) == "--host sim");
+  }
+}
+
 // ---- The store's deliveries -----------------------------------------------------------------
 
 TEST_F(PaymentsE2E, EveryDeliveredPaymentIsGrantedOnceByItsOrder) {
