@@ -336,6 +336,23 @@ TEST_F(BridgeTest, AGrantCutShortByAKillLandsOnceAtTheNextStart) {
   EXPECT_TRUE(rewards.empty());
 }
 
+// Killed with the grant of an order in the journal: the next start lands it, order included, so
+// the store's delivery of the same order at that start pays nothing more.
+TEST_F(BridgeTest, AnOrderCutShortByAKillIsGrantedOnceAtTheNextStart) {
+  StartBridge(true);
+  Prefs().SetString(RecordBatch::kJournalKey,
+                    R"([{"k":"payremenber","v":1},{"k":"Coin","v":15000},{"k":"PendingPurchases","v":""},)"
+                    R"({"k":"GrantedPurchaseOrders","v":"GPA.9|"}])");
+  Restart();
+  EXPECT_EQ(UserData::DB_Coin(), 15000);
+  host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.coins.1#GPA.9");
+  EXPECT_EQ(UserData::DB_Coin(), 15000);
+  EXPECT_TRUE(rewards.empty());
+  host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.coins.1#GPA.10");
+  EXPECT_EQ(UserData::DB_Coin(), 20000);
+  EXPECT_EQ(SDKVarnel::GrantedOrders(), (std::vector<std::string>{"GPA.9", "GPA.10"}));
+}
+
 TEST_F(BridgeTest, PurchaseCallbackWithoutItsTableFailsQuietly) {
   StartBridge(true);
   const fs::path empty = fs::path(TP_BINARY_DIR) / "test-output" / "platform" / ("empty-" + std::to_string(::getpid()));
