@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/TableRules.h"
+#include "game/core/TableEvents.h"
 #include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
 #include "game/map/MapUI.h"
@@ -363,7 +364,7 @@ void GameManage::BackBottomPos2Card() {
   Combo(false);
   PropsUseWarn();
   if (buildCard) std::erase(buildCard->myWastePileCards, c);
-  taskControl.Task_UseGoBack(1);
+  TableEvents::used.Emit(TableAction::Undo);
   _10LevelWarn();
 }
 

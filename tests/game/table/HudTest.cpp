@@ -18,6 +18,7 @@
 #include "game/table/SkillItem.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/Route.h"
 
 namespace game::testing {
 namespace {
@@ -359,8 +360,6 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     TearDown();
     SetUp();
     tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node&) {});
-    LoseUI::isLoseNext = false;
-    GameUI::replayclick = false;
     Start(TwoQueens());
     UserData::DB_PassLevel(c.passLevel);
     UserData::DB_Coin(c.coins);
@@ -370,8 +369,9 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     GameUI::Replay(false);
     engine->Advance(1.2);  // the scene changes under the transition's cover
     EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.toMap ? "MainScene" : "GameScene");
-    EXPECT_EQ(LoseUI::isLoseNext, c.toMap);
-    EXPECT_EQ(GameUI::replayclick, !c.toMap);
+    // The map learns that the replay was refused; a table started again learns nothing of it.
+    EXPECT_EQ(Route::Here().LoseNext(), c.toMap);
+    EXPECT_EQ(Route::Here().from, From::Table);
   }
   tp::SceneManager::Global().UnregisterScene("MainScene");
 }
