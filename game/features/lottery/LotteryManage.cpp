@@ -105,17 +105,20 @@ void LotteryManage::CardClick(int index) {
 
 void LotteryManage::RevealTreasureCardReward(int index) {
   LotteryCard& card = lotteryCards[index];
+  card.reward = selectedRewardSequence.rewardSequence[currentRewardIdx];
+  const bool end = card.reward->rewardType == static_cast<int>(LotteryRewardType::End);
+  SetSprite(card);
+  // A prize the record cannot take leaves its card face down, to be turned again.
+  if (!end && !Reward(card)) return;
   card.faceUp = true;
-  card.reward = selectedRewardSequence.rewardSequence[currentRewardIdx++];
-  if (card.reward->rewardType == static_cast<int>(LotteryRewardType::End)) {
+  ++currentRewardIdx;
+  if (end) {
     outLotteryCards.push_back(index);
     isGameOver = true;
     AudioManage::Play2DME(Sound::kLose);
   } else {
     endLotteryCards.push_back(index);
   }
-  SetSprite(card);
-  if (card.reward->rewardType != static_cast<int>(LotteryRewardType::End)) Reward(card);
   if (tp::Node* n = card.node.Get()) {
     tp::NodeRef ref(n);
     n->DOScaleX(0.0f, 0.1f).SetEase(tp::Ease::InSine).OnComplete([ref] {
@@ -147,13 +150,14 @@ void LotteryManage::SetSprite(LotteryCard& card) {
                                         : "");
 }
 
-void LotteryManage::Reward(LotteryCard& card) {
+bool LotteryManage::Reward(LotteryCard& card) {
   const int m = isx2Reward ? 2 : 1;
   card.is_2REWARD = isx2Reward;
   // An item card gives m of its item whatever its amount; a coin card its amount m times.
   const int amount = card.propsType == PropsType::Coins ? card.count * m : m;
-  RecordBatch().Credit(card.propsType, amount).Commit();
+  if (!RecordBatch().Credit(card.propsType, amount).Commit()) return false;
   ReportGain(card.propsType, amount, "抽奖", "0");
+  return true;
 }
 
 // ---- The end sequence and the payout ----------------------------------------------------------

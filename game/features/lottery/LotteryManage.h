@@ -66,7 +66,7 @@ class LotteryManage : public tp::Component {
  private:
   void RevealTreasureCardReward(int index);
   void SetSprite(LotteryCard& card);
-  void Reward(LotteryCard& card);
+  bool Reward(LotteryCard& card);  // false when the record cannot take it
   tp::Coroutine Deal();
   tp::Coroutine EndSequence();
   bool paying_ = false;

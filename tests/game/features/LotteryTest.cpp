@@ -148,5 +148,20 @@ TEST_F(LotteryTest, TheButtonsLotteryIsFreeOnceADayAndTheLabelSaysWhenTheNextCom
   EXPECT_FALSE(LotteryManage::Open());
 }
 
+TEST_F(LotteryTest, APrizeTheRecordCannotTakeLeavesItsCardToTurnAgain) {
+  LotteryManage* m = Load({{0, 500}, {kEnd, 0}});
+  ASSERT_NE(m, nullptr);
+  const int coins = UserData::DB_Coin();
+  tp::PreferenceStore::Current().RefuseWrites(true);
+  m->CardClick(2);
+  tp::PreferenceStore::Current().RefuseWrites(false);
+  EXPECT_FALSE(m->lotteryCards[2].faceUp);
+  EXPECT_EQ(UserData::DB_Coin(), coins);
+  m->CardClick(2);
+  EXPECT_TRUE(m->lotteryCards[2].faceUp);
+  EXPECT_EQ(UserData::DB_Coin(), coins + 500);
+  EXPECT_EQ(m->endLotteryCards, (std::vector<int>{2}));
+}
+
 }  // namespace
 }  // namespace game::featuretest
