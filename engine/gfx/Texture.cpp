@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cassert>
 #include <map>
 
@@ -13,6 +14,8 @@
 namespace tp {
 
 Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+  static std::atomic<uint64_t> serials{0};
+  serial_ = ++serials;
   assert(surface && "Texture needs a surface");
   if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
     // What PNG files decode to: red and blue swap in place, so a big atlas never exists twice
