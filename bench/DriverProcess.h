@@ -25,8 +25,8 @@ class DriverProcess {
       if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
       close(in[1]);
       close(out[0]);
-      std::vector<std::string> args = {TP_GAME_BIN, "--headless", "--drive", "--data", TP_DATA_DIR, "--save",
-                                       save.string()};
+      std::vector<std::string> args = {TP_GAME_BIN, "--headless", "--drive",    "--data",
+                                       TP_DATA_DIR, "--save",     save.string()};
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
