@@ -49,11 +49,26 @@ const char* GlRendererOf(const SDL_RendererInfo& info) {
   constexpr unsigned int kGlRenderer = 0x1F01;
   return getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
 }
+
+// A desktop Linux machine with no graphics device node has no OpenGL but a software one: asking
+// for it would load and start it (some 60 MB that stay after it is let go) only to refuse it.
+bool NoGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  return !std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
+}
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, RendererChoice choice) {
   assert(window && "Renderer::ForWindow needs a window");
   std::unique_ptr<Renderer> r(new Renderer());
+  if (choice == RendererChoice::Auto && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && NoGraphicsDevice()) {
+    Log::Info("no graphics device: the window is drawn in software");
+    choice = RendererChoice::Software;
+  }
   if (choice != RendererChoice::Software) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, flags);
