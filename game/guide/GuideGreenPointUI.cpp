@@ -82,7 +82,7 @@ void GuideGreenPointUI::ShowItem() {
 tp::Coroutine GuideGreenPointUI::PanelSequence() {
   index = 0;
   ShowItem();
-  co_await tp::Wait(3.0);
+  co_await tp::Wait(kPanelRead);
   index = 1;
   ShowItem();
 }
@@ -142,6 +142,20 @@ bool GuideGreenPointUI::NoClick4(Card* stockTop) {
   index = 3;
   ShowItem();
   return true;
+}
+
+void GuideGreenPointUI::NoClick4AfterReading() {
+  stockCor.Stop();
+  stockCor = StartSequence(StockAfterReading());
+}
+
+tp::Coroutine GuideGreenPointUI::StockAfterReading() {
+  co_await tp::Wait(kPanelRead);
+  GameManage* gm = GameManage::instance;
+  // A play or a stock turn in the meantime has moved the walkthrough on by itself.
+  if (!gm || isNoClick4 || isHandClick5 || gm->cards_BottomPos2.empty() || !gm->GetWarnAllAdjacentCard().empty())
+    co_return;
+  NoClick4(gm->cards_BottomPos2.front());
 }
 
 bool GuideGreenPointUI::HandClick5() {

@@ -369,6 +369,14 @@ void RegisterMapHud() {
       if (Events::IsRunning(n)) return n - 2;
     return -1;
   };
+  TaskRewardUI::eventTile = [](int num) {
+    TaskRewardUI::EventTile tile;
+    tile.secondsLeft = Events::SecondsLeft(num);
+    const bool running = Events::IsRunning(num);
+    if (num == 4) tile = {tile.secondsLeft, running ? UserData::DB_WinActive4TargetCount() : 0, Events::kWildGoal};
+    if (num == 5) tile = {tile.secondsLeft, running ? UserData::DB_WinActive5TargetCount() : 0, Events::kCoinGoal};
+    return tile;
+  };
 }
 
 }  // namespace game

@@ -217,11 +217,15 @@ bool GameManage::OutShowCard(Card* card) {
   }
   if (GuideGreenPointUI::instance) {
     auto* g = GuideGreenPointUI::instance;
-    g->Click3(card);
+    const bool firstPlay = g->Click3(card);
     const auto matching = GetWarnAllAdjacentCard();
     g->CardWarn(matching);
-    // Also after the first play: when nothing fits, the stock is the only way on.
-    if (!g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty()) g->NoClick4(cards_BottomPos2.front());
+    // When nothing fits, the stock is the only way on; after the first play the king-and-ace
+    // panel it has just opened is read first.
+    if (!g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty()) {
+      if (firstPlay) g->NoClick4AfterReading();
+      else g->NoClick4(cards_BottomPos2.front());
+    }
   }
   if (GuideControl::isGuide &&
       (card->cardSkillType == CardSkillType::None || card->cardSkillType == CardSkillType::AddCoin))
