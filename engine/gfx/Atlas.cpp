@@ -87,6 +87,20 @@ Sprite Atlas::GetSprite(std::string_view fullName) {
   return none;
 }
 
+void Atlas::DropUnused() {
+  std::erase_if(Cache().atlases, [](const auto& entry) {
+    const std::shared_ptr<Atlas>& atlas = entry.second;
+    if (!atlas) return false;  // a missing atlas stays remembered
+    if (atlas.use_count() > 1) return false;
+    // Its sprites share one texture: held by each of them and by the texture cache, and by
+    // every copy of a sprite that something draws.
+    if (atlas->sprites_.empty()) return true;
+    const auto& texture = atlas->sprites_.begin()->second.texture;
+    return !texture || texture.use_count() <= static_cast<long>(atlas->sprites_.size()) + 1;
+  });
+  Texture::DropUnused();
+}
+
 void Atlas::ClearCache() {
   Cache().atlases.clear();
   Cache().missingSprites.clear();

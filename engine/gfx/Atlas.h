@@ -22,6 +22,9 @@ class Atlas {
   // The atlas of that name from the data folder, none when it is missing or broken (logged once).
   static std::shared_ptr<Atlas> Get(std::string_view atlasName);
   static void ClearCache();
+  // Lets go of every atlas (and cached texture) that nothing outside the caches holds: the art of
+  // a scene that is gone. A later request loads it again.
+  static void DropUnused();
 
   const std::string& Name() const { return name_; }
   // A sprite of this atlas; none when it has no sprite of that name.

@@ -111,4 +111,9 @@ std::shared_ptr<Texture> Texture::LoadCached(const std::filesystem::path& path) 
 
 void Texture::ClearCache() { Cache().clear(); }
 
+void Texture::DropUnused() {
+  // A failed load (none) stays remembered, so its miss is still logged once.
+  std::erase_if(Cache(), [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+}
+
 }  // namespace tp

@@ -33,6 +33,8 @@ class Texture {
   // A cached load by path: the second request of the same file returns the same texture.
   static std::shared_ptr<Texture> LoadCached(const std::filesystem::path& path);
   static void ClearCache();
+  // Forgets the cached textures only the cache holds.
+  static void DropUnused();
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -4,8 +4,12 @@
 
 #include <fstream>
 
+#include "engine/app/Engine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/SpriteRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "tests/engine/gfx/GfxTestSupport.h"
 
 namespace {
@@ -76,6 +80,49 @@ TEST_F(AtlasTest, BrokenIndexThrowsNamingTheFile) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos);
   }
+}
+
+// A scene change lets go of the art only the old scene drew, once the new scene has had its first
+// frame; what the new scene or anything else still holds stays, and dropped art loads again.
+TEST_F(AtlasTest, ASceneChangeDropsTheArtNoSceneDrawsAndReloadsItWhenAskedAgain) {
+  gfxtest::WritePng(dir_ / "resources/Atlas/icons.png", 8, 8, {0, 255, 0, 255}, {0, 255, 0, 255});
+  Write("icons.json", R"({"image": "icons.png", "sprites": {"x": {"x": 0, "y": 0, "w": 8, "h": 8}}})");
+  tp::Engine engine;
+  auto& scenes = tp::SceneManager::Global();
+  auto drawing = [](const char* sprite) {
+    return [sprite](tp::Node& root) {
+      root.AddChild("Drawn")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite(sprite);
+    };
+  };
+  scenes.RegisterScene("Cards", drawing("cards/red"));
+  scenes.RegisterScene("Icons", drawing("icons/x"));
+  scenes.RegisterScene("Both", [](tp::Node& root) {
+    root.AddChild("A")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite("cards/blue");
+    root.AddChild("B")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite("icons/x");
+  });
+  auto serial = [](const char* sprite) { return tp::Atlas::GetSprite(sprite).texture->Serial(); };
+  auto show = [&](const char* scene) {
+    scenes.LoadScene(scene);
+    engine.StepFrames(3);
+  };
+
+  show("Both");
+  const uint64_t cards = serial("cards/red"), icons = serial("icons/x");
+  show("Icons");
+  EXPECT_EQ(serial("icons/x"), icons) << "what the new scene draws is kept";
+  const uint64_t reloaded = serial("cards/red");
+  EXPECT_NE(reloaded, cards) << "what only the old scene drew was let go, and loads again";
+  EXPECT_FALSE(tp::Atlas::GetSprite("cards/red").Empty());
+
+  // A sprite held outside any scene (a service's art) keeps its atlas through every change.
+  const tp::Sprite held = tp::Atlas::GetSprite("cards/blue");
+  show("Cards");
+  show("Icons");
+  EXPECT_EQ(serial("cards/red"), held.texture->Serial());
+  scenes.UnregisterScene("Cards");
+  scenes.UnregisterScene("Icons");
+  scenes.UnregisterScene("Both");
+  scenes.Reset();
 }
 
 }  // namespace
