@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Driver.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr int kLeaderboardOpenLevel = 10;  // PaiHangUI.openLevel
 
 void BuildLoadingScene(tp::Node& root) {
+  // Shown once a run: its background and bar go when the first real scene has come.
+  tp::Atlas::ReleaseWithScene();
   MyUiManager::AddToScene(root);
   tp::Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<tp::Canvas>();

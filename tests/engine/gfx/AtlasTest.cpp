@@ -82,21 +82,23 @@ TEST_F(AtlasTest, BrokenIndexThrowsNamingTheFile) {
   }
 }
 
-// A scene change lets go of the art only the old scene drew, once the new scene has had its first
-// frame; what the new scene or anything else still holds stays, and dropped art loads again.
-TEST_F(AtlasTest, ASceneChangeDropsTheArtNoSceneDrawsAndReloadsItWhenAskedAgain) {
+// Leaving a scene that asked for it lets go of the art only that scene drew, once the new scene has
+// had its first frame; what the new scene or anything else still holds stays, dropped art loads
+// again, and scenes that did not ask keep the art of the scenes before them.
+TEST_F(AtlasTest, LeavingASceneThatAskedLetsGoOfTheArtNothingDrawsAndReloadsItLater) {
   gfxtest::WritePng(dir_ / "resources/Atlas/icons.png", 8, 8, {0, 255, 0, 255}, {0, 255, 0, 255});
   Write("icons.json", R"({"image": "icons.png", "sprites": {"x": {"x": 0, "y": 0, "w": 8, "h": 8}}})");
   tp::Engine engine;
   auto& scenes = tp::SceneManager::Global();
-  auto drawing = [](const char* sprite) {
-    return [sprite](tp::Node& root) {
-      root.AddChild("Drawn")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite(sprite);
-    };
-  };
-  scenes.RegisterScene("Cards", drawing("cards/red"));
-  scenes.RegisterScene("Icons", drawing("icons/x"));
+  scenes.RegisterScene("Cards", [](tp::Node& root) {
+    tp::Atlas::ReleaseWithScene();
+    root.AddChild("Drawn")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite("cards/red");
+  });
+  scenes.RegisterScene("Icons", [](tp::Node& root) {
+    root.AddChild("Drawn")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite("icons/x");
+  });
   scenes.RegisterScene("Both", [](tp::Node& root) {
+    tp::Atlas::ReleaseWithScene();
     root.AddChild("A")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite("cards/blue");
     root.AddChild("B")->AddComponent<tp::SpriteRenderer>()->sprite = tp::Atlas::GetSprite("icons/x");
   });
@@ -119,6 +121,9 @@ TEST_F(AtlasTest, ASceneChangeDropsTheArtNoSceneDrawsAndReloadsItWhenAskedAgain)
   show("Cards");
   show("Icons");
   EXPECT_EQ(serial("cards/red"), held.texture->Serial());
+  // Icons asked nothing: its art outlives it, though the scene after it draws none of it.
+  show("Cards");
+  EXPECT_EQ(serial("icons/x"), icons);
   scenes.UnregisterScene("Cards");
   scenes.UnregisterScene("Icons");
   scenes.UnregisterScene("Both");
