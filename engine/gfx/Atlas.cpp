@@ -87,6 +87,18 @@ Sprite Atlas::GetSprite(std::string_view fullName) {
   return none;
 }
 
+void Atlas::Prefetch(const std::vector<std::string>& atlasNames) {
+  for (const std::string& name : atlasNames) {
+    if (Cache().atlases.count(name)) continue;
+    const auto path = DataFolder::Resource("Atlas/" + name, ".json");
+    const auto bytes = DataFolder::ReadBytes(path);
+    if (!bytes) continue;  // the load on first use says what is missing
+    const auto j = nlohmann::json::parse(*bytes, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("image") || !j["image"].is_string()) continue;
+    Texture::Prefetch(path.parent_path() / j["image"].get<std::string>());
+  }
+}
+
 void Atlas::DropUnused() {
   std::erase_if(Cache().atlases, [](const auto& entry) {
     const std::shared_ptr<Atlas>& atlas = entry.second;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/gfx/Sprite.h"
 
@@ -26,6 +27,10 @@ class Atlas {
   // Lets go of every atlas (and cached texture) that nothing outside the caches holds: the art of
   // a scene that is gone. A later request loads it again.
   static void DropUnused();
+  // Starts decoding the images of these atlases on worker threads, so that the scene that uses
+  // them next finds them ready (a loading screen asks for the next scene's art while its bar
+  // runs). Their first use waits for a decode still running; a failed one is left to it.
+  static void Prefetch(const std::vector<std::string>& atlasNames);
   // Called while a scene is shown that will not come back soon (a loading screen): once the next
   // scene has had its first frame, the art nothing draws any more is let go. Scenes the player
   // goes back and forth between keep their art, so a change between them decodes nothing.

@@ -35,6 +35,9 @@ class Texture {
   static void ClearCache();
   // Forgets the cached textures only the cache holds.
   static void DropUnused();
+  // Decodes an image for LoadCached on a worker thread; LoadCached of that path takes it, waiting
+  // if it is not done yet.
+  static void Prefetch(const std::filesystem::path& path);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/core/DataFolder.h"
@@ -128,6 +129,33 @@ TEST_F(AtlasTest, LeavingASceneThatAskedLetsGoOfTheArtNothingDrawsAndReloadsItLa
   scenes.UnregisterScene("Icons");
   scenes.UnregisterScene("Both");
   scenes.Reset();
+}
+
+// Art decoded ahead on worker threads is the art a load on first use gives, and what is missing
+// is still reported once, by that first use.
+TEST_F(AtlasTest, PrefetchedArtIsTheSameAsArtLoadedOnFirstUse) {
+  auto pixels = [](const tp::Sprite& s) {
+    SDL_Surface* surface = s.texture->Surface();
+    return std::vector<uint32_t>(static_cast<uint32_t*>(surface->pixels),
+                                 static_cast<uint32_t*>(surface->pixels) + surface->w * surface->h);
+  };
+  const auto direct = pixels(tp::Atlas::GetSprite("cards/red"));
+  tp::Atlas::ClearCache();
+  tp::Texture::ClearCache();
+  tp::Atlas::Prefetch({"cards", "noimage", "nowhere"});
+  EXPECT_TRUE(tp::Log::Lines().empty()) << "nothing is reported ahead of a use";
+  const tp::Sprite red = tp::Atlas::GetSprite("cards/red");
+  ASSERT_FALSE(red.Empty());
+  EXPECT_EQ(pixels(red), direct);
+  EXPECT_EQ(tp::Atlas::GetSprite("cards/blue").texture, red.texture) << "one image for the atlas";
+  EXPECT_TRUE(tp::Atlas::GetSprite("noimage/s").Empty());
+  EXPECT_TRUE(tp::Log::Contains("missing texture"));
+  // Clearing while a decode may still run waits for it.
+  tp::Atlas::ClearCache();
+  tp::Texture::ClearCache();
+  tp::Atlas::Prefetch({"cards"});
+  tp::Texture::ClearCache();
+  EXPECT_FALSE(tp::Atlas::GetSprite("cards/red").Empty());
 }
 
 }  // namespace
