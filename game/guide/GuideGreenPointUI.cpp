@@ -73,10 +73,15 @@ void GuideGreenPointUI::Show(const UIArgs& objs_) {
 }
 
 void GuideGreenPointUI::ShowItem() {
-  for (int i = 0; i < index && i < static_cast<int>(objs.size()); ++i)
-    if (tp::Node* p = objs[i].Get()) p->DOLocalMoveX(kOut, 0.3f);
-  if (index < static_cast<int>(objs.size()))
-    if (tp::Node* p = objs[index].Get()) p->DOLocalMoveX(0, 0.5f).SetEase(tp::Ease::OutQuad);
+  // One panel at a time: every other one leaves, whatever it was doing (a panel still sliding
+  // in when the next is asked for, or one left standing when the walkthrough is shown again).
+  for (int i = 0; i < static_cast<int>(objs.size()); ++i) {
+    tp::Node* p = objs[i].Get();
+    if (!p) continue;
+    p->KillTweens();
+    if (i == index) p->DOLocalMoveX(0, 0.5f).SetEase(tp::Ease::OutQuad);
+    else if (p->LocalPosition().x != kOut) p->DOLocalMoveX(kOut, 0.3f);
+  }
 }
 
 tp::Coroutine GuideGreenPointUI::PanelSequence() {

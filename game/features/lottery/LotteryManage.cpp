@@ -1,5 +1,7 @@
 // Sections: the start and the deal; turning a card; the end sequence and the payout; the HUD.
 #include "game/features/lottery/LotteryManage.h"
+
+#include <climits>
 #include "game/features/FeatureUi.h"
 
 #include "engine/core/Log.h"
@@ -7,6 +9,7 @@
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
@@ -49,7 +52,6 @@ void LotteryManage::Start() {
   RecordBatch::Recover();
   AudioManage::PlayM(Sound::kMusicLottery, true);
   isx2Reward = Events::IsRunning(3);
-  isLotteryEnd = true;
   if (tp::Node* mark = GetNode()->Find("Top/X2")) mark->SetActive(isx2Reward);
   tp::Random& random = tp::Random::Global();
   try {
@@ -225,9 +227,30 @@ tp::Coroutine LotteryManage::EndSequence() {
 
 // ---- The HUD ----------------------------------------------------------------------------------
 
+bool LotteryManage::FreeToday() {
+  return UserData::GetNowDay() > tp::PreferenceStore::Current().GetInt(kFreeDayKey, INT_MIN);
+}
+
+int64_t LotteryManage::NextFreeIn() {
+  if (FreeToday()) return 0;
+  return 86400 - UserData::GetCurrentSecond() % 86400;
+}
+
+std::string LotteryManage::ButtonLabel() {
+  if (FreeToday()) return MyUiManager::Translate("Card Lottery");
+  std::string text = MyUiManager::Translate("Free in @");
+  const size_t at = text.find('@');
+  if (at != std::string::npos) text.replace(at, 1, UserData::FormatIntToStringDate(NextFreeIn()));
+  return text;
+}
+
 bool LotteryManage::Open() {
   AudioManage::Play2DME(Sound::kButton);
-  return Transition::LoadLevel("LotteryScene", 0.5f);
+  if (!FreeToday()) return false;
+  // Taken before the scene loads: a run killed on the way never opens a second free one.
+  if (!Transition::LoadLevel("LotteryScene", 0.5f)) return false;
+  tp::PreferenceStore::Current().SetInt(kFreeDayKey, UserData::GetNowDay());
+  return true;
 }
 
 void LotteryUI::Awake() {
@@ -270,10 +293,7 @@ void LotteryUI::Back() {
   Transition::LoadLevel("MainScene", 0.5f);
 }
 
-void LotteryUI::noBack() {
-  AudioManage::Play2DME(Sound::kButton);
-  Transition::LoadLevel("LotteryScene", 0.5f);
-}
+void LotteryUI::noBack() { LotteryManage::Open(); }
 
 void LotteryUI::ClickSystemUserUI() {
   AudioManage::Play2DME(Sound::kButton);

@@ -50,7 +50,7 @@ bool MailBox::HasWaitingDaily() {
   return false;
 }
 
-int MailBox::DailyCoins() { return UserData::DB_MessageGapDay() > 1 ? 3750 : 3000; }
+int MailBox::DailyCoins() { return UserData::DB_MessageGapDay() > 1 ? kDailyCoinsAway : kDailyCoins; }
 
 std::vector<int> MailBox::PendingLeaderboard() {
   if (!PHBWeek::IsOpen()) return {};
