@@ -26,7 +26,7 @@ void PrepareDeal(const MyGameData& level, LevelType type, int number) {
   const tools::LevelRules rules = tools::DealtRules(level, type, number, UserData::DB_OnePlayLevel(number));
   if (!tools::HasRandomCards(rules)) return;
   static tools::Solver solver = tools::DealCheckSolver();
-  const tools::DealCheck check = tools::FindWinnableDeal(rules, rng, solver);
+  const tools::DealCheck check = tools::FindWinnableDeal(rules, rng, solver, 20, UserData::DB_PassLevel());
   gLast.dealt = rng;
   gLast.checked = true;
   gLast.check = check;

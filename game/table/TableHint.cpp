@@ -34,7 +34,7 @@ void ReadStock(const GameManage& gm, LivePosition& p) {
   const BuildCard& b = *gm.buildCard;
   tools::DeckState deck;
   deck.deck = b.cardNumber;
-  for (const Card* c : b.myWastePileCards) deck.waste.push_back(EntryOf(c));
+  for (const BuildCard::WasteEntry& e : b.myWastePileCards) deck.waste.push_back({e.number, e.abcd, e.suit, e.kind});
   deck.fiveMore = b.myfiveMoreDealt;
   deck.counters = {b.redCount, b.blackCount, b.goldenCount, b.blossomCount, b.volcanoCount};
   deck.tikiIndex = b.tikiIndex;
@@ -106,8 +106,7 @@ std::optional<LivePosition> ReadPosition(const GameManage& gm) {
     if (c->openStatus) s.opened |= bit;
   }
   ReadStock(gm, p);
-  const bool mainHelp = GameManage::levelType() == LevelType::Gamel && UserData::DB_PassLevel() <= 220;
-  t.lastCardHelp = mainHelp && (gm.level <= 30 || gm.isBuyCard);
+  t.lastCardHelp = LastCardHelpOn(GameManage::levelType(), UserData::DB_PassLevel(), gm.level, gm.isBuyCard);
   t.bombMoves = tools::DealOptions{}.bombMoves;
   t.seed = tp::Random::Global().CurrentSeed();
   t.Finish();
