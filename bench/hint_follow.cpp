@@ -31,7 +31,7 @@ void BM_FollowHint(benchmark::State& state) {
   const char* only = std::getenv("HINT_FOLLOW_SEED");  // one deal alone
   static const std::vector<tools::FolderLevel> levels = tools::LoadLevels(TP_DATA_DIR, "");
   constexpr int kDealsPerLevel = 2;
-  double deals = 0, winnable = 0, won = 0, decisions = 0, empty = 0, golden = 0;
+  double disagreed = 0, deals = 0, winnable = 0, won = 0, decisions = 0, empty = 0, golden = 0;
   std::vector<double> ms;
   for (auto _ : state) {
     auto engine = bench::StartHeadlessGame();
@@ -54,12 +54,17 @@ void BM_FollowHint(benchmark::State& state) {
       empty += r.empty;
       golden += r.goldenWait;
       ms.insert(ms.end(), r.hintMs.begin(), r.hintMs.end());
+      if (!r.disagreement.empty())
+        std::fprintf(stderr, "%s%d seed %llu: %s\n", l.line.c_str(), l.number, static_cast<unsigned long long>(seed),
+                     r.disagreement.c_str());
+      disagreed += !r.disagreement.empty();
       if (r.winnable && !r.won)
         std::fprintf(stderr, "%s%d seed %llu: %s\n", l.line.c_str(), l.number, static_cast<unsigned long long>(seed),
                      r.failure.c_str());
     }
   }
   state.counters["deals"] = deals;
+  state.counters["disagreed"] = disagreed;
   state.counters["winnable"] = winnable;
   state.counters["won"] = won;
   state.counters["decisions"] = decisions;

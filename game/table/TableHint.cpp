@@ -115,10 +115,18 @@ std::optional<LivePosition> ReadPosition(const GameManage& gm) {
     if ((s.remaining >> i & 1) && !(t.cards[i].coveredBy & s.remaining)) s.free |= 1ull << i;
   s.golden = gm.wildGolden;
   s.moves = kMovesBase;
+  // A card uncovered by the last move is found open by the refresh that follows it a frame later:
+  // it counts as open now (a fish that has just come free can eat at once).
+  const uint64_t pending = s.free & ~s.opened;
+  s.opened |= pending;
   for (const Card* c : gm.cards_ShowPos) {
     const int h = t.hazardIndex[static_cast<size_t>(c->cardNumber)];
-    if (h < 0 || !c->openStatus) continue;
+    if (h < 0 || !(s.opened >> c->cardNumber & 1)) continue;
     uint16_t at = kMovesBase;
+    if (pending >> c->cardNumber & 1) {
+      s.openedAt[static_cast<size_t>(h)] = at;  // uncovered now, after every fish found before
+      continue;
+    }
     if (t.cards[static_cast<size_t>(c->cardNumber)].kind == CardSkillType::Bomb) {
       // The ring's spent share as moves spent, short of the last one.
       const game::Bomb* b = c->cardShowTypeObj ? c->cardShowTypeObj->GetComponent<game::Bomb>() : nullptr;
