@@ -31,7 +31,7 @@ void BM_FollowHint(benchmark::State& state) {
   const char* only = std::getenv("HINT_FOLLOW_SEED");  // one deal alone
   static const std::vector<tools::FolderLevel> levels = tools::LoadLevels(TP_DATA_DIR, "");
   constexpr int kDealsPerLevel = 2;
-  double disagreed = 0, deals = 0, winnable = 0, won = 0, decisions = 0, empty = 0, golden = 0;
+  double disagreed = 0, deals = 0, winnable = 0, won = 0, decisions = 0, firstEmpty = 0, empty = 0, golden = 0;
   std::vector<double> ms;
   for (auto _ : state) {
     auto engine = bench::StartHeadlessGame();
@@ -52,6 +52,7 @@ void BM_FollowHint(benchmark::State& state) {
       won += r.winnable && r.won;
       decisions += r.decisions;
       empty += r.empty;
+      firstEmpty += r.firstEmpty;
       golden += r.goldenWait;
       ms.insert(ms.end(), r.hintMs.begin(), r.hintMs.end());
       if (!r.disagreement.empty())
@@ -69,6 +70,7 @@ void BM_FollowHint(benchmark::State& state) {
   state.counters["won"] = won;
   state.counters["decisions"] = decisions;
   state.counters["empty_share"] = decisions ? empty / decisions : 0;
+  state.counters["first_frame_empty_share"] = decisions ? firstEmpty / decisions : 0;
   state.counters["golden_waits"] = golden;
   state.counters["hint_mean_ms"] = bench::Mean(ms);
   state.counters["hint_p99_ms"] = bench::Percentile(ms, 0.99);

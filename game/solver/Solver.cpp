@@ -321,18 +321,8 @@ SolveResult Solver::SolveFrom(const Table& t, const State& start, int maxPurchas
   for (int budget = 0; budget <= maxPurchases;
        budget = (fewestPurchases || budget == maxPurchases) ? budget + 1 : maxPurchases) {
     Clear();
-    PrepareFuture(t, budget);
-    nodes_ = 0;
-    cut_ = false;
     std::vector<Move> path;
-    bool won;
-    if (IsPlain(t, budget)) {
-      Plain p{start.remaining, start.free, start.stockIndex, start.purchases, Top(start), {}};
-      for (int r = 1; r <= 13; ++r) p.left[size_t(r)] = uint8_t(std::popcount(t.rankMask[size_t(r)] & start.remaining));
-      won = Won(start) || SearchPlain(t, p, Key(t, start), budget, wantMoves ? &path : nullptr, 0);
-    } else {
-      won = Search(t, start, Key(t, start), budget, wantMoves ? &path : nullptr, 0);
-    }
+    const bool won = SearchOnce(t, start, budget, wantMoves ? &path : nullptr);
     r.nodes += nodes_;
     if (cut_) r.complete = false;
     if (won) {
@@ -342,6 +332,33 @@ SolveResult Solver::SolveFrom(const Table& t, const State& start, int maxPurchas
       r.moves = std::move(path);
       return r;
     }
+  }
+  return r;
+}
+
+bool Solver::SearchOnce(const Table& t, const State& start, int budget, std::vector<Move>* path) {
+  PrepareFuture(t, budget);
+  nodes_ = 0;
+  cut_ = false;
+  if (IsPlain(t, budget)) {
+    Plain p{start.remaining, start.free, start.stockIndex, start.purchases, Top(start), {}};
+    for (int r = 1; r <= 13; ++r) p.left[size_t(r)] = uint8_t(std::popcount(t.rankMask[size_t(r)] & start.remaining));
+    return Won(start) || SearchPlain(t, p, Key(t, start), budget, path, 0);
+  }
+  return Search(t, start, Key(t, start), budget, path, 0);
+}
+
+SolveResult Solver::Continue(const Table& t, const State& start, int budget, bool wantMoves) {
+  SolveResult r;
+  budget = std::min(budget, int(t.emptyAt.size()) - 1);
+  std::vector<Move> path;
+  r.won = SearchOnce(t, start, budget, wantMoves ? &path : nullptr);
+  r.nodes = nodes_;
+  r.complete = !cut_;
+  if (r.won) {
+    r.purchases = budget;
+    std::reverse(path.begin(), path.end());
+    r.moves = std::move(path);
   }
   return r;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Sequence.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "game/core/TableRules.h"
@@ -51,15 +52,23 @@ int IndexIn(const std::vector<Card*>& list, const Card* c) {
 
 uint64_t Mix(uint64_t h, uint64_t v) { return SplitMix64(h ^ (v + 0x9E3779B97F4A7C15ull)); }
 
-// Everything the hint depends on, so a remembered hint is reused only for the same table.
-uint64_t PositionKey(const LivePosition& p) {
-  const tools::State& s = p.state;
+// The deal as the solver reads it: a search's lost states hold while it stays the same.
+uint64_t TableKey(const tools::Table& t) {
+  uint64_t h = Mix(t.seed, static_cast<uint64_t>(t.lastCardHelp) << 8 | static_cast<uint64_t>(t.bombMoves));
+  for (const tools::TableCard& c : t.cards)
+    h = Mix(Mix(h, static_cast<uint64_t>((c.rank + 2) * 64 + int(c.kind)) << 8 | static_cast<uint64_t>(c.suit)),
+            c.coveredBy);
+  for (const tools::StockCard& c : t.stock) h = Mix(h, static_cast<uint64_t>((c.rank + 2) * 64 + int(c.kind)));
+  for (int e : t.emptyAt) h = Mix(h, static_cast<uint64_t>(e));
+  return h;
+}
+
+// Everything of the play state the hint depends on.
+uint64_t StateKey(const tools::State& s) {
   uint64_t h = Mix(s.remaining, s.cobwebs);
   h = Mix(h, s.opened);
   h = Mix(h, s.golden);
   for (int i = 0; i < s.wasteLen; ++i) h = Mix(h, static_cast<uint64_t>(s.waste[static_cast<size_t>(i)] + 64));
-  for (const tools::TableCard& c : p.table.cards) h = Mix(h, static_cast<uint64_t>(c.rank * 64 + int(c.kind)));
-  for (const tools::StockCard& c : p.table.stock) h = Mix(h, static_cast<uint64_t>(c.rank * 64 + int(c.kind)));
   for (uint16_t a : s.openedAt) h = Mix(h, a);
   return h;
 }
@@ -157,15 +166,18 @@ std::optional<LivePosition> ReadPosition(const GameManage& gm) {
 tools::Hint TableHint(const GameManage& gm) {
   const std::optional<LivePosition> p = ReadPosition(gm);
   if (!p) return {};
-  const uint64_t key = PositionKey(*p);
-  if (gLast.valid && gLast.key == key) return gLast.hint;
+  const uint64_t table = TableKey(p->table), position = StateKey(p->state);
+  const uint64_t key = Mix(table, position);
+  const bool same = gLast.valid && gLast.key == key;
+  if (same && gLast.hint.kind != Hint::Kind::Unknown) return gLast.hint;
   // The player took the hinted move: the rest of the line still wins, unless chance changed the
   // cards to come.
   Hint h;
-  if (gLast.valid && gLast.hint.line.size() > 1)
+  if (!same && gLast.valid && gLast.hint.line.size() > 1)
     h = tools::FollowLine(p->table, p->state, {gLast.hint.line.begin() + 1, gLast.hint.line.end()});
-  static tools::Solver solver = tools::HintSolver();
-  if (h.kind == Hint::Kind::Unknown) h = tools::NextWinningMove(p->table, p->state, solver);
+  // A search cut short goes on where it stopped.
+  static tools::HintSearch search;
+  if (h.kind == Hint::Kind::Unknown) h = search.Next(p->table, p->state, table, position);
   gLast.key = key;
   gLast.valid = true;
   gLast.hint = h;
@@ -183,24 +195,58 @@ nlohmann::json HintJson(const GameManage& gm) {
   return nullptr;
 }
 
-void GameManage::ShowHint(bool asked) {
-  const Hint h = TableHint(*this);
+namespace {
+
+// Points at the hinted card or the stock, or says that no line wins; false when the solver has not
+// decided yet.
+bool PointAt(GameManage& gm, const Hint& h, bool asked) {
   switch (h.kind) {
     case Hint::Kind::Slot:
-      for (Card* c : cards_ShowPos)
+      for (Card* c : gm.cards_ShowPos)
         if (c->cardNumber == h.slot) c->Warn(true);
-      return;
+      return true;
     case Hint::Kind::Stock:
-      if (!cards_BottomPos2.empty()) cards_BottomPos2.front()->Warn(true);
-      return;
+      if (!gm.cards_BottomPos2.empty()) gm.cards_BottomPos2.front()->Warn(true);
+      return true;
     case Hint::Kind::None:
       if (asked || gLast.toldDead != gLast.key) {
         gLast.toldDead = gLast.key;
         MyUiManager::OpenUI<GreenPointUI>({std::string(kNoWinningMoveKey)});
       }
-      return;
-    case Hint::Kind::Unknown: WarnAllAdjacentCard(true); return;
+      return true;
+    case Hint::Kind::Unknown: break;
   }
+  return false;
+}
+
+// Without a decided hint every card that can be played shakes: those that match, or those a
+// waiting golden card can take.
+void ShakePlayable(GameManage& gm) {
+  if (!gm.wildGolden) {
+    gm.WarnAllAdjacentCard(true);
+    return;
+  }
+  for (Card* c : gm.GetAllNoIsIntersect())
+    if (GoldenTakes(c->cardSkillType)) c->Warn(true);
+}
+
+tp::SequenceHandle gWaiting;  // the hint still being searched for, over frames
+
+}  // namespace
+
+void GameManage::ShowHint(bool asked) {
+  gWaiting.Stop();
+  if (PointAt(*this, TableHint(*this), asked)) return;
+  // The search was cut short: it goes on over the next frames, a bound's worth each, and the hint
+  // shows when it is decided.
+  gWaiting = StartSequence([](tp::ComponentRef<GameManage> self, bool asked) -> tp::Coroutine {
+    for (int step = 1; step < tools::HintSearch::kMaxSteps; ++step) {
+      co_await tp::NextFrame();
+      if (!self || self->outGame) co_return;
+      if (PointAt(*self.Get(), TableHint(*self.Get()), asked)) co_return;
+    }
+    ShakePlayable(*self.Get());
+  }(tp::ComponentRef<GameManage>(this), asked));
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/solver/Hint.h"
 #include "game/solver/Rules.h"
 #include "game/solver/Solver.h"
 
@@ -97,6 +98,32 @@ TEST_P(RandomDeals, SolverAgreesWithExhaustiveSearch) {
       EXPECT_TRUE(Won(s)) << "deal " << deal;
     }
   }
+}
+
+// The hint searched a few hundred nodes a frame: what the cut searches found lost is kept from one
+// call to the next, and the verdict, once reached, is the exhaustive search's; a line it gives
+// wins. A search that forgot nothing wrong would still agree; one that kept a state cut short as
+// lost would not.
+TEST(HintSearch, ASearchGoneOnOverFramesReachesTheExhaustiveVerdict) {
+  std::mt19937 rng(77);
+  int continued = 0;
+  for (int deal = 0; deal < 60; ++deal) {
+    const Table t = RandomPyramid(rng, 7, 14, deal % 2 == 1);
+    const bool wins = Exhaustive{t, 0, {}}.Wins(Start(t));
+    HintSearch search(80);
+    Hint h;
+    int steps = 0;
+    for (; steps < HintSearch::kMaxSteps && h.kind == Hint::Kind::Unknown; ++steps)
+      h = search.Next(t, Start(t), uint64_t(deal), 0);
+    continued += steps > 1;
+    ASSERT_NE(h.kind, Hint::Kind::Unknown) << "deal " << deal;
+    EXPECT_EQ(h.kind != Hint::Kind::None, wins) << "deal " << deal;
+    if (h.kind == Hint::Kind::None) continue;
+    State s = Start(t);
+    for (const Move& m : h.line) ASSERT_TRUE(Apply(t, s, m, 0)) << "deal " << deal;
+    EXPECT_TRUE(Won(s)) << "deal " << deal;
+  }
+  EXPECT_GT(continued, 5) << "the bound is small enough to cut searches short";
 }
 
 // Bases from 3 to 7 give 6 to 28 cards: from every rank short of a base to every rank needed.

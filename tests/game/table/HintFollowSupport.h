@@ -37,7 +37,8 @@ struct FollowResult {
   bool winnable = false;  // the deal check found the deal winnable
   bool won = false;
   int decisions = 0;
-  int empty = 0;             // decisions the hint left empty
+  int firstEmpty = 0;        // decisions the first frame of the hint left undecided
+  int empty = 0;             // decisions still undecided after the search went on over the next frames
   int goldenWait = 0;        // decisions taken while a golden card waited
   std::string failure;       // why the follower stopped short of the end, if it did
   std::string disagreement;  // the first move after which the table and the solver's rules differ
@@ -155,9 +156,20 @@ class HintFollower {
       lastKey = key;
       ++r.decisions;
       if (p->state.golden) ++r.goldenWait;
-      const auto start = std::chrono::steady_clock::now();
-      tools::Hint h = TableHint(*gm);
-      r.hintMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      auto ask = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        tools::Hint answer = TableHint(*gm);
+        r.hintMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return answer;
+      };
+      tools::Hint h = ask();
+      // An undecided search goes on over the next frames, as the table's hint does.
+      if (h.kind == tools::Hint::Kind::Unknown) ++r.firstEmpty;
+      for (int step = 1; step < tools::HintSearch::kMaxSteps && h.kind == tools::Hint::Kind::Unknown; ++step) {
+        engine_.StepFrames(1);
+        if (!gm->AcceptsInput() || !ReadPosition(*gm)) break;
+        h = ask();
+      }
       if (h.kind == tools::Hint::Kind::None) {
         r.failure = "No winning move left, at decision " + std::to_string(r.decisions) + " with " +
                     std::to_string(gm->cards_BottomPos2.size()) + " stock cards";
