@@ -606,6 +606,7 @@ void GameManage::Start() {
   cards_ShowPos = buildCard->BuildCard_Show(levelData, ff, show_Pos, level);
   if (show_Pos->Parent()) show_Pos->Parent()->SetLocalScale(show_Pos->Parent()->LocalScale() * ff);
   cards_BottomPos2 = buildCard->BuildCard_Bottom2(bottom_Pos2);
+  RecordDeal(*this);
   for (Card* c : cards_ShowPos) {
     if (c->cardSkillType == CardSkillType::Fish_Big) bigFish.push_back(c);
     if (c->cardSkillType == CardSkillType::Fish_Little) littleFish.push_back(c);

@@ -11,6 +11,7 @@
 #include "game/core/TableRules.h"
 #include "game/data/UserData.h"
 #include "game/solver/Deal.h"
+#include "game/solver/DealFile.h"
 #include "game/solver/LevelRulesFromData.h"
 #include "game/table/Bomb.h"
 #include "game/table/BuildCard.h"
@@ -28,22 +29,6 @@ using tools::Hint;
 constexpr int kMovesBase = 1000;
 
 tools::DeckCard EntryOf(const Card* c) { return {c->number, c->abcd, c->suit, c->cardSkillType}; }
-
-// The stock in turning order as the game will turn it: the builder's deck bookkeeping and a copy
-// of the random source re-value cards and deal the add-three cards' cards as the turns will.
-void ReadStock(const GameManage& gm, LivePosition& p) {
-  const BuildCard& b = *gm.buildCard;
-  tools::DeckState deck;
-  deck.deck = b.cardNumber;
-  for (const BuildCard::WasteEntry& e : b.myWastePileCards) deck.waste.push_back({e.number, e.abcd, e.suit, e.kind});
-  deck.fiveMore = b.myfiveMoreDealt;
-  deck.counters = {b.redCount, b.blackCount, b.goldenCount, b.blossomCount, b.volcanoCount};
-  deck.tikiIndex = b.tikiIndex;
-  std::vector<tools::DeckCard> stock;
-  for (const Card* c : gm.cards_BottomPos2) stock.push_back(EntryOf(c));
-  const tools::LevelRules rules = tools::RulesFromData(*gm.levelData, GameManage::levelType(), gm.level);
-  tools::PlayOutStock(rules, std::move(deck), std::move(stock), tp::Random::Global(), p.table);
-}
 
 int IndexIn(const std::vector<Card*>& list, const Card* c) {
   const auto it = std::find(list.begin(), list.end(), c);
@@ -83,25 +68,20 @@ Remembered gLast;
 
 }  // namespace
 
-std::optional<LivePosition> ReadPosition(const GameManage& gm) {
-  // While a card flies or a skill runs the table is between two positions.
-  if (!GameManage::gameStar || !gm.AcceptsInput() || gm.wild || !gm.currentCard || !gm.buildCard || !gm.levelData)
-    return std::nullopt;
-  LivePosition p;
-  tools::Table& t = p.table;
-  tools::State& s = p.state;
+std::optional<tools::DealtGame> LiveGame(const GameManage& gm) {
+  if (!gm.buildCard || !gm.levelData) return std::nullopt;
+  tools::DealtGame g;
   int slots = 0, hazards = 0;
   for (const Card* c : gm.cards_ShowPos) {
     if (c->cardNumber < 0) return std::nullopt;
     slots = std::max(slots, c->cardNumber + 1);
     for (int u : c->coveredByCards) slots = std::max(slots, u + 1);
-    const CardSkillType k = c->cardSkillType;
-    if (k == CardSkillType::Bomb || c->IsFish()) ++hazards;
+    if (c->cardSkillType == CardSkillType::Bomb || c->IsFish()) ++hazards;
   }
   if (slots > tools::kMaxSlots || hazards > tools::kMaxHazards) return std::nullopt;
-  t.cards.resize(static_cast<size_t>(slots));
+  g.tableau.resize(static_cast<size_t>(slots));
   for (const Card* c : gm.cards_ShowPos) {
-    tools::TableCard& tc = t.cards[static_cast<size_t>(c->cardNumber)];
+    tools::TableCard& tc = g.tableau[static_cast<size_t>(c->cardNumber)];
     tc.kind = c->cardSkillType;
     // A cleared web or a stopped bomb leaves a plain card behind.
     if ((tc.kind == CardSkillType::Cobweb || tc.kind == CardSkillType::Bomb) && !c->cardShowTypeObj)
@@ -109,16 +89,42 @@ std::optional<LivePosition> ReadPosition(const GameManage& gm) {
     tc.rank = c->IsFish() ? -1 : c->number;
     tc.suit = c->abcd;
     for (int u : c->coveredByCards) tc.coveredBy |= 1ull << u;
+  }
+  // The stock as the game will turn it: the builder's deck bookkeeping and the random source as
+  // it stands re-value cards and deal the add-three cards' cards as the turns will.
+  const BuildCard& b = *gm.buildCard;
+  g.deck.deck = b.cardNumber;
+  for (const BuildCard::WasteEntry& e : b.myWastePileCards) g.deck.waste.push_back({e.number, e.abcd, e.suit, e.kind});
+  g.deck.fiveMore = b.myfiveMoreDealt;
+  g.deck.counters = {b.redCount, b.blackCount, b.goldenCount, b.blossomCount, b.volcanoCount};
+  g.deck.tikiIndex = b.tikiIndex;
+  for (const Card* c : gm.cards_BottomPos2) g.stock.push_back(EntryOf(c));
+  g.rules = tools::RulesFromData(*gm.levelData, GameManage::levelType(), gm.level);
+  g.rules.slots.clear();
+  g.rng = tp::Random::Global();
+  g.lastCardHelp = LastCardHelpOn(GameManage::levelType(), UserData::DB_PassLevel(), gm.level, gm.isBuyCard);
+  g.lastCardHelpIfBought = LastCardHelpOn(GameManage::levelType(), UserData::DB_PassLevel(), gm.level, true);
+  g.bombMoves = tools::DealOptions{}.bombMoves;
+  return g;
+}
+
+std::optional<LivePosition> ReadPosition(const GameManage& gm) {
+  // While a card flies or a skill runs the table is between two positions.
+  if (!GameManage::gameStar || !gm.AcceptsInput() || gm.wild || !gm.currentCard) return std::nullopt;
+  std::optional<tools::DealtGame> g = LiveGame(gm);
+  if (!g) return std::nullopt;
+  // The live table asks for no purchases: the help after buying only counts once cards were bought.
+  g->lastCardHelpIfBought = false;
+  LivePosition p;
+  p.table = tools::TableOf(*g);
+  tools::Table& t = p.table;
+  tools::State& s = p.state;
+  for (const Card* c : gm.cards_ShowPos) {
     const uint64_t bit = 1ull << c->cardNumber;
     s.remaining |= bit;
-    if (tc.kind == CardSkillType::Cobweb) s.cobwebs |= bit;
+    if (t.cards[static_cast<size_t>(c->cardNumber)].kind == CardSkillType::Cobweb) s.cobwebs |= bit;
     if (c->openStatus) s.opened |= bit;
   }
-  ReadStock(gm, p);
-  t.lastCardHelp = LastCardHelpOn(GameManage::levelType(), UserData::DB_PassLevel(), gm.level, gm.isBuyCard);
-  t.bombMoves = tools::DealOptions{}.bombMoves;
-  t.seed = tp::Random::Global().CurrentSeed();
-  t.Finish();
 
   for (size_t i = 0; i < t.cards.size(); ++i)
     if ((s.remaining >> i & 1) && !(t.cards[i].coveredBy & s.remaining)) s.free |= 1ull << i;
