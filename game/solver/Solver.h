@@ -65,7 +65,8 @@ class Solver {
   bool SearchPlain(const Table& t, const Plain& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth);
   static bool IsPlain(const Table& t, int budget);
   bool Hopeless(const Table& t, const State& s) const;
-  bool Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top) const;
+  // slack: bases of any rank still to come (throws that bring back a waste card).
+  bool Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top, int slack = 0) const;
   void PrepareFuture(const Table& t, int budget);
   bool Seen(uint64_t key) const;
   void Remember(uint64_t key);
