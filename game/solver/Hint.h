@@ -32,13 +32,13 @@ Solver HintSolver();
 
 // The hint over several frames: a search the node bound cuts short goes on at the next call for
 // the same position, so each call costs one bound's worth and a hard position is decided a few
-// frames later instead of never (it gives up after kMaxSteps calls). What a search found lost
+// frames later instead of never (it gives up after kMaxSteps calls, 10 s of frames). What a search found lost
 // stays known while the table is the same deal with the same stock (a tableau play leaves it so),
 // so the position after a move starts with the work done before it.
 class HintSearch {
  public:
-  static constexpr int kMaxSteps = 30;
-  explicit HintSearch(long nodesPerStep = 30'000) : solver_(18, nodesPerStep) {}
+  static constexpr int kMaxSteps = 300;
+  explicit HintSearch(long nodesPerStep = 12'000) : solver_(22, nodesPerStep) {}
   // `table`: a key of t, `position`: a key of s.
   Hint Next(const Table& t, const State& s, uint64_t table, uint64_t position);
   // Calls spent on the current position so far.

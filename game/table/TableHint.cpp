@@ -237,6 +237,7 @@ void ShakePlayable(GameManage& gm) {
 }
 
 tp::SequenceHandle gWaiting;  // the hint still being searched for, over frames
+constexpr int kShakeAfterFrames = 30;
 
 }  // namespace
 
@@ -244,14 +245,14 @@ void GameManage::ShowHint(bool asked) {
   gWaiting.Stop();
   if (PointAt(*this, TableHint(*this), asked)) return;
   // The search was cut short: it goes on over the next frames, a bound's worth each, and the hint
-  // shows when it is decided.
+  // shows when it is decided; the playable cards shake meanwhile once a second has gone by.
   gWaiting = StartSequence([](tp::ComponentRef<GameManage> self, bool asked) -> tp::Coroutine {
     for (int step = 1; step < tools::HintSearch::kMaxSteps; ++step) {
       co_await tp::NextFrame();
       if (!self || self->outGame) co_return;
       if (PointAt(*self.Get(), TableHint(*self.Get()), asked)) co_return;
+      if (step == kShakeAfterFrames) ShakePlayable(*self.Get());
     }
-    ShakePlayable(*self.Get());
   }(tp::ComponentRef<GameManage>(this), asked));
 }
 
