@@ -761,7 +761,8 @@ void GameManage::RecordWin() {
     TableEvents::won.Emit(totalBonus);
     TableEvents::starsCollected.Emit(win.record.newStars);
   }
-  batch.Commit();
+  // A win the record cannot take: the notice says so (the win screen shows it all the same).
+  (void)batch.Commit();
   win.recorded = true;
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   tp::Log::Info("GameScene: level " + std::to_string(level) + " won, " + std::to_string(coins) +

@@ -76,7 +76,9 @@ void ResultUI::AnimateStars(const std::map<int, bool>& reached) {
 
 void ResultUI::PlayVideo(const char* placement) {
   SDKVarnel* b = SDKVarnel::Instance.Get();
-  if (!b || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (!b) return;
+  // A desktop build for development has no video to show: the reward comes at once.
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     WinADsReward();
     return;
   }
