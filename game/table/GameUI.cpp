@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/TableEvents.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/features/settings/PlayerOptions.h"
@@ -419,7 +420,7 @@ void GameUI::ReadyEndCard(bool o) {
   // The video offer is for the earlier levels only; past them the button keeps its state.
   if (instance->loseFreeMoreCardObj && UserData::DB_PassLevel() < (PlatformSettings::IsIOS() ? 100 : 220)) {
     SDKVarnel* bridge = SDKVarnel::Instance.Get();
-    instance->loseFreeMoreCardObj->SetActive(bridge ? bridge->checkVideoad() : PlatformSettings::IsDevelopmentBuild());
+    instance->loseFreeMoreCardObj->SetActive(bridge && bridge->checkVideoad());
   }
   instance->StartSequence(instance->TargetWarn());
   GameManage* gm = GameManage::instance;
@@ -478,7 +479,7 @@ void GameUI::buyMoreCard() {
     UserData::DB_Coin(UserData::DB_Coin() - price);
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
       bridge->AaddResourceEventWithFlowType(0, "金币", price, "关卡消耗", "买5张牌");
-    CountPurchase(*gm);
+    CountPurchase();
   }
   DealFiveMore(*gm);
   // Only bought cards make the next five dearer.
@@ -489,19 +490,19 @@ void GameUI::FreeAddMoreCard() {
   GameManage* gm = GameManage::instance;
   if (!gm || gm->outGame) return;
   if (instance && instance->loseFreeMoreCardObj) instance->loseFreeMoreCardObj->SetActive(false);
-  CountPurchase(*gm);
+  CountPurchase();
   DealFiveMore(*gm);
 }
 
 // A purchase that was not a free one: the record's counts and the tasks that follow them.
-void GameUI::CountPurchase(GameManage& gm) {
+void GameUI::CountPurchase() {
   UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
   UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
-  gm.taskControl.SameLevelContinuousBuyMoreCard();
+  TableEvents::used.Emit(TableAction::PayFiveMore);
 }
 
 void GameUI::DealFiveMore(GameManage& gm) {
-  gm.taskControl.Task_UseBuyMoreCard(1);
+  TableEvents::used.Emit(TableAction::DealFiveMore);
   ReadyEndCard(false);
   gm.Licensing(5, 0.3f);
   ResetCoinText();
@@ -517,8 +518,9 @@ void GameUI::OutGame() {
 void GameUI::LoseBuyMoreCard() {
   GameManage::Play(Sound::kButton);
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  if (!bridge) return;
   // A desktop build for development has no video to show: the reward comes at once.
-  if (!bridge || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     FreeAddMoreCard();
     return;
   }

@@ -148,7 +148,7 @@ class GameUI : public tp::Component {
   tp::Coroutine SlidePanelsIn();
   tp::Coroutine SlideTargetOut();
   tp::Coroutine TargetWarn();
-  static void CountPurchase(GameManage& gm);
+  static void CountPurchase();
   static void DealFiveMore(GameManage& gm);
   void PlaceEndPanel();
   void Bind(const char* path, void (*action)());

@@ -13,8 +13,6 @@
 
 namespace game {
 
-class TaskControl;
-
 class ResultUI : public MyUIBase {
  public:
   tp::ComponentRef<tp::Text> levelText;
@@ -34,7 +32,6 @@ class ResultUI : public MyUIBase {
   // The coins the player held when the level started.
   static int StartCoin();
   // The table's task counter while a table runs, else none.
-  static TaskControl* Tasks();
   // Pops star `i` (1..3) after `delay` seconds with its sound.
   static void StarAnim(int i, tp::Node* star, float delay);
 

@@ -12,10 +12,10 @@
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/TableEvents.h"
 #include "game/data/DataTask.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
-#include "game/features/tasks/TaskControl.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
@@ -98,9 +98,9 @@ void WinUI::Show(const UIArgs& objs) {
       RecordBatch::Capture capture(batch);
       record = WinRecord::Write(chooseLevel, reached_);
       if (doubled) UserData::DB_Coin(UserData::DB_Coin() + GameManage::totalBonus);
-      if (TaskControl* tasks = Tasks()) tasks->Task_WinStar(record.newStars);
+      TableEvents::starsCollected.Emit(record.newStars);
     }
-    batch.Commit();
+    (void)batch.Commit();  // the notice says when the record cannot take it
   }
   newStars = record.newStars;
   const std::string& stored = record.stars;
@@ -181,7 +181,7 @@ void WinUI::ShowNext() {
     winAdsObj->SetActive(!extraPaid_ && b && b->checkVideoad());
   }
   if (nextObjs.Alive()) nextObjs->SetActive(true);
-  if (TaskControl* tasks = Tasks()) tasks->WinCurrentCoinUnderNextCoin();
+  TableEvents::resultShown.Emit(true, GameManage::entryCost);
 }
 
 // --- The buttons -----------------------------------------------------------------------------
