@@ -386,7 +386,17 @@ void Map::PlaceChest() {
 }
 
 void Map::Reward_TC_x2Active() {
-  if (tp::Node* x2 = reward_TC_x2.Get()) x2->SetActive(MapUI::IsEventRunning(2));
+  tp::Node* x2 = reward_TC_x2.Get();
+  if (!x2) return;
+  const bool running = MapUI::IsEventRunning(2);
+  x2->SetActive(running);
+  if (running) StartSequence(WatchX2());
+}
+
+tp::Coroutine Map::WatchX2() {
+  // The event may run out while the map is on show: the double chest goes with it.
+  while (MapUI::IsEventRunning(2)) co_await tp::Wait(1);
+  if (tp::Node* x2 = reward_TC_x2.Get()) x2->SetActive(false);
 }
 
 void Map::ClickChest() {

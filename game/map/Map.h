@@ -105,6 +105,7 @@ class Map : public tp::Component {
   bool CentreOn(int level, bool openPlay);
   void PlaceChest();
   tp::Coroutine FlyBalloon(tp::Vec3 from, tp::Vec3 to);
+  tp::Coroutine WatchX2();
   bool reopenPlayAfterShop_ = false;
 };
 

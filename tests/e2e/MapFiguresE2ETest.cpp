@@ -43,7 +43,7 @@ TEST_F(MapFiguresE2E, TheBalloonLeavesAStarBurstAsItFliesOn) {
   EXPECT_GT(a[7]["map"]["starBurst"].get<int>(), 0) << "stars as it sets off";
 }
 
-TEST_F(MapFiguresE2E, TheDoubleRewardChestStandsThereWhileEventThreeRuns) {
+TEST_F(MapFiguresE2E, TheDoubleRewardChestStandsThereWhileEventThreeRunsAndGoesWhenItEnds) {
   for (const bool running : {false, true}) {
     SCOPED_TRACE(running ? "event 3 running" : "no event");
     fs::remove_all(dir / "save");
@@ -54,12 +54,14 @@ TEST_F(MapFiguresE2E, TheDoubleRewardChestStandsThereWhileEventThreeRuns) {
         commands.push_back(c);
     for (const char* c : {"scene MainScene", "advance 1", "state"}) commands.push_back(c);
     commands.push_back(Shot(running ? "chest_x2" : "chest"));
-    commands.push_back("quit");
+    // A day later the event is over, and the double chest goes while the map is on show.
+    for (const char* c : {"clock 2026-03-03T10:00:00+01:00", "advance 2", "state", "quit"}) commands.push_back(c);
     const auto a = RunOn("MainScene", commands);
     ASSERT_EQ(a.size(), commands.size());
-    const json& map = a[commands.size() - 3]["map"];
+    const json& map = a[commands.size() - 6]["map"];
     ASSERT_FALSE(map["chest"].is_null()) << map.dump();
     EXPECT_EQ(map["chestX2"], running);
+    EXPECT_EQ(a[commands.size() - 2]["map"]["chestX2"], false) << "the event is over";
   }
 }
 
