@@ -261,9 +261,29 @@ void StartFirstScene() {
   tp::Log::Warning("no scenes registered: the game starts on an empty scene");
 }
 
+// A data folder without the first level file is not a data folder the build generated: a
+// mistyped --data, or a build that never ran the content step.
+bool DataFolderLooksGenerated() {
+  return tp::DataFolder::Exists(tp::DataFolder::File("a/a001"));
+}
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever fails past the start-up checks ends with its reason, never with an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tripeaks: %s\n", e.what());
+    return 1;
+  }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
   tp::LaunchOptions& options = tp::LaunchOptions::Current();
   if (!ParseOptions(argc, argv, options)) return 2;
   tp::Log::SetVerbose(options.verbose);
@@ -276,6 +296,13 @@ int main(int argc, char** argv) {
 
   tp::DataFolder::SetRoot(options.dataDir.empty() ? std::filesystem::path(TP_DATA_DIR_DEFAULT)
                                                   : std::filesystem::path(options.dataDir));
+  if (!DataFolderLooksGenerated()) {
+    std::fprintf(stderr,
+                 "tripeaks: the data folder %s has no level files: run ./play to generate it, or give --data "
+                 "the folder that tripeaks-data generate wrote\n",
+                 tp::DataFolder::Root().string().c_str());
+    return 2;
+  }
   std::optional<tp::Replay> replay;
   if (!options.replay.empty()) {
     replay = app::OpenReplay(options);
@@ -337,7 +364,17 @@ int main(int argc, char** argv) {
   tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
-  app::InstallGame();
+  try {
+    app::InstallGame();
+  } catch (const std::exception& e) {
+    // A shipped file the game cannot start without (a map page, a table) is missing or broken.
+    std::fprintf(stderr, "tripeaks: the data folder %s is incomplete: %s\n", tp::DataFolder::Root().string().c_str(),
+                 e.what());
+    enginePtr.reset();
+    backend.reset();
+    SDL_Quit();
+    return 2;
+  }
   // Closing the window in the middle of a game asks first, as Escape does.
   backend->onCloseRequest = [] { return game::AskToLeaveRunningGame(); };
   // The settings window's pages and support mails open in the system's browser and mail program.
@@ -393,3 +430,5 @@ int main(int argc, char** argv) {
   SDL_Quit();
   return 0;
 }
+
+}  // namespace
