@@ -263,9 +263,7 @@ void StartFirstScene() {
 
 // A data folder without the first level file is not a data folder the build generated: a
 // mistyped --data, or a build that never ran the content step.
-bool DataFolderLooksGenerated() {
-  return tp::DataFolder::Exists(tp::DataFolder::File("a/a001"));
-}
+bool DataFolderLooksGenerated() { return tp::DataFolder::Exists(tp::DataFolder::File("a/a001")); }
 
 int Run(int argc, char** argv);
 

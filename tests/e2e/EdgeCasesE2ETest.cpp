@@ -25,8 +25,8 @@ class EdgeCasesE2E : public ::testing::Test {
   }
 
   // Runs the game over `commands`; `rc` is its exit status (-1 when a signal ended it).
-  std::vector<json> Game(const std::vector<std::string>& commands, const fs::path& data, int& rc,
-                         std::string& errors, const std::string& options = "") {
+  std::vector<json> Game(const std::vector<std::string>& commands, const fs::path& data, int& rc, std::string& errors,
+                         const std::string& options = "") {
     std::string input;
     for (const auto& c : commands) input += c + "\n";
     std::ofstream(dir / "in.txt") << input;
@@ -87,8 +87,8 @@ TEST_F(EdgeCasesE2E, AMissingOptionalFileIsLoggedAndPlayedAround) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path data = DataWithout(missing);
-    const std::vector<std::string> commands{"frames 1", "advance 3", "open TaskUI", "open ShopUI", "advance 1",
-                                            "scene GameScene", "advance 5", "state"};
+    const std::vector<std::string> commands{"frames 1",  "advance 3",       "open TaskUI", "open ShopUI",
+                                            "advance 1", "scene GameScene", "advance 5",   "state"};
     int rc = 0;
     std::string errors;
     const auto answers = Game(commands, data, rc, errors);

@@ -1,11 +1,11 @@
 // What the end-to-end tests of the card table share: shell helpers, a data folder with one level
 // replaced, and a run of the game binary over a list of driver commands.
 #pragma once
-#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
