@@ -67,7 +67,15 @@ constexpr const char* kUsage =
     "      the top window, F11 toggles full screen\n";
 
 std::atomic<bool> gStop{false};
-extern "C" void OnSignal(int) { gStop = true; }
+// The frame loops look at gStop between frames; the driver waits on standard input and never
+// does, and a second signal means the first was not heard: both end the process at once.
+std::atomic<bool> gSignalEnds{false};
+extern "C" void OnSignal(int sig) {
+  if (gStop.exchange(true) || gSignalEnds) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+}
 
 // Parses argv into the launch options; returns false (after printing why) on a bad command line.
 bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
@@ -382,6 +390,7 @@ int Run(int argc, char** argv) {
   // The player hears of a damaged save before playing on with the fresh one.
   if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});
 
+  gSignalEnds = options.drive;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   if (options.drive) {

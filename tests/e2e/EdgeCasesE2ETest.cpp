@@ -30,9 +30,10 @@ class EdgeCasesE2E : public ::testing::Test {
     std::string input;
     for (const auto& c : commands) input += c + "\n";
     std::ofstream(dir / "in.txt") << input;
-    rc = e2e::RunShell("timeout 60 '" + std::string(TP_GAME_BIN) + "' --headless --drive " + options + " --data " +
-                       e2e::Quote(data) + " --save " + e2e::Quote(dir / "save") + " < " + e2e::Quote(dir / "in.txt") +
-                       " > " + e2e::Quote(dir / "out.txt") + " 2> " + e2e::Quote(dir / "err.txt"));
+    rc = e2e::RunShell("timeout -s KILL 60 '" + std::string(TP_GAME_BIN) + "' --headless --drive " + options +
+                       " --data " + e2e::Quote(data) + " --save " + e2e::Quote(dir / "save") + " < " +
+                       e2e::Quote(dir / "in.txt") + " > " + e2e::Quote(dir / "out.txt") + " 2> " +
+                       e2e::Quote(dir / "err.txt"));
     errors = e2e::ReadAll(dir / "err.txt");
     std::vector<json> answers;
     std::ifstream out(dir / "out.txt");
@@ -119,3 +120,36 @@ TEST_F(EdgeCasesE2E, ALotteryCardTappedBeforeTheSceneStartsIsRefused) {
 }
 
 }  // namespace
+
+// ---- Extreme numbers in the save ----------------------------------------------------------
+
+TEST_F(EdgeCasesE2E, LevelNumbersAtTheEndsOfAnIntReadClampedIntoTheirLine) {
+  struct Case {
+    const char* line;  // GameLevelType
+    const char* key;
+    long long stored;
+    int pass;
+  };
+  const Case cases[] = {
+      {"0", "PassLevel", INT_MAX, 215},
+      {"0", "PassLevel", INT_MIN, 1},
+      {"1", "PassLevelUI1_220", INT_MAX, 200},
+      {"3", "PassLevelUI3_600", INT_MAX, 601},
+  };
+  std::vector<std::string> commands;
+  for (const Case& c : cases) {
+    commands.push_back(std::string("prefs set GameLevelType int ") + c.line);
+    commands.push_back(std::string("prefs set ") + c.key + " int " + std::to_string(c.stored));
+    commands.push_back("state");
+  }
+  int rc = 0;
+  std::string errors;
+  const auto a = Game(commands, TP_DATA_DIR, rc, errors);
+  EXPECT_EQ(rc, 0) << errors;
+  ASSERT_EQ(a.size(), commands.size()) << errors;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].key + std::string(" ") + std::to_string(cases[i].stored));
+    const json& progress = a[3 * i + 2]["progress"];
+    EXPECT_EQ(progress["passLevel"], cases[i].pass) << progress.dump();
+  }
+}
