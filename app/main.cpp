@@ -43,7 +43,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
     "                [--developer] [--verbose] [--winnable-deals on|off] [--record FILE | --replay FILE]\n"
-    "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
+    "       tripeaks --editor [--level N] [--levels DIR] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
     "  --size WxH   window size in screen points (headless: the picture in pixels); default 1280x720\n"
@@ -52,8 +52,10 @@ constexpr const char* kUsage =
     "  --drive      read automation commands from standard input, one JSON answer per line\n"
     "  --host NAME  native host to use (\"sim\": a simulated one that answers adverts and purchases)\n"
     "  --developer  fast deals and the card table's developer panel\n"
-    "  --editor     the level editor (its files: resources/Level/N.txt in the data folder)\n"
-    "  --level N    the level the editor opens\n"
+    "  --editor     the level editor\n"
+    "  --level N    the level the editor opens (a level without a file opens empty)\n"
+    "  --levels DIR the folder of the editor's files N.txt, read on Load and written only on Save\n"
+    "               (default: resources/Level in the data folder)\n"
     "  --verbose    print the log's information lines (analytics, scene loads) on standard error too\n"
     "  --winnable-deals on|off\n"
     "               the stored setting \"Every deal can be won\" (random deals are redrawn until the\n"
@@ -147,6 +149,10 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
         return false;
       }
       o.editorLevel = static_cast<int>(n);
+    } else if (a == "--levels") {
+      const char* v = value("--levels");
+      if (!v) return false;
+      o.editorLevels = v;
     } else if (a == "--record" || a == "--replay") {
       const char* v = value(a.c_str());
       if (!v) return false;
@@ -169,8 +175,8 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
     std::fprintf(stderr, "tripeaks: the editor makes no replays\n%s", kUsage);
     return false;
   }
-  if (o.editorLevel && !o.editor) {
-    std::fprintf(stderr, "tripeaks: --level goes with --editor\n%s", kUsage);
+  if ((o.editorLevel || !o.editorLevels.empty()) && !o.editor) {
+    std::fprintf(stderr, "tripeaks: --level and --levels go with --editor\n%s", kUsage);
     return false;
   }
   return true;

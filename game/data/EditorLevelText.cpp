@@ -455,7 +455,17 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   }
 }
 
+namespace {
+std::filesystem::path& LevelFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+}  // namespace
+
+void SetEditorLevelFolder(std::filesystem::path folder) { LevelFolder() = std::move(folder); }
+
 std::filesystem::path EditorLevelFile(int level) {
+  if (!LevelFolder().empty()) return LevelFolder() / (std::to_string(level) + ".txt");
   return tp::DataFolder::Resource("Level/" + std::to_string(level), ".txt");
 }
 

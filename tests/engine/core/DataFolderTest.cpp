@@ -133,8 +133,10 @@ TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) 
       // The save: one file, its journal and damaged copies kept aside, all in the save folder.
       {"engine/store/SqliteStore.cpp",
        R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename|is_regular_file|file_size)\b)"},
-      // The level editor's own files (a developer tool): written beside the target and renamed over it.
-      {"game/data/EditorLevelText.cpp", R"(std::ofstream out\(temp\b|fs::(create_directories|rename|remove)\b)"},
+      // The level editor's own files (a developer tool): written beside the target and renamed
+      // over it, or written through when the target is a pipe or a device.
+      {"game/data/EditorLevelText.cpp",
+       R"(std::ofstream out\(path, std::ios::binary \| mode\)|fs::(create_directories|rename|remove|status)\b)"},
       // Replay files named on the command line; the content hash walks the data folder's names
       // (the bytes come through the layer).
       {"engine/app/Replay.cpp",
