@@ -388,7 +388,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
   // Closing the window in the middle of a game asks first, as Escape does.
-  backend->onCloseRequest = [] { return game::AskToLeaveRunningGame(); };
+  backend->onCloseRequest = [] { return game::AskToLeaveRunningGame(true); };
   // The settings window's pages and support mails open in the system's browser and mail program.
   if (!options.headless)
     game::SystemUserUI::openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };

@@ -153,3 +153,31 @@ TEST_F(EdgeCasesE2E, LevelNumbersAtTheEndsOfAnIntReadClampedIntoTheirLine) {
     EXPECT_EQ(progress["passLevel"], cases[i].pass) << progress.dump();
   }
 }
+
+// ---- Closing the window -------------------------------------------------------------------
+
+TEST_F(EdgeCasesE2E, ClosingTheWindowMidGameAsksThenRecordsTheLossAndEnds) {
+  const std::string tip = "tap ui MyUiManager/UICanvas/_nor/ExitGameTipUI/rect/";
+  int rc = 0;
+  std::string errors;
+  // Staying keeps the game; closing again and leaving records the loss and ends the run, so the
+  // last state is never answered.
+  const std::vector<std::string> commands{
+      "prefs set Streak int 4", "scene GameScene", "advance 4", "close window", tip + "Stay", "advance 1",
+      "close window",           tip + "Leave",     "advance 5", "state"};
+  const auto a = Game(commands, TP_DATA_DIR, rc, errors);
+  EXPECT_EQ(rc, 0) << errors;
+  ASSERT_EQ(a.size(), commands.size() - 1) << errors;
+  EXPECT_EQ(a[3]["closing"], false) << "the game asks first";
+  EXPECT_EQ(a[6]["closing"], false);
+  const auto after = Game({"prefs get Streak", "prefs get SameLevelContinuousFail"}, TP_DATA_DIR, rc, errors);
+  ASSERT_EQ(after.size(), 2u) << errors;
+  EXPECT_EQ(after[0]["int"], 0) << "the loss ends the streak";
+  EXPECT_EQ(after[1]["int"], 1) << "and counts as a loss of the level";
+
+  // With no game running the window closes at once.
+  const auto map = Game({"scene MainScene", "frames 1", "close window", "state"}, TP_DATA_DIR, rc, errors);
+  EXPECT_EQ(rc, 0) << errors;
+  ASSERT_EQ(map.size(), 3u) << errors;
+  EXPECT_EQ(map[2]["closing"], true);
+}
