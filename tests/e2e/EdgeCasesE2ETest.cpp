@@ -181,3 +181,28 @@ TEST_F(EdgeCasesE2E, ClosingTheWindowMidGameAsksThenRecordsTheLossAndEnds) {
   ASSERT_EQ(map.size(), 3u) << errors;
   EXPECT_EQ(map[2]["closing"], true);
 }
+
+// ---- A newcomer's terminal ----------------------------------------------------------------
+
+// ./play builds first: with nothing to build (the tool is built before these tests run) it says
+// nothing at all.
+TEST_F(EdgeCasesE2E, ABuildWithNothingToDoIsSilent) {
+  const fs::path out = dir / "build.txt";
+  const int rc = e2e::RunShell("TP_BUILD_JOBS=1 TP_BUILD_DIR=" + e2e::Quote(TP_BINARY_DIR) + " " +
+                               e2e::Quote(fs::path(TP_SOURCE_DIR) / "scripts" / "build") +
+                               " --target tripeaks-data > " + e2e::Quote(out) + " 2>&1");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(e2e::ReadAll(out), "");
+}
+
+// The level loader's trace stays in the log; --verbose shows the information lines, not it.
+TEST_F(EdgeCasesE2E, VerboseShowsNoLoaderTrace) {
+  int rc = 0;
+  std::string errors;
+  const auto a = Game({"scene GameScene", "advance 3", "log"}, TP_DATA_DIR, rc, errors, "--verbose");
+  EXPECT_EQ(rc, 0) << errors;
+  EXPECT_NE(errors.find("scene loaded: GameScene"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("________"), std::string::npos) << errors;
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_NE(a[2]["lines"].dump().find("________a________001"), std::string::npos) << "the trace is kept in the log";
+}

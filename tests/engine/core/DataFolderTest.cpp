@@ -128,6 +128,8 @@ TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) 
   const std::map<std::string, std::string> allowed = {
       {"engine/core/DataFolder.cpp", R"(\bSDL_RWFromFile\b)"},           // the layer itself
       {"engine/core/Random.cpp", R"(std::ifstream f\("/dev/urandom")"},  // the system's random source
+      // The sound libraries' own errors go to /dev/null while the device is probed.
+      {"engine/audio/SdlAudioDevice.cpp", R"(open\("/dev/null", O_WRONLY\))"},
       // Searches the system font folders; opening a font goes through the layer.
       {"engine/gfx/FontLibrary.cpp", R"(filesystem::recursive_directory_iterator)"},
       // The save: one file, its journal and damaged copies kept aside, all in the save folder.
