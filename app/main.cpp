@@ -36,7 +36,7 @@
 #include "game/features/settings/SystemUserUI.h"
 #include "game/table/ExitGameTipUI.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/WarnUI.h"
+#include "game/ui/SaveDamagedUI.h"
 
 namespace {
 
@@ -332,6 +332,7 @@ int Run(int argc, char** argv) {
   }
 
   bool saveDamaged = false;
+  std::string damagedCopy;
   std::filesystem::path saveDir =
       options.saveDir.empty() ? tp::SqliteStore::DefaultSaveFolder() : std::filesystem::path(options.saveDir);
   if (replay) {
@@ -343,6 +344,7 @@ int Run(int argc, char** argv) {
       auto store = std::make_unique<tp::SqliteStore>(saveDir);
       if (!store->DamagedCopy().empty()) {
         saveDamaged = true;
+        damagedCopy = store->DamagedCopy().string();
         tp::Log::Warning("the saved progress was damaged and was kept aside as " + store->DamagedCopy().string());
       }
       tp::PreferenceStore::Install(std::move(store));
@@ -394,7 +396,7 @@ int Run(int argc, char** argv) {
     game::SystemUserUI::openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   StartFirstScene();
   // The player hears of a damaged save before playing on with the fresh one.
-  if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});
+  if (saveDamaged) game::MyUiManager::OpenUI<game::SaveDamagedUI>({damagedCopy});
 
   gSignalEnds = options.drive;
   std::signal(SIGINT, OnSignal);
