@@ -148,6 +148,7 @@ void BuildNodeBody(Node& n, const json& j, TemplateSpace space, const std::strin
     std::string align = Field(j, "align", "center");
     t->align = align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center;
     t->font = Field(j, "font", "sans") == "cjk" ? FontFace::Cjk : FontFace::Sans;
+    t->shrinkToFit = Field(j, "shrink", true);
     if (j.contains("outline")) t->outlineColor = ColorField(j, "outline", Color::Black());
     if (auto k = j.find("key"); k != j.end() && k->is_string() && !k->get<std::string>().empty()) {
       t->key = k->get<std::string>();

@@ -17,6 +17,12 @@ PreferenceStore& PreferenceStore::Current() {
 
 void PreferenceStore::Install(std::unique_ptr<PreferenceStore> store) { Slot() = std::move(store); }
 
+std::unique_ptr<PreferenceStore> PreferenceStore::Exchange(std::unique_ptr<PreferenceStore> store) {
+  std::unique_ptr<PreferenceStore> previous = std::move(Slot());
+  Slot() = std::move(store);
+  return previous;
+}
+
 int32_t MemoryStore::GetInt(std::string_view key, int32_t def) {
   auto it = values_.find(key);
   if (it == values_.end()) return def;

@@ -27,6 +27,8 @@ class PreferenceStore {
   // The store the game uses. Tests install a MemoryStore; the program an SqliteStore.
   static PreferenceStore& Current();
   static void Install(std::unique_ptr<PreferenceStore> store);
+  // Installs `store` and hands back the one it replaces, for a store that wraps the current one.
+  static std::unique_ptr<PreferenceStore> Exchange(std::unique_ptr<PreferenceStore> store);
 };
 
 }  // namespace tp

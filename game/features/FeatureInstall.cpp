@@ -6,6 +6,7 @@
 #include "game/features/mail/MessageRewardUI.h"
 #include "game/features/settings/DuoYuYanUI.h"
 #include "game/features/settings/SystemUserUI.h"
+#include "game/features/tasks/TaskControl.h"
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/ui/LoadIng.h"
 #include "game/ui/MyUiManager.h"
@@ -13,6 +14,7 @@
 namespace game {
 
 void InstallMetaFeatures() {
+  TaskControl::ListenToTheTable();
   MyUiManager::RegisterWindow<TaskRewardUI>(TaskRewardUI::kWindowName);
   MyUiManager::RegisterWindow<PaiHangUI>(PaiHangUI::kWindowName);
   MyUiManager::RegisterWindow<MessageRewardUI>(MessageRewardUI::kWindowName);

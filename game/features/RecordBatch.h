@@ -24,6 +24,17 @@ class RecordBatch {
   RecordBatch& Credit(PropsType type, int amount);
   void Commit();
 
+  // While one lives, every write of the record goes into `batch` instead of the store, and reads
+  // see those writes: code that writes through the record's own accessors (which know their
+  // keys) fills a batch that way. Commit the batch after the capture has ended.
+  class Capture {
+   public:
+    explicit Capture(RecordBatch& batch);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+  };
+
   // Finishes a batch left half-written by a killed process; nothing when there is none.
   static void Recover();
   // The record key of an item's count.
@@ -38,6 +49,7 @@ class RecordBatch {
   };
   Entry* Find(const std::string& key);
   std::vector<Entry> entries_;
+  friend class CapturingStore;
 };
 
 }  // namespace game

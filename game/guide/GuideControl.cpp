@@ -230,7 +230,7 @@ void GuideControl::InitCardSkillGuide() {
 }
 
 void GuideControl::InitCardSkillGuide_Volcano() {
-  GiftAtButton("InitCardSkillGuide_Volcano", "SongVolcanic24", PropsType::Volcano, "king_Guide");
+  GiftAtButton("InitCardSkillGuide_Volcano", "SongVolcanic24", PropsType::Volcano, "Volcano_Guide");
 }
 
 void GuideControl::InitCardSkillGuide_Golden(const std::vector<Card*>& cards) {

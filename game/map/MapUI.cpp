@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/app/Driver.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
 #include "engine/res/TemplateLoader.h"
@@ -281,7 +282,7 @@ tp::Coroutine MapUI::CountTo(float from, float to) {
   float t = 0;
   while (t < kCoinCountTime) {
     co_await tp::NextFrame();
-    t += 1.0f / 30;
+    t += tp::Engine::Current()->DeltaTime();
     shownCoins = from + (to - from) * std::min(1.0f, t / kCoinCountTime);
     SetLabel(coinText, std::to_string(std::lround(shownCoins)));
   }
@@ -368,6 +369,14 @@ void RegisterMapHud() {
     for (int n = 3; n <= 5; ++n)
       if (Events::IsRunning(n)) return n - 2;
     return -1;
+  };
+  TaskRewardUI::eventTile = [](int num) {
+    TaskRewardUI::EventTile tile;
+    tile.secondsLeft = Events::SecondsLeft(num);
+    const bool running = Events::IsRunning(num);
+    if (num == 4) tile = {tile.secondsLeft, running ? UserData::DB_WinActive4TargetCount() : 0, Events::kWildGoal};
+    if (num == 5) tile = {tile.secondsLeft, running ? UserData::DB_WinActive5TargetCount() : 0, Events::kCoinGoal};
+    return tile;
   };
 }
 

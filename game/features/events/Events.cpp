@@ -100,15 +100,16 @@ bool Events::ClaimGift(int num) {
   // The claim mark travels with the reward, so a second tap or a restart pays nothing more.
   const std::string mark = num == 1 ? "Active1Claimed" : "Active2Claimed" + UserData::GetNowTime_Day();
   if (tp::PreferenceStore::Current().GetInt(mark, 0) != 0) return false;
+  const int coins = GiftCoins(num), freePlays = GiftFreePlays(num);
   RecordBatch batch;
   batch.Int(mark, 1);
-  if (num == 1) batch.Credit(PropsType::Coins, 20000);
-  batch.Credit(PropsType::FreePlay, num == 1 ? 5 : 2);
+  if (coins > 0) batch.Credit(PropsType::Coins, coins);
+  batch.Credit(PropsType::FreePlay, freePlays);
   batch.Commit();
-  if (num == 1) ReportGain(PropsType::Coins, 20000, "活动", "1");
-  ReportGain(PropsType::FreePlay, num == 1 ? 5 : 2, "活动", std::to_string(num));
-  RewardMap shown{{PropsType::FreePlay, num == 1 ? 5 : 2}};
-  if (num == 1) shown[PropsType::Coins] = 20000;
+  if (coins > 0) ReportGain(PropsType::Coins, coins, "活动", "1");
+  ReportGain(PropsType::FreePlay, freePlays, "活动", std::to_string(num));
+  RewardMap shown{{PropsType::FreePlay, freePlays}};
+  if (coins > 0) shown[PropsType::Coins] = coins;
   MyUiManager::OpenUI<RewardUI>(UIArgs{shown, std::any(), true});
   return true;
 }

@@ -49,7 +49,6 @@ void LotteryManage::Start() {
   RecordBatch::Recover();
   AudioManage::PlayM(Sound::kMusicLottery, true);
   isx2Reward = Events::IsRunning(3);
-  isLotteryEnd = true;
   if (tp::Node* mark = GetNode()->Find("Top/X2")) mark->SetActive(isx2Reward);
   tp::Random& random = tp::Random::Global();
   try {

@@ -29,7 +29,6 @@ struct LotteryCard {
 class LotteryManage : public tp::Component {
  public:
   static constexpr int kCards = 10;
-  static inline bool isLotteryEnd = false;
   static inline tp::ComponentRef<LotteryManage> instance;
 
   std::vector<LotteryCard> lotteryCards;
