@@ -58,6 +58,7 @@ class Input {
   // While set, Process drops new presses, scrolls, keys and text: a scene whose components have
   // not started yet has nothing ready to answer them (the frame loop sets it).
   static void SetRefusing(bool refusing) { State().refusing = refusing; }
+  static bool Refusing() { return State().refusing; }
 
   static void SetUIRaycaster(Raycaster fn);
   static void SetWorldRaycaster(Raycaster fn);
