@@ -1,6 +1,7 @@
 #include "game/features/FeatureInstall.h"
 
 #include "game/features/FeatureDriver.h"
+#include "game/features/RecordBatch.h"
 #include "game/features/leaderboard/PHBWeek.h"
 #include "game/features/leaderboard/PaiHangUI.h"
 #include "game/features/mail/MessageRewardUI.h"
@@ -10,6 +11,7 @@
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/ui/LoadIng.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WarnUI.h"
 
 namespace game {
 
@@ -24,6 +26,9 @@ void InstallMetaFeatures() {
   // The day rollover of the loading scene (and the map HUD) turns the leaderboard's day; the
   // week's gap is in DB_MessageGapDay by then.
   LoadIng::leaderboardDayTurn = [](int) { PHBWeek::DailyUpdate(); };
+  // A claim the record could not take is shown as not done; the notice says why.
+  RecordBatch::SetSaveFailedNotice(
+      [] { MyUiManager::OpenUI<WarnUI>(UIArgs{std::string(RecordBatch::kSaveFailedKey)}); });
 }
 
 }  // namespace game

@@ -109,6 +109,7 @@ void MapUI::Awake() {
   fill_levelText = FindPart<tp::Text>(n, "MapRewardBox/fill_levelText");
   fillLevelImg = FindPart<tp::Image>(n, "MapRewardBox/fillLevelImg");
   shop01ActiveTimeText = FindPart<tp::Text>(n, "Shop01/Time/Text");
+  lotteryLabel = FindPart<tp::Text>(n, "Lottery/Label");
   redPos_msg = n->Find("Message/RedPoint");
   redPos_free = n->Find("FreeCoins/RedPoint");
   phbui = n->Find("PaiHang");
@@ -155,6 +156,7 @@ void MapUI::Start() {
   LoadIng::MsgTest();
   UpdateRedDots();
   StartSequence(DotLoop());
+  StartSequence(LotteryLabelLoop());
   Active534();
   active3_ie = Events::IsRunning(3);
   if (active3_ie) StartSequence(Event3Watcher());
@@ -214,7 +216,8 @@ void MapUI::OpenMapSelectUI() {
 
 void MapUI::OpenGOChoujiang() {
   if (Locked()) return;
-  LotteryManage::Open();  // plays the button sound itself
+  // Plays the button sound itself; once today's free one is taken the label says when the next comes.
+  if (!LotteryManage::Open()) SetLabel(lotteryLabel, LotteryManage::ButtonLabel());
 }
 
 void MapUI::ActiveClick() {
@@ -322,6 +325,14 @@ tp::Coroutine MapUI::FirstOfferCountdown() {
       co_return;
     }
     SetLabel(shop01ActiveTimeText, UserData::FormatIntToStringDate(left));
+  }
+}
+
+tp::Coroutine MapUI::LotteryLabelLoop() {
+  for (bool wasFree = true;; co_await tp::Wait(1)) {
+    const bool free = LotteryManage::FreeToday();
+    if (!free || !wasFree) SetLabel(lotteryLabel, LotteryManage::ButtonLabel());
+    wasFree = free;
   }
 }
 

@@ -420,7 +420,7 @@ void GameUI::ReadyEndCard(bool o) {
   // The video offer is for the earlier levels only; past them the button keeps its state.
   if (instance->loseFreeMoreCardObj && UserData::DB_PassLevel() < (PlatformSettings::IsIOS() ? 100 : 220)) {
     SDKVarnel* bridge = SDKVarnel::Instance.Get();
-    instance->loseFreeMoreCardObj->SetActive(bridge ? bridge->checkVideoad() : PlatformSettings::IsDevelopmentBuild());
+    instance->loseFreeMoreCardObj->SetActive(bridge && bridge->checkVideoad());
   }
   instance->StartSequence(instance->TargetWarn());
   GameManage* gm = GameManage::instance;
@@ -518,8 +518,9 @@ void GameUI::OutGame() {
 void GameUI::LoseBuyMoreCard() {
   GameManage::Play(Sound::kButton);
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  if (!bridge) return;
   // A desktop build for development has no video to show: the reward comes at once.
-  if (!bridge || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     FreeAddMoreCard();
     return;
   }

@@ -20,7 +20,6 @@ int ResultUI::ChooseLevel() {
 
 LevelType ResultUI::Line() { return GameManage::levelType(); }
 
-
 int ResultUI::StartCoin() { return GameManage::instance ? GameManage::instance->startCoin : UserData::DB_Coin(); }
 
 void ResultUI::StarAnim(int i, tp::Node* star, float delay) {
@@ -76,7 +75,9 @@ void ResultUI::AnimateStars(const std::map<int, bool>& reached) {
 
 void ResultUI::PlayVideo(const char* placement) {
   SDKVarnel* b = SDKVarnel::Instance.Get();
-  if (!b || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (!b) return;
+  // A desktop build for development has no video to show: the reward comes at once.
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     WinADsReward();
     return;
   }

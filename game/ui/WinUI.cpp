@@ -98,7 +98,7 @@ void WinUI::Show(const UIArgs& objs) {
       if (doubled) UserData::DB_Coin(UserData::DB_Coin() + GameManage::totalBonus);
       TableEvents::starsCollected.Emit(record.newStars);
     }
-    batch.Commit();
+    (void)batch.Commit();  // the notice says when the record cannot take it
   }
   newStars = record.newStars;
   const std::string& stored = record.stars;

@@ -127,7 +127,8 @@ TEST_F(RouteE2E, PageEndsOfTheSecondLineLeadOnAfterTheLineChange) {
       game.Ask("tap ui " + kRouteUi + "PlayUI/rect/Play");
       game.Ask("advance 6");
       ASSERT_EQ(game.Ask(kRouteWin).value("ok", false), true);
-      game.Ask("advance 10");
+      // The win cashes the stock card by card (0.15 s each, up to 50 cards) before the win screen.
+      game.Ask("advance 20");
       game.Ask("tap ui " + kRouteUi + "WinUI/rect/nextObjs/NextBtn");
       game.Ask("advance 3");
       state = game.Ask("state");

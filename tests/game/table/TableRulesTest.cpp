@@ -245,12 +245,13 @@ TEST_F(TableRules, DealsDuringPlayReuseOlderWasteRanksNeverTheNewest) {
   BuildCard b;
   b.cardNumber = std::vector<int>{};
   Card* newest = MakeCard(9);
-  b.myWastePileCards = {newest, MakeCard(4), MakeCard(10, CardSkillType::Red), MakeCard(6)};
+  for (const Card* c : {newest, MakeCard(4), MakeCard(10, CardSkillType::Red), MakeCard(6)})
+    b.myWastePileCards.push_back(BuildCard::WasteEntry::Of(c));
   std::multiset<int> got;
   got.insert(b.AddOneStockFromWaste(false));
   got.insert(b.AddOneStockFromWaste(false));
   EXPECT_EQ(got, (std::multiset<int>{4, 6}));
-  EXPECT_EQ(b.myWastePileCards.front(), newest);
+  EXPECT_EQ(b.myWastePileCards.front().card, newest);
   EXPECT_EQ(std::multiset<int>(b.myfiveMoreDealt.begin(), b.myfiveMoreDealt.end()), got);
 }
 
@@ -278,6 +279,26 @@ TEST_F(TableRules, StreakCoinsCarryTheirFractions) {
   EXPECT_EQ(paid, (std::vector<int64_t>{10, 11, 13, 15, 19, 22, 26, 31, 37, 44}));
   for (int streak = 24; streak <= 30; ++streak) EXPECT_EQ(b.GetStreakBonus(streak, CardSkillType::None), 200);
   EXPECT_EQ(b.streakBonus, 228 + 7 * 200);
+}
+
+TEST_F(TableRules, ThePayoutTableSetsTheCurvesBaseAndScale) {
+  struct Case {
+    float base, scale;
+    int64_t first, twentyFourth, firstStock;
+  };
+  // Base 0.5 and scale 0.25: the first card pays the base, the 24th (576 / 30 + 0.5) x 0.25 per cent.
+  for (const Case& c : {Case{1, 1, 10, 200, 10}, Case{0.5f, 0.25f, 5, 49, 5}}) {
+    auto level = Level(1000);
+    level->mySTable.myBonusStart = c.base;
+    level->mySTable.myMarginMod = c.scale;
+    BuildCard b;
+    b.UsePayoutTable(level);
+    EXPECT_EQ(b.entryCost, 1000);
+    EXPECT_EQ(b.GetStreakBonus(1, CardSkillType::None), c.first) << c.base;
+    EXPECT_EQ(b.GetStreakBonus(24, CardSkillType::None), c.twentyFourth) << c.base;
+    b.leftoverFractionalTokens = 0;
+    EXPECT_EQ(b.GetStockBonus(0), c.firstStock) << c.base;
+  }
 }
 
 TEST_F(TableRules, BonusAndHazardCardsPayMore) {
