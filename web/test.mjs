@@ -18,10 +18,17 @@ if (!site || !out) {
 }
 fs.mkdirSync(out, { recursive: true });
 
+// Each check by what it checks (a check made at every move counts once).
 let failures = 0;
+const passed = new Set();
+const failed = new Set();
 function check(ok, what, detail) {
-  if (ok) return true;
+  if (ok) {
+    passed.add(what);
+    return true;
+  }
   ++failures;
+  failed.add(what);
   console.error(`FAIL: ${what}${detail ? `\n  ${detail}` : ''}`);
   return false;
 }
@@ -224,6 +231,34 @@ try {
   await drive('advance 2');
   await page.screenshot({ path: path.join(out, 'web-after-reload.png') });
   report.idleFrameMs = summary(idleTimes);
+
+  // 4. A phone held upright: the page fills it, the table stays landscape in a letterbox, and a
+  // note asks to turn the phone until it is dismissed; the game takes a real touch.
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+    isMobile: true, hasTouch: true });
+  const phonePage = await phone.newPage();
+  phonePage.on('pageerror', (e) => pageErrors.push(String(e)));
+  await phonePage.goto(url);
+  await phonePage.waitForFunction(() => window.tripeaks && (window.tripeaks.ready || window.tripeaks.error), null,
+    { timeout: kPageTimeout });
+  const phoneDrive = (l) => phonePage.evaluate((line) => JSON.parse(window.tripeaks.drive(line)), l);
+  const w = (await phoneDrive('state')).window;
+  check(w.output[0] === 780 && w.output[1] === 1688, 'the game draws on the whole phone screen, at its pixel density',
+    JSON.stringify(w));
+  check(w.viewport[2] === w.output[0] && w.viewport[3] < w.output[1] && w.viewport[2] > w.viewport[3],
+    'the table is landscape, letterboxed on an upright phone', JSON.stringify(w));
+  const noteShown = () => phonePage.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  check(await noteShown(), 'an upright phone is asked to turn');
+  await phonePage.screenshot({ path: path.join(out, 'web-phone-upright.png') });
+  const box = await phonePage.locator('#turn button').boundingBox();
+  await phonePage.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  // The browser makes the touch a click a moment later.
+  check(await phonePage.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none',
+    null, { timeout: 10000 }).then(() => true, () => false), 'the note goes when its button is touched');
+  // A touch on the table reaches the game as a finger (the loading scene ignores it harmlessly).
+  await phonePage.touchscreen.tap(195, 422);
+  check(!(await phonePage.evaluate(() => window.tripeaks.error || null)), 'a touch on the game is taken');
+  await phone.close();
   report.wasmBytes = fs.statSync(path.join(site, 'tripeaks.wasm')).size;
 } catch (e) {
   check(false, 'the run completes', e.stack || String(e));
@@ -242,5 +277,6 @@ function summary(times) {
 
 fs.writeFileSync(path.join(out, 'web-measurements.json'), JSON.stringify(report, null, 2) + '\n');
 console.log(`web test: ${JSON.stringify(report)}`);
-console.log(failures ? `web test: ${failures} check(s) failed` : 'web test: every check passed');
+for (const what of failed) passed.delete(what);
+console.log(`browser: ${passed.size} passed, ${failed.size} failed`);
 process.exit(failures ? 1 : 0);
