@@ -114,6 +114,30 @@ bool RaycastNode(const Node& n, const Affine2& m, const Rect& rect, Vec2 screen,
   return false;
 }
 
+void VisitNode(const Node& n, const Affine2& m, const Rect& rect, float alpha, const Rect* clip,
+               const Canvas::Visitor& visit) {
+  if (auto* g = n.GetComponent<CanvasGroup>(); g && g->IsEnabled()) alpha *= g->alpha;
+  if (alpha <= 0) return;
+  visit(n, m, rect, alpha, clip);
+  Rect cut;
+  if (Clips(n)) {
+    cut = ScreenBounds(m, rect);
+    if (clip) {
+      const float x0 = std::max(cut.x, clip->x), y0 = std::max(cut.y, clip->y);
+      const float x1 = std::min(cut.x + cut.w, clip->x + clip->w), y1 = std::min(cut.y + cut.h, clip->y + clip->h);
+      cut = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clip = &cut;
+  }
+  for (const auto& child : n.Children()) {
+    if (!child->ActiveSelf() || child->IsDestroyed()) continue;
+    Affine2 local;
+    Rect childRect;
+    RectTransform::Place(*child, rect, local, childRect);
+    VisitNode(*child, m * local, childRect, alpha, clip, visit);
+  }
+}
+
 void CollectCanvases(Node& n, std::vector<Canvas*>& out) {
   if (!n.ActiveSelf() || n.IsDestroyed()) return;
   if (auto* c = n.GetComponent<Canvas>(); c && c->IsEnabled()) {
@@ -204,6 +228,14 @@ PointerHit Canvas::Raycast(Vec2 screen) const {
   RaycastNode(*GetNode(), RootToScreen(), {-size.x / 2, -size.y / 2, size.x, size.y}, screen, hit);
   return hit;
 }
+
+void Canvas::Visit(const Visitor& visit) const {
+  if (!GetNode() || !IsActiveAndEnabled()) return;
+  Vec2 size = Size();
+  VisitNode(*GetNode(), RootToScreen(), {-size.x / 2, -size.y / 2, size.x, size.y}, 1, nullptr, visit);
+}
+
+Rect Canvas::ToScreen(const Affine2& m, const Rect& r) { return ScreenBounds(m, r); }
 
 std::vector<Canvas*> Canvas::TopLevel(const std::vector<Node*>& roots) {
   std::vector<Canvas*> out;

@@ -7,6 +7,7 @@
 //
 // Sections: scaling, placement queries, drawing, hit testing.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,6 +53,15 @@ class Canvas : public Component {
   void Draw(Renderer& renderer) const;
   // The topmost element under the point that catches the pointer; empty when none.
   PointerHit Raycast(Vec2 screen) const;
+
+  // Every active element in drawing order, with the map from its plane to screen pixels, its
+  // rectangle, the opacity of the groups above it, and the screen rectangle a scroll view cuts
+  // it to (null when none): what a layout check measures.
+  using Visitor =
+      std::function<void(const Node& node, const Affine2& toScreen, const Rect& rect, float alpha, const Rect* clip)>;
+  void Visit(const Visitor& visit) const;
+  // Screen bounds (x, y top-left) of a rectangle of a plane mapped by `toScreen`.
+  static Rect ToScreen(const Affine2& toScreen, const Rect& rect);
 
   // Canvases that are not inside another canvas, among these roots, in drawing order.
   static std::vector<Canvas*> TopLevel(const std::vector<Node*>& roots);

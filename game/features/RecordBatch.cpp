@@ -1,6 +1,8 @@
 #include "game/features/RecordBatch.h"
 
+#include <cassert>
 #include <exception>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +62,56 @@ RecordBatch& RecordBatch::Credit(PropsType type, int amount) {
   return Int(key, now + amount);
 }
 
-void RecordBatch::Commit() {
+namespace {
+std::function<void()>& SaveFailedNotice() {
+  static std::function<void()> notice;
+  return notice;
+}
+}  // namespace
+
+void RecordBatch::SetSaveFailedNotice(std::function<void()> notice) { SaveFailedNotice() = std::move(notice); }
+
+// The store while a capture lives: writes land in the batch, reads look there first.
+class CapturingStore : public tp::PreferenceStore {
+ public:
+  explicit CapturingStore(RecordBatch& batch) : batch_(batch) {}
+  std::unique_ptr<tp::PreferenceStore> inner;
+
+  int32_t GetInt(std::string_view key, int32_t def) override {
+    if (const RecordBatch::Entry* e = batch_.Find(std::string(key))) return e->isString ? def : e->value;
+    return inner->GetInt(key, def);
+  }
+  std::string GetString(std::string_view key, std::string_view def) override {
+    if (const RecordBatch::Entry* e = batch_.Find(std::string(key))) return e->isString ? e->text : std::string(def);
+    return inner->GetString(key, def);
+  }
+  void SetInt(std::string_view key, int32_t value) override { batch_.Int(std::string(key), value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    batch_.Str(std::string(key), std::string(value));
+  }
+  bool HasKey(std::string_view key) override { return batch_.Find(std::string(key)) || inner->HasKey(key); }
+  void DeleteKey(std::string_view) override { assert(!"a captured batch holds values, not deletions"); }
+  void DeleteAll() override { assert(!"a captured batch holds values, not deletions"); }
+  std::vector<std::string> Keys() override { return inner->Keys(); }
+
+ private:
+  RecordBatch& batch_;
+};
+
+RecordBatch::Capture::Capture(RecordBatch& batch) {
+  auto store = std::make_unique<CapturingStore>(batch);
+  CapturingStore* raw = store.get();
+  raw->inner = tp::PreferenceStore::Exchange(std::move(store));
+}
+
+RecordBatch::Capture::~Capture() {
+  auto* capturing = dynamic_cast<CapturingStore*>(&Prefs());
+  assert(capturing && "captures end in the order they began");
+  if (capturing) tp::PreferenceStore::Exchange(std::move(capturing->inner));
+}
+
+bool RecordBatch::Commit() {
+  assert(!dynamic_cast<CapturingStore*>(&Prefs()) && "a batch is committed after its capture has ended");
   // A batch left over from a killed run lands first: this one's values were read after it.
   Recover();
   nlohmann::json entries = nlohmann::json::array();
@@ -68,10 +119,20 @@ void RecordBatch::Commit() {
     if (e.isString) entries.push_back({{"k", e.key}, {"v", e.text}});
     else entries.push_back({{"k", e.key}, {"v", e.value}});
   }
-  Prefs().SetString(kJournalKey, entries.dump());
-  Apply(entries);
-  Prefs().DeleteKey(kJournalKey);
   entries_.clear();
+  tp::PreferenceStore& store = Prefs();
+  const size_t failed = store.FailedWrites();
+  store.SetString(kJournalKey, entries.dump());
+  if (store.FailedWrites() != failed) {
+    tp::Log::Error("RecordBatch: the record cannot be written; nothing of this change was kept");
+    if (SaveFailedNotice()) SaveFailedNotice()();
+    return false;
+  }
+  Apply(entries);
+  // Once the journal holds the batch it is saved: a value that failed to land now is finished
+  // from the journal by the next batch or start, so the journal stays until all of it landed.
+  if (store.FailedWrites() == failed) store.DeleteKey(kJournalKey);
+  return true;
 }
 
 void RecordBatch::Recover() {

@@ -73,16 +73,21 @@ void GuideGreenPointUI::Show(const UIArgs& objs_) {
 }
 
 void GuideGreenPointUI::ShowItem() {
-  for (int i = 0; i < index && i < static_cast<int>(objs.size()); ++i)
-    if (tp::Node* p = objs[i].Get()) p->DOLocalMoveX(kOut, 0.3f);
-  if (index < static_cast<int>(objs.size()))
-    if (tp::Node* p = objs[index].Get()) p->DOLocalMoveX(0, 0.5f).SetEase(tp::Ease::OutQuad);
+  // One panel at a time: every other one leaves, whatever it was doing (a panel still sliding
+  // in when the next is asked for, or one left standing when the walkthrough is shown again).
+  for (int i = 0; i < static_cast<int>(objs.size()); ++i) {
+    tp::Node* p = objs[i].Get();
+    if (!p) continue;
+    p->KillTweens();
+    if (i == index) p->DOLocalMoveX(0, 0.5f).SetEase(tp::Ease::OutQuad);
+    else if (p->LocalPosition().x != kOut) p->DOLocalMoveX(kOut, 0.3f);
+  }
 }
 
 tp::Coroutine GuideGreenPointUI::PanelSequence() {
   index = 0;
   ShowItem();
-  co_await tp::Wait(3.0);
+  co_await tp::Wait(kPanelRead);
   index = 1;
   ShowItem();
 }
@@ -142,6 +147,20 @@ bool GuideGreenPointUI::NoClick4(Card* stockTop) {
   index = 3;
   ShowItem();
   return true;
+}
+
+void GuideGreenPointUI::NoClick4AfterReading() {
+  stockCor.Stop();
+  stockCor = StartSequence(StockAfterReading());
+}
+
+tp::Coroutine GuideGreenPointUI::StockAfterReading() {
+  co_await tp::Wait(kPanelRead);
+  GameManage* gm = GameManage::instance;
+  // A play or a stock turn in the meantime has moved the walkthrough on by itself.
+  if (!gm || isNoClick4 || isHandClick5 || gm->cards_BottomPos2.empty() || !gm->GetWarnAllAdjacentCard().empty())
+    co_return;
+  NoClick4(gm->cards_BottomPos2.front());
 }
 
 bool GuideGreenPointUI::HandClick5() {

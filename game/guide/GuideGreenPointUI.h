@@ -20,6 +20,7 @@ class GuideGreenPointUI : public MyUIBase {
   static constexpr int kPanels = 5;
   static constexpr double kArrowDelay = 1.5;  // arrows move to newly playable cards this late
   static constexpr float kArrowAbove = 1.2f;  // world units above the hinted card
+  static constexpr double kPanelRead = 3.0;   // how long a panel stands before the next replaces it
   static const char* PanelKey(int index);
 
   static inline GuideGreenPointUI* instance = nullptr;
@@ -36,6 +37,8 @@ class GuideGreenPointUI : public MyUIBase {
   void CardWarn(const std::vector<Card*>& cards);
   // Nothing on the tableau can be played: hints the stock. Returns whether it moved the panels.
   bool NoClick4(Card* stockTop);
+  // Nothing fits right after the first play: the stock panel follows once panel 2 has been read.
+  void NoClick4AfterReading();
   // A stock card turned: the last panel, then the walkthrough closes.
   bool HandClick5();
   // Hints one stock card alone.
@@ -54,6 +57,7 @@ class GuideGreenPointUI : public MyUIBase {
  private:
   tp::Coroutine PanelSequence();
   tp::Coroutine PlaceArrowsLater();
+  tp::Coroutine StockAfterReading();
   tp::Coroutine Closing();
   void HideArrows();
   void PlaceArrows();
@@ -65,7 +69,7 @@ class GuideGreenPointUI : public MyUIBase {
   std::vector<tp::ComponentRef<Card>> lastWarnCards;
   std::vector<tp::ComponentRef<Card>> shownCards_;  // the cards the arrows stand over
   tp::ComponentRef<Card> lastWarnBottomCards;
-  tp::SequenceHandle cor, warnCor;
+  tp::SequenceHandle cor, warnCor, stockCor;
 };
 
 }  // namespace game

@@ -63,7 +63,7 @@ void OneSkillCardGuideAnim::EntryCobweb() {
 }
 
 void OneSkillCardGuideAnim::EntryFish() {
-  Begin(fishObj.Get(), "A fish! Catch it with the right card.");
+  Begin(fishObj.Get(), "Fish have no rank: tap an open big fish and it eats an open small one.");
   anim = StartSequence(OneFishAnim());
 }
 

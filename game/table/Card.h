@@ -43,6 +43,13 @@ class Card : public tp::Component {
   int number = 0;
   int abcd = 0;
   float rotationZ = 0;
+  // What playing this card paid, so that undoing the play takes it back: the coins, the coins
+  // the player held just before, and the change it made to the carried coin fraction.
+  struct PlayPaid {
+    int coins = 0;
+    int coinsBefore = 0;
+    float fraction = 0;
+  } playPaid;
   tp::Tween tweenerTr;
   tp::Tween tweenerRot;
   bool inFly = false;

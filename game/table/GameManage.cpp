@@ -8,26 +8,34 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/TableRules.h"
+#include "game/core/TableEvents.h"
 #include "game/data/LevelManage.h"
+#include "game/features/RecordBatch.h"
 #include "game/guide/GuideControl.h"
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
+#include "game/table/CardResources.h"
 #include "game/table/DealCheck.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/AddCoinUI.h"
+#include "game/ui/CoinRefresh.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/ResultUI.h"
 #include "game/ui/WarnUI.h"
 #include "game/ui/WinPointUI.h"
 #include "game/ui/WinUI.h"
@@ -217,11 +225,15 @@ bool GameManage::OutShowCard(Card* card) {
   }
   if (GuideGreenPointUI::instance) {
     auto* g = GuideGreenPointUI::instance;
-    g->Click3(card);
+    const bool firstPlay = g->Click3(card);
     const auto matching = GetWarnAllAdjacentCard();
     g->CardWarn(matching);
-    // Also after the first play: when nothing fits, the stock is the only way on.
-    if (!g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty()) g->NoClick4(cards_BottomPos2.front());
+    // When nothing fits, the stock is the only way on; after the first play the king-and-ace
+    // panel it has just opened is read first.
+    if (!g->isNoClick4 && matching.empty() && !cards_BottomPos2.empty()) {
+      if (firstPlay) g->NoClick4AfterReading();
+      else g->NoClick4(cards_BottomPos2.front());
+    }
   }
   if (GuideControl::isGuide &&
       (card->cardSkillType == CardSkillType::None || card->cardSkillType == CardSkillType::AddCoin))
@@ -293,25 +305,35 @@ void GameManage::FlyIng(Card* card) {
 }
 
 void GameManage::ReShowCard(Card* card) {
-  taskControl.Task__ClearCard(card);
+  if (card) TableEvents::cardCleared.Emit({card->number, card->abcd, card->cardSkillType});
   if (!buildCard) return;
+  const float fractionBefore = buildCard->leftoverFractionalTokens;
   const int a = static_cast<int>(buildCard->GetStreakBonus(lastCount, card->cardSkillType));
+  card->playPaid = {a, UserData::DB_Coin(), buildCard->leftoverFractionalTokens - fractionBefore};
+  PayCoins(a);
+  const AddCoinUI::Paid paid{a};
   const tp::Vec3 pos = card->GetNode()->Position() + tp::Vec3{0, 1.8f, 0};
   const bool coinCard = card->cardSkillType == CardSkillType::AddCoin;
   if (lastCount % 5 != 0) {
     if (!coinCard) {
-      MyUiManager::OpenUI<AddCoinUI>({a, pos});
+      MyUiManager::OpenUI<AddCoinUI>({paid, pos});
     } else {
       Play(Sound::kCoinCardCollect);
-      MyUiManager::OpenUI<AddCoinTextUI>({a, pos, std::string("Bonus!")});
+      MyUiManager::OpenUI<AddCoinTextUI>({paid, pos, std::string("Bonus!")});
     }
   } else {
-    MyUiManager::OpenUI<AddCoinTextUI>({a, pos, std::string("Streak!")});
+    MyUiManager::OpenUI<AddCoinTextUI>({paid, pos, std::string("Streak!")});
   }
   if (coinCard) {
     MyUiManager::OpenUI<GreenPointUI>({std::string("Bonus Coins!!!")});
     if (GuideControl::isCoinGuide) GuideControl::CloseAddCoinCardItem();
   }
+}
+
+void GameManage::PayCoins(int coins) {
+  if (coins == 0) return;
+  UserData::DB_Coin(UserData::DB_Coin() + coins);
+  CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
 }
 
 void GameManage::Combo(bool o) {
@@ -546,7 +568,25 @@ void GameManage::SpeedLose() {
 
 // --- Start-up and sequences ----------------------------------------------------------------
 
-void GameManage::Awake() { instance = this; }
+void GameManage::Awake() {
+  instance = this;
+  PlayerOptions::changed.Connect(this, [this](PlayerOption option) {
+    if (option == PlayerOption::FourColourSuits) ApplyFaceColours();
+    if (option == PlayerOption::LeftHanded) ApplyHandedness(PlayerOptions::DB_LeftHanded());
+  });
+}
+
+void GameManage::ApplyFaceColours() {
+  const bool four = PlayerOptions::DB_FourColourSuits();
+  if (CardResources* res = CardResources::instance) res->UseFourColours(four);
+  // Faces are swapped by name, so special stock faces (red, golden ...) stay as they are.
+  for (Card* card : tp::SceneManager::Global().SceneRoot().GetComponentsInChildren<Card>()) {
+    if (!card->card_Forward) continue;
+    tp::Sprite& face = card->card_Forward->sprite;
+    const std::string wanted = PlayerOptions::FaceSpriteName(face.name, four);
+    if (wanted != face.name) face = tp::Atlas::GetSprite(wanted);
+  }
+}
 
 void GameManage::Update(float dt) {
   const bool running = gameStar && !outGame;
@@ -573,9 +613,6 @@ void GameManage::FitScreen(float& ff) {
 }
 
 void GameManage::Start() {
-  // A "next" asked on the win screen is answered once a table starts: early levels start the next
-  // one from the dialog over the table, and a map reached later must not take it as a new win.
-  WinUI::isWinNext = false;
   ApplyHandedness(PlayerOptions::DB_LeftHanded());
   startCoin = UserData::DB_Coin();
   gameStar = false;
@@ -629,7 +666,7 @@ tp::Coroutine GameManage::OpeningSequence() {
     co_await tp::WaitUntil([] { return !GuideControl::isGuideAnim; }, 0.2);
   GameUI::InitUseProps();
   UserData::DB_GetTotalPlay(UserData::DB_GetTotalPlay() + 1);
-  taskControl.Init();
+  TableEvents::gameStarted.Emit();
   StripShallowBonusCoins();
   co_await tp::Wait(0.2);
   Play(Sound::kDeal);
@@ -687,22 +724,63 @@ tp::Coroutine GameManage::CentreTableau() {
   }
 }
 
+void GameManage::RecordWin() {
+  GameUI::Star();
+  win = {};
+  BuildCard::Figures f;
+  const int winStreak = UserData::DB_Streak() + 1;
+  if (buildCard) {
+    for (size_t k = 0; k < cards_BottomPos2.size(); ++k)
+      win.stock.push_back(static_cast<int>(buildCard->GetStockBonus(static_cast<int>(k))));
+    const int64_t streakBefore = buildCard->streakBonus;
+    totalBonus = static_cast<int>(buildCard->GetWinBonus(f, winStreak, GameUI::GetTime()));
+    win.flowers = static_cast<int>(buildCard->streakBonus - streakBefore);
+  } else {
+    totalBonus = 0;
+  }
+  bootom2OutCount = static_cast<int>(win.stock.size());
+  coal = f.coal;
+  streak = f.streak;
+  speed = f.speed;
+  completionBonus = win.completion = f.completionBonus;
+  timeBonus = win.time = f.timeBonus;
+  const auto coin2 = UserData::dic.find(PropsType::Coin2);
+  if (coin2 != UserData::dic.end() && coin2->second) win.doubled = totalBonus;
+  int coins = win.flowers + win.completion + win.time + win.doubled;
+  for (int a : win.stock) coins += a;
+  RecordBatch batch;
+  {
+    RecordBatch::Capture capture(batch);
+    win.record = WinRecord::Write(ResultUI::ChooseLevel(), GameUI::starList);
+    UserData::DB_Streak(winStreak);
+    UserData::DB_Coin(UserData::DB_Coin() + coins);
+    TableEvents::won.Emit(totalBonus);
+    TableEvents::starsCollected.Emit(win.record.newStars);
+  }
+  // A win the record cannot take: the notice says so (the win screen shows it all the same).
+  (void)batch.Commit();
+  win.recorded = true;
+  CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
+  tp::Log::Info("GameScene: level " + std::to_string(level) + " won, " + std::to_string(coins) +
+                " coins of the win credited, stars " + win.record.stars);
+}
+
 tp::Coroutine GameManage::EndSequence(bool isWin, int cardsLeft) {
   endRunning_ = true;
   GameUI::ResetCount(cardsLeft);
-  GameUI::Star();
-  BuildCard::Figures f;
   if (isWin) {
-    UserData::DB_Streak(UserData::DB_Streak() + 1);
     GameUI::isPause = true;
+    // The card that cleared the table pays its streak coins and moves the meter after the table
+    // saw it go, in this same frame; the win is written once they are in.
+    co_await tp::EndOfFrame();
+    RecordWin();
     Play(Sound::kWin);
     MyUiManager::OpenUI<WinPointUI>();
     co_await tp::Wait(1.0);
-    bootom2OutCount = static_cast<int>(cards_BottomPos2.size());
-    for (int k = 0; !cards_BottomPos2.empty(); ++k) {
+    for (int a : win.stock) {
+      if (cards_BottomPos2.empty()) break;
       Card* c = cards_BottomPos2.back();
-      const int a = buildCard ? static_cast<int>(buildCard->GetStockBonus(k)) : 0;
-      MyUiManager::OpenUI<AddCoinUI>({a, c->GetNode()->Position() + tp::Vec3{0, 0.5f, 0}});
+      MyUiManager::OpenUI<AddCoinUI>({AddCoinUI::Paid{a}, c->GetNode()->Position() + tp::Vec3{0, 0.5f, 0}});
       Play(Sound::kSkillRemove);
       c->OutScene_Down();
       cards_BottomPos2.pop_back();
@@ -710,19 +788,15 @@ tp::Coroutine GameManage::EndSequence(bool isWin, int cardsLeft) {
     }
     GameUI::GameOverClearUI();
     HideButtons();
-    totalBonus = buildCard ? static_cast<int>(buildCard->GetWinBonus(f, UserData::DB_Streak(), GameUI::GetTime())) : 0;
-    coal = f.coal;
-    streak = f.streak;
-    speed = f.speed;
-    completionBonus = f.completionBonus;
-    timeBonus = f.timeBonus;
-    MyUiManager::OpenUI<AddCoinTextUI>({completionBonus, tp::Vec3{0, 1.5f, 0}, std::string("GOOD GAME!"), true});
-    MyUiManager::OpenUI<AddCoinTextUI>({timeBonus, tp::Vec3{0, -1.5f, 0}, std::string("TIME BONUS!"), true});
+    MyUiManager::OpenUI<AddCoinTextUI>(
+        {AddCoinUI::Paid{win.completion}, tp::Vec3{0, 1.5f, 0}, std::string("GOOD GAME!"), true});
+    MyUiManager::OpenUI<AddCoinTextUI>(
+        {AddCoinUI::Paid{win.time}, tp::Vec3{0, -1.5f, 0}, std::string("TIME BONUS!"), true});
     co_await tp::Wait(1.0);
-    taskControl.Task_Win();
-    taskControl.Task_WinCoin(totalBonus);
     MyUiManager::OpenUI<WinUI>();
   } else {
+    GameUI::Star();
+    BuildCard::Figures f;
     GameUI::GameOverClearUI();
     HideButtons();
     UserData::DB_Streak(0);

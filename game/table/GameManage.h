@@ -16,7 +16,7 @@
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
 #include "game/data/UserData.h"
-#include "game/features/tasks/TaskControl.h"
+#include "game/ui/WinRecord.h"
 
 namespace tp {
 class Node;
@@ -71,7 +71,6 @@ class GameManage : public tp::Component {
   Card* currentCard = nullptr;
   std::shared_ptr<const MyGameData> levelData;
   BuildCard* buildCard = nullptr;
-  TaskControl taskControl;
   static inline int entryCost = 0;
   int startCoin = 0;
   static inline int bootom2OutCount = 0;
@@ -83,6 +82,18 @@ class GameManage : public tp::Component {
   int backBtCount = 0;
   static inline int coal = 0, streak = 0, speed = 0, completionBonus = 0, timeBonus = 0, totalBonus = 0;
   int level = 0;
+  // The win as the table wrote it the moment the last tableau card left (coins, progress,
+  // stars and streak in one batch); the banner, the floating labels and the win screen that
+  // follow only show it.
+  struct WinPayout {
+    bool recorded = false;
+    std::vector<int> stock;  // per stock card, in the order they are cashed (the last card first)
+    int flowers = 0;         // the win-streak stages the win reached
+    int completion = 0, time = 0;
+    int doubled = 0;  // the double-coins power-up: the game's coins once more
+    WinRecord record;
+  };
+  WinPayout win;
 
   // Every sound the controller plays also goes here when set (tests listen to the table).
   static inline std::function<void(std::string_view)> soundHook;
@@ -158,11 +169,15 @@ class GameManage : public tp::Component {
   void SpeedLose();
   void ResetBottomPos2Cards(bool open, float time);
   // The left-handed table: the stock fans out to the right of a strip mirrored about the centre.
+  // Puts the faces of the chosen suit colours on every card of the table.
+  void ApplyFaceColours();
   void ApplyHandedness(bool leftHanded);
   float stockDirection = 1;  // -1: the stock fans to the right
   void StripShallowBonusCoins();
   void PlayRefusal();
   static void Play(std::string_view sound);
+  // Credits coins the table pays and refreshes the HUD's counter; windows show them afterwards.
+  static void PayCoins(int coins);
 
   // --- Special stock cards, skills and undo --------------------------------------------------
   void FlyEnd(Card* card);
@@ -227,6 +242,7 @@ class GameManage : public tp::Component {
   Card* MakeButtonCard(tp::Node* at, const tp::Sprite& face);
   void FitScreen(float& ff);
   void RemoveFromTableau(Card* card);
+  void RecordWin();
   void AfterTurnArrived(Card* card);
   bool endRunning_ = false;
   int skillHolds_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/TableEvents.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/features/settings/PlayerOptions.h"
@@ -70,7 +71,9 @@ int BuyMorePrice() {
 
 std::string GameUI::TimeText(int seconds) {
   seconds = std::max(seconds, 0);
-  return std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+  // Seconds always in two digits: "1:5" reads as a minute and fifty.
+  const int s = seconds % 60;
+  return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
 void GameUI::ResetForNewGame() {
@@ -294,7 +297,14 @@ void GameUI::Last(bool o, int count) {
     const int i = (n + 1) / 5 - 1;
     if (i >= 0 && i < 3 && !flowersBool[i]) {
       flowersBool[i] = true;
-      if (instance) instance->StartSequence(instance->Milestone(i));
+      // Paid the moment the meter reaches it, so that a game ending now still has it in its
+      // figures; the spark and the label only show it.
+      int coins = 0;
+      if (GameManage* gm = GameManage::instance; gm && gm->buildCard) {
+        coins = static_cast<int>(gm->buildCard->Gggggg(i));
+        GameManage::PayCoins(coins);
+      }
+      if (instance) instance->StartSequence(instance->Milestone(i, coins));
     }
   } else {
     targetlastCount = 5 * (n / 5);
@@ -327,7 +337,7 @@ tp::Vec3 GameUI::MarkerWorld(int i) const {
 
 // A spark rises from below the table to the milestone's marker; a second later the milestone's
 // coins pop up under it with a burst of coins.
-tp::Coroutine GameUI::Milestone(int i) {
+tp::Coroutine GameUI::Milestone(int i, int coins) {
   const tp::Vec3 marker = MarkerWorld(i);
   if (auto* par = jieDianPar ? jieDianPar->GetComponent<tp::ParticleBurst>() : nullptr) {
     par->Stop();
@@ -341,11 +351,8 @@ tp::Coroutine GameUI::Milestone(int i) {
   }
   co_await tp::Wait(1.0);
   if (auto* par = jieDianPar ? jieDianPar->GetComponent<tp::ParticleBurst>() : nullptr) par->Stop();
-  GameManage* gm = GameManage::instance;
-  if (!gm || !gm->buildCard) co_return;
-  const int coins = static_cast<int>(gm->buildCard->Gggggg(i));
   const tp::Vec3 at = marker - tp::Vec3{0, 1, 0};
-  MyUiManager::OpenUI<AddCoinTextUI>({coins, at, std::string("Streak BONUS!")});
+  MyUiManager::OpenUI<AddCoinTextUI>({AddCoinUI::Paid{coins}, at, std::string("Streak BONUS!")});
   if (tp::Node* root = GetNode()->Parent() ? GetNode()->Parent()->Parent() : nullptr) {
     tp::Node* burstNode = root->AddChild("coinPS");
     burstNode->SetPosition(at);
@@ -413,7 +420,7 @@ void GameUI::ReadyEndCard(bool o) {
   // The video offer is for the earlier levels only; past them the button keeps its state.
   if (instance->loseFreeMoreCardObj && UserData::DB_PassLevel() < (PlatformSettings::IsIOS() ? 100 : 220)) {
     SDKVarnel* bridge = SDKVarnel::Instance.Get();
-    instance->loseFreeMoreCardObj->SetActive(bridge ? bridge->checkVideoad() : PlatformSettings::IsDevelopmentBuild());
+    instance->loseFreeMoreCardObj->SetActive(bridge && bridge->checkVideoad());
   }
   instance->StartSequence(instance->TargetWarn());
   GameManage* gm = GameManage::instance;
@@ -472,7 +479,7 @@ void GameUI::buyMoreCard() {
     UserData::DB_Coin(UserData::DB_Coin() - price);
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
       bridge->AaddResourceEventWithFlowType(0, "金币", price, "关卡消耗", "买5张牌");
-    CountPurchase(*gm);
+    CountPurchase();
   }
   DealFiveMore(*gm);
   // Only bought cards make the next five dearer.
@@ -483,19 +490,19 @@ void GameUI::FreeAddMoreCard() {
   GameManage* gm = GameManage::instance;
   if (!gm || gm->outGame) return;
   if (instance && instance->loseFreeMoreCardObj) instance->loseFreeMoreCardObj->SetActive(false);
-  CountPurchase(*gm);
+  CountPurchase();
   DealFiveMore(*gm);
 }
 
 // A purchase that was not a free one: the record's counts and the tasks that follow them.
-void GameUI::CountPurchase(GameManage& gm) {
+void GameUI::CountPurchase() {
   UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
   UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
-  gm.taskControl.SameLevelContinuousBuyMoreCard();
+  TableEvents::used.Emit(TableAction::PayFiveMore);
 }
 
 void GameUI::DealFiveMore(GameManage& gm) {
-  gm.taskControl.Task_UseBuyMoreCard(1);
+  TableEvents::used.Emit(TableAction::DealFiveMore);
   ReadyEndCard(false);
   gm.Licensing(5, 0.3f);
   ResetCoinText();
@@ -511,8 +518,9 @@ void GameUI::OutGame() {
 void GameUI::LoseBuyMoreCard() {
   GameManage::Play(Sound::kButton);
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  if (!bridge) return;
   // A desktop build for development has no video to show: the reward comes at once.
-  if (!bridge || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     FreeAddMoreCard();
     return;
   }
@@ -544,13 +552,16 @@ void GameUI::Replay(bool isWin) {
   const bool giftWaits = (MapUI::IsFreeADSCoin() || MapUI::IsFreeCoin()) && UserData::DB_Coin() < 5 * entry;
   if (broke || giftWaits) {
     // Back to the map, where the coins are.
-    if (!isWin) LoseUI::isLoseNext = true;
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->showinsads("退出");
-    Transition::LoadLevel("MainScene", 1.0f);
+    Transition::LoadLevel("MainScene", 1.0f,
+                          Arrival{.from = From::Table,
+                                  .line = GameManage::levelType(),
+                                  .level = UserData::DB_ChooseLevel(),
+                                  .result = isWin ? GameResult::Won : GameResult::Lost,
+                                  .replayRefused = !isWin});
     return;
   }
-  replayclick = true;
-  PlayUI::Open();
+  PlayUI::Open(true);
 }
 
 // --- The developer panel -----------------------------------------------------------------------
@@ -612,6 +623,9 @@ void GameUI::Developer(DevAction action) {
 
 void GameUI::Awake() {
   instance = this;
+  PlayerOptions::changed.Connect(this, [this](PlayerOption option) {
+    if (option == PlayerOption::LeftHanded) ApplyHandedness(PlayerOptions::DB_LeftHanded());
+  });
   tp::Node* n = GetNode();
   // Only the buttons catch a finger; labels, panels and the meter let taps through to the cards.
   for (tp::Graphic* g : n->GetComponentsInChildren<tp::Graphic>(true)) {
@@ -767,7 +781,10 @@ void RegisterHud() {
     j["stars"] = stars;
     j["level"] = GameUI::levelTitle;
     j["coins"] = TextOf(ui->coinText);
-    j["undoLabel"] = gm->backText;
+    // What the undo button's label shows, as the player reads it.
+    const tp::Node* undoLabel = gm->backBt ? gm->backBt->GetNode()->Find("backText") : nullptr;
+    const tp::Text* undoText = undoLabel ? undoLabel->GetComponent<tp::Text>() : nullptr;
+    j["undoLabel"] = undoText ? undoText->GetText() : std::string();
     j["buyMoreLabel"] = GameUI::readyEndCard ? GameUI::BuyMoreLabel() : std::string();
     j["endOfStockPanel"] = GameUI::readyEndCard;
     nlohmann::json shown;

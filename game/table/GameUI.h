@@ -32,7 +32,6 @@ inline constexpr const char* kFreeLabel = "Free";
 class GameUI : public tp::Component {
  public:
   static inline GameUI* instance = nullptr;
-  static inline bool replayclick = false;
   static inline bool isPause = false;
   static inline bool readyEndCard = false;  // the end-of-stock panel is up
   static inline int totalCardCount = 0;     // level slots
@@ -48,7 +47,7 @@ class GameUI : public tp::Component {
   static inline int chooseLevel = 0;
   static inline std::string levelTitle;
 
-  // Minutes, ":" and seconds, neither with a leading zero: 65 s read "1:5".
+  // Minutes without a leading zero, ":" and seconds in two digits: 65 s read "1:05".
   static std::string TimeText(int seconds);
 
   // Called by the table.
@@ -142,14 +141,14 @@ class GameUI : public tp::Component {
 
  private:
   tp::Coroutine Ticking();
-  tp::Coroutine Milestone(int i);
+  tp::Coroutine Milestone(int i, int coins);
   tp::Vec3 MarkerWorld(int i) const;
   tp::Coroutine ShowStars();
   tp::Coroutine CountCoins(float from, float to);
   tp::Coroutine SlidePanelsIn();
   tp::Coroutine SlideTargetOut();
   tp::Coroutine TargetWarn();
-  static void CountPurchase(GameManage& gm);
+  static void CountPurchase();
   static void DealFiveMore(GameManage& gm);
   void PlaceEndPanel();
   void Bind(const char* path, void (*action)());

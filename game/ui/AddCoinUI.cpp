@@ -45,10 +45,15 @@ void AddCoinUI::Awake() {
 int AddCoinUI::ShowCoins(const UIArgs& objs) {
   AudioManage::Play3DME("金币弹出得到金币");
   int coins = 0;
+  bool credited = false;
   std::string label;
   rise_ = FloatHeight();
   if (!objs.empty()) {
     if (const int* a = UIArg<int>(objs, 0)) coins = *a;
+    if (const Paid* paid = UIArg<Paid>(objs, 0)) {
+      coins = paid->coins;
+      credited = true;
+    }
     label = std::to_string(coins) + " !!";
     if (const tp::Vec3* world = UIArg<tp::Vec3>(objs, 1); world && pos.Alive()) {
       tp::Node* holder = pos->Parent();
@@ -65,7 +70,7 @@ int AddCoinUI::ShowCoins(const UIArgs& objs) {
     }
   }
   if (tp::Text* t = text.Get()) t->SetText(label);
-  UserData::DB_Coin(UserData::DB_Coin() + coins);
+  if (!credited) UserData::DB_Coin(UserData::DB_Coin() + coins);
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   MyUIBase::Show(objs);
   return coins;

@@ -1,6 +1,7 @@
 // The floating coin label of the card table and the win screen: credits its coins at once and
 // floats "<coins> !!" upwards, then destroys itself.
-// Arguments: 0 (optional) = int coins, 1 (optional) = tp::Vec3 world position (x and y used).
+// Arguments: 0 (optional) = int coins, or AddCoinUI::Paid for coins the caller has credited
+// already (the label only shows them), 1 (optional) = tp::Vec3 world position (x and y used).
 #pragma once
 #include <functional>
 
@@ -14,6 +15,12 @@ namespace game {
 class AddCoinUI : public MyUIBase {
  public:
   static constexpr const char* kWindowName = "AddCoinUI";
+
+  // Coins that are in the record already: the card table writes what a game pays before it
+  // shows it, so that a kill during the show loses nothing and nothing is paid twice.
+  struct Paid {
+    int coins = 0;
+  };
 
   // The current level's entry cost, set by the card table while it runs (0: unknown).
   static inline std::function<int()> entryCost;

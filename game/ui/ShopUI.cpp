@@ -66,7 +66,7 @@ tp::Node* Element(tp::Node* parent, const std::string& name, tp::Vec2 size, tp::
 }
 
 // The item goods of a product as rows of small icons with their counts, centred on `extra`.
-void ItemIcons(tp::Node* extra, const Goods& g, int perRow, float rowGap) {
+void ItemIcons(tp::Node* extra, const Goods& g, int perRow, float rowGap, float iconSize = 34) {
   for (int i = static_cast<int>(extra->ChildCount()) - 1; i >= 0; --i) extra->GetChild(i)->Destroy();
   auto* rt = extra->GetComponent<tp::RectTransform>();
   const float cell = (rt ? rt->sizeDelta.x : 240) / perRow;
@@ -76,10 +76,10 @@ void ItemIcons(tp::Node* extra, const Goods& g, int perRow, float rowGap) {
     const int inRow = std::min(perRow, n - k / perRow * perRow);
     const float x = (k % perRow - (inRow - 1) / 2.0f) * cell;
     const float y = ((rows - 1) / 2.0f - k / perRow) * rowGap;
-    tp::Node* icon = Element(extra, "Item" + std::to_string(k), {34, 34}, {x - 18, y});
+    tp::Node* icon = Element(extra, "Item" + std::to_string(k), {iconSize, iconSize}, {x - iconSize / 2, y});
     icon->AddComponent<tp::Image>()->sprite = RewardUI::GetPropsSprite(g.items[k].first);
-    auto* count = Element(icon, "Count", {cell - 30, 34}, {cell / 2 - 2, 0})->AddComponent<tp::Text>();
-    count->fontSize = 24;
+    auto* count = Element(icon, "Count", {cell - iconSize + 4, iconSize}, {cell / 2 + 2, 0})->AddComponent<tp::Text>();
+    count->fontSize = iconSize * 0.7f;
     count->color = tp::Color(0.23f, 0.29f, 0.35f, 1);
     count->align = tp::TextAlign::Left;
     count->SetText("x" + std::to_string(g.items[k].second));
@@ -162,6 +162,14 @@ void ShopUI::FillTile(tp::Node* item, int row) {
     Place(item->Find("Amount"), {0, top - 32});
     Place(extra, {0, top - 100});
     ItemIcons(extra, g, 3, 32);
+  } else if (!small && g.items.size() > 3) {
+    // A tall tile of many goods: the goods, large enough to read, take the picture's place
+    // between the coins and the buy button.
+    const float top = tile ? tile->sizeDelta.y / 2 : 210;
+    if (icon) icon->SetActive(false);
+    Place(item->Find("Amount"), {0, top - 50});
+    Place(extra, {0, top - 205});
+    ItemIcons(extra, g, 3, 60, 50);
   } else {
     ItemIcons(extra, g, small ? 5 : 3, small ? 40 : 27);
   }
@@ -175,13 +183,15 @@ void ShopUI::Show(const UIArgs& objs) {
     if (bottomItems[s].Alive()) bottomItems[s]->SetActive(s == currentTab);
   ResetUI();
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  // Without a store the packs stay on show and each buy button says that it buys nothing here.
+  const bool store = bridge && bridge->HasStore();
   for (int s = 0; s < kSections; ++s)
     for (int i = 0; i < static_cast<int>(moneyText[s].size()); ++i) {
       tp::Text* label = moneyText[s][i].Get();
       if (!label) continue;
-      std::string price = "$...";
+      std::string price = store ? "$..." : MyUiManager::Translate(kNotAvailable);
       try {
-        if (bridge) price = bridge->GetPayPrice(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
+        if (store) price = bridge->GetPayPrice(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
       } catch (const std::exception& e) {
         tp::Log::Error(std::string("ShopUI: no product for a price label: ") + e.what());
       }
@@ -232,6 +242,8 @@ void RegisterShop() {
     if (!shop || !shop->GetNode()->ActiveInHierarchy()) return j;
     j["open"] = true;
     j["tab"] = shop->currentTab;
+    SDKVarnel* bridge = SDKVarnel::Instance.Get();
+    j["purchasesAvailable"] = bridge && bridge->HasStore();
     nlohmann::json prices = nlohmann::json::array();
     for (const auto& section : shop->moneyText) {
       nlohmann::json labels = nlohmann::json::array();

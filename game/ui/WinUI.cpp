@@ -3,7 +3,6 @@
 #include "game/ui/WinUI.h"
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "engine/anim/Sequence.h"
@@ -13,8 +12,9 @@
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/TableEvents.h"
 #include "game/data/UserData.h"
-#include "game/features/tasks/TaskControl.h"
+#include "game/features/RecordBatch.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
@@ -24,26 +24,17 @@
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/WinAdsUI.h"
+#include "game/ui/WinRecord.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kCountSeconds = 0.8f;
-constexpr int kRedStarLevel = 10;  // PaiHangUI.openLevel
-constexpr int kWinEvent = 5;       // MapUI.winActiveNumber entry 1
+constexpr int kWinEvent = 5;  // MapUI.winActiveNumber entry 1
 constexpr const char* kLineNames[4] = {"coal", "streak", "speed", "total"};
 
 SDKVarnel* Bridge() { return SDKVarnel::Instance.Get(); }
-
-std::vector<std::string> StarFlags(const std::string& stored) {
-  std::vector<std::string> flags;
-  std::stringstream in(stored);
-  for (std::string f; std::getline(in, f, ',');) flags.push_back(f == "1" ? "1" : "0");
-  // A damaged record counts as no stars rather than losing the ones of this win.
-  flags.resize(3, "0");
-  return flags;
-}
 
 tp::ParticleBurst* CoinBurst(tp::Node* n) {
   if (!n) return nullptr;
@@ -82,41 +73,43 @@ void WinUI::Awake() {
 void WinUI::Show(const UIArgs& objs) {
   chooseLevel = ChooseLevel();
   const LevelType line = ResultUI::Line();
-  UserData::DB_GetTotalWin(UserData::DB_GetTotalWin() + 1);
   HideChoices();
   extraPaid_ = false;
+  next_ = false;
   MyUIBase::Show(objs);
   if (tp::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
 
-  // Replaying an older level does not move the frontier.
-  if (chooseLevel >= UserData::DB_PassLevel()) UserData::DB_PassLevel(chooseLevel + 1);
-
-  std::vector<std::string> flags = StarFlags(UserData::DB_LevelStar(chooseLevel));
+  // The table writes a win with its coins the moment the last card leaves; a win screen
+  // opened without one writes it here, with the power-up's coins, in one batch as well.
   reached_ = GameUI::starList;
-  newStars = 0;
-  for (const auto& [index, on] : reached_)
-    if (index >= 0 && index < 3 && flags[index] == "0") {
-      flags[index] = "1";
-      ++newStars;
-    }
-  AnimateStars(reached_);
-  const std::string stored = flags[0] + "," + flags[1] + "," + flags[2];
-  UserData::DB_LevelStar(chooseLevel, stored);
-  if (UserData::DB_PassLevel() >= kRedStarLevel && (line == LevelType::Gamel || line == LevelType::UI1)) {
-    UserData::DB_LevelRedStar(chooseLevel, stored);
-    UserData::DB_PHBRedStarCountPlay(true, UserData::DB_PHBRedStarCountPlay() + newStars);
-  }
-  if (chooseLevel == 1 || chooseLevel == 2) UserData::DB_OnePlayLevel(chooseLevel, true, true);
-  if (TaskControl* tasks = Tasks()) tasks->Task_WinStar(newStars);
-
   _coin2 = 1;
+  const GameManage* table = GameManage::instance;
+  const bool recorded = table && table->win.recorded;
   const auto coin2 = UserData::dic.find(PropsType::Coin2);
-  const bool doubled = coin2 != UserData::dic.end() && coin2->second;
+  const bool doubled = recorded ? table->win.doubled > 0 : coin2 != UserData::dic.end() && coin2->second;
+  WinRecord record;
+  if (recorded) {
+    record = table->win.record;
+  } else {
+    RecordBatch batch;
+    {
+      RecordBatch::Capture capture(batch);
+      record = WinRecord::Write(chooseLevel, reached_);
+      if (doubled) UserData::DB_Coin(UserData::DB_Coin() + GameManage::totalBonus);
+      TableEvents::starsCollected.Emit(record.newStars);
+    }
+    (void)batch.Commit();  // the notice says when the record cannot take it
+  }
+  newStars = record.newStars;
+  const std::string& stored = record.stars;
+  AnimateStars(reached_);
+
   for (const tp::NodeRef& badge : starsx2)
     if (badge.Alive()) badge->SetActive(doubled);
   if (doubled) {
     _coin2 = 2;
-    MyUiManager::OpenUI<AddCoinUI>({GameManage::totalBonus});
+    MyUiManager::OpenUI<AddCoinUI>({AddCoinUI::Paid{GameManage::totalBonus}});
+    CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   }
   const std::string itemid = "Lv." + std::to_string(chooseLevel);
   if (SDKVarnel* b = Bridge())
@@ -186,13 +179,13 @@ void WinUI::ShowNext() {
     winAdsObj->SetActive(!extraPaid_ && b && b->checkVideoad());
   }
   if (nextObjs.Alive()) nextObjs->SetActive(true);
-  if (TaskControl* tasks = Tasks()) tasks->WinCurrentCoinUnderNextCoin();
+  TableEvents::resultShown.Emit(true, GameManage::entryCost);
 }
 
 // --- The buttons -----------------------------------------------------------------------------
 
 void WinUI::Next() {
-  isWinNext = true;
+  next_ = true;
   if (Line() == LevelType::Gamel && UserData::DB_PassLevel() <= 10) {
     if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
     chooseLevel += 1;
@@ -212,12 +205,13 @@ void WinUI::Replay() {
 void WinUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
   if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
-    BackToMap("胜利");
+    BackToMap(
+        "胜利",
+        Arrival{.from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Won, .next = next_});
     return;
   }
-  MyUIBase* select = MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
-  (void)select;
-  isWinNext = false;
+  // The map-pages window shows the page change; no "next" reaches the map after it.
+  MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
   BaseClose();
 }
 

@@ -3,9 +3,11 @@
 // screenshots of the feature windows (build folder: test-output/features/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -112,7 +114,7 @@ TEST_F(FeaturesE2E, TheWeekPaysThePlayersRankAsAMessageClaimedOnce) {
   s = game.Ask("state");
   ASSERT_EQ(s["messages"].size(), 2u) << s["messages"].dump();  // the daily coins and the week's prize
   EXPECT_EQ(s["messages"][1]["kind"], "PhbReward");
-  EXPECT_EQ(s["messages"][1]["reward"]["Coins"], 20000);
+  EXPECT_EQ(s["messages"][1]["reward"]["Coins"], 6000);  // the first rank's prize
   EXPECT_EQ(s["leaderboard"]["stars"], 0) << "counts restart";
   game.Ask("close PaiHangUI");
   game.Ask("open MessageRewardUI");
@@ -125,11 +127,11 @@ TEST_F(FeaturesE2E, TheWeekPaysThePlayersRankAsAMessageClaimedOnce) {
   game.Ask("tap ui " + claim);
   game.Ask("advance 4");
   s = game.Ask("state");
-  EXPECT_EQ(s["coins"], coins + 20000);
+  EXPECT_EQ(s["coins"], coins + 6000);
   ASSERT_EQ(s["messages"].size(), 1u);
   EXPECT_EQ(s["messages"][0]["kind"], "DayReward");
   game.Ask("advance 2");
-  EXPECT_EQ(game.Ask("state")["coins"], coins + 20000) << "paid once";
+  EXPECT_EQ(game.Ask("state")["coins"], coins + 6000) << "paid once";
 }
 
 TEST_F(FeaturesE2E, TheDailyGiftIsClaimableOnceADay) {
@@ -152,6 +154,42 @@ TEST_F(FeaturesE2E, TheDailyGiftIsClaimableOnceADay) {
   EXPECT_EQ(claim(), 0) << "a day back";
   game.Ask("clock 2026-12-24T10:00:00+01:00");
   EXPECT_EQ(claim(), 3000) << "the next day";
+}
+
+// The task window's tile of a running event counts down and shows the event's progress, not a
+// still "24:00:00".
+TEST_F(FeaturesE2E, TheTaskWindowsEventTileShowsTheRunningEventsTimeAndProgress) {
+  Session game(dir / "save");
+  for (const char* c : {"clock 2026-12-23T10:00:00+01:00", "prefs set PassLevel int 25", "scene MainScene", "advance 3",
+                        "open Active5UI", "advance 1"})
+    ASSERT_FALSE(game.Ask(c).contains("error")) << c;
+  ASSERT_EQ(game.Ask("state")["events"]["offered"], 5) << "the coins event is today's";
+  const std::string join = Button(game.Ask("state"), "Active5UI", "rect/Click");
+  ASSERT_FALSE(join.empty());
+  game.Ask("tap ui " + join);
+  game.Ask("advance 1");
+  for (const char* c : {"prefs set WinActive5TargetCount int 1200", "open TaskRewardUI", "advance 1"})
+    ASSERT_FALSE(game.Ask(c).contains("error")) << c;
+  auto texts = [&game] {
+    std::vector<std::string> out;
+    const json state = game.Ask("state");
+    for (const json& w : state["windows"])
+      if (w["name"] == "TaskRewardUI")
+        for (const json& t : w["texts"]) out.push_back(t);
+    return out;
+  };
+  auto timeShown = [](const std::vector<std::string>& all) {
+    for (const std::string& t : all)
+      if (t.size() >= 7 && t.size() <= 8 && std::count(t.begin(), t.end(), ':') == 2) return t;
+    return std::string();
+  };
+  const std::vector<std::string> first = texts();
+  EXPECT_NE(std::find(first.begin(), first.end(), "1200/50000"), first.end()) << "the coins earned of the goal";
+  const std::string before = timeShown(first);
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(before, "24:00:00") << "the event has been running a while";
+  game.Ask("advance 2");
+  EXPECT_NE(timeShown(texts()), before) << "the time runs on";
 }
 
 TEST_F(FeaturesE2E, SettingsLanguageAndTableOptionsScreenshots) {

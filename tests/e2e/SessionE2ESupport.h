@@ -1,6 +1,7 @@
 // One running game binary driven a command at a time, so a test can answer what it sees.
 #pragma once
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,17 @@ class Session {
     }
     if (from_) std::fclose(from_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  // Ends the game the hard way, as the system kills an app: no quit, no clean-up, nothing flushed.
+  void Kill() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    to_ = from_ = nullptr;
   }
   nlohmann::json Ask(const std::string& command) {
     if (!to_ || !from_) return nlohmann::json{{"error", "no game"}};

@@ -21,7 +21,7 @@ namespace game {
 void ActiveUIBase::Awake() {
   MyUIBase::Awake();
   OnButton(FindPath("rect/Click"), [this] { Click(); });
-  OnButton(FindPath("rect/Close"), [this] { Des(); });
+  OnButton(FindPath("rect/Close"), [this] { OnClose(); });
 }
 
 void ActiveUIBase::Des() {
@@ -30,6 +30,29 @@ void ActiveUIBase::Des() {
 }
 
 // ---- The gifts and the notice -----------------------------------------------------------------
+
+void GiftUI::Show(const UIArgs& objs) {
+  askedToLeave = false;
+  const int num = Number();
+  std::string prize;
+  if (Events::GiftCoins(num) > 0)
+    prize = "+" + std::to_string(Events::GiftCoins(num)) + " " + MyUiManager::Translate("Coins") + "   ";
+  prize += "+" + std::to_string(Events::GiftFreePlays(num)) + " " + MyUiManager::Translate("FreePlay");
+  SetLabel(TextAt(FindPath("rect/Prize")), prize);
+  SetLabel(TextAt(FindPath("rect/Text")), MyUiManager::Translate("Short of coins? Take this gift and keep playing!"));
+  MyUIBase::Show(objs);
+}
+
+void GiftUI::OnClose() {
+  // The daily gift comes again tomorrow; the first one never does, so leaving it is asked once.
+  if (Number() != 1 || askedToLeave) {
+    Des();
+    return;
+  }
+  askedToLeave = true;
+  AudioManage::Play2DME(Sound::kButton);
+  SetLabel(TextAt(FindPath("rect/Text")), MyUiManager::Translate("Leave this gift? It will not be offered again."));
+}
 
 void Active1UI::Click() {
   AudioManage::Play2DME(Sound::kButton);

@@ -12,6 +12,8 @@ namespace game {
 class ActiveUIBase : public MyUIBase {
  public:
   virtual void Click() = 0;
+  // The close button (and Escape): leaves the window.
+  virtual void OnClose() { Des(); }
   // Plays the button sound and destroys the window.
   void Des() override;
 
@@ -19,18 +21,36 @@ class ActiveUIBase : public MyUIBase {
   void Awake() override;
 };
 
-class Active1UI : public ActiveUIBase {
+// The two gifts show what they give. The first comes once ever, so closing it asks first: the
+// first close turns the message into the question, a second close leaves the gift.
+class GiftUI : public ActiveUIBase {
+ public:
+  void Show(const UIArgs& objs) override;
+  void OnClose() override;
+  bool askedToLeave = false;
+
+ protected:
+  virtual int Number() const = 0;
+};
+
+class Active1UI : public GiftUI {
  public:
   static constexpr const char* kWindowName = "Active1UI";
   void Click() override;
   std::string TypeName() const override { return kWindowName; }
+
+ protected:
+  int Number() const override { return 1; }
 };
 
-class Active2UI : public ActiveUIBase {
+class Active2UI : public GiftUI {
  public:
   static constexpr const char* kWindowName = "Active2UI";
   void Click() override;
   std::string TypeName() const override { return kWindowName; }
+
+ protected:
+  int Number() const override { return 2; }
 };
 
 class ActiveOKUI : public ActiveUIBase {

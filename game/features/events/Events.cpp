@@ -40,7 +40,8 @@ int Events::WinActive() {
   RecordBatch batch;
   batch.Int("ReceiveWinActive" + UserData::GetNowTime_Day(), 0).Int("WinActiveNumber", next).Int("PickUpWinActive", 0);
   for (int n = 3; n <= 5; ++n) batch.Time(EndKey(n), 0);
-  batch.Commit();
+  // Not saved, the rotation steps at the next look instead.
+  (void)batch.Commit();
   return next;
 }
 
@@ -58,8 +59,7 @@ bool Events::Join(int num) {
   RecordBatch batch;
   batch.Int("PickUpWinActive", 1).Time(EndKey(num), UserData::GetCurrentSecond() + Duration(num));
   if (num == 4) batch.Int("WinActive4TargetCount", 0);
-  batch.Commit();
-  return true;
+  return batch.Commit();
 }
 
 bool Events::ClaimGoal(int num) {
@@ -69,11 +69,12 @@ bool Events::ClaimGoal(int num) {
   if (count < (wild ? kWildGoal : kCoinGoal)) return false;
   const PropsType type = wild ? PropsType::Wild : PropsType::Coins;
   const int amount = wild ? kWildReward : kCoinGoal;
-  RecordBatch()
-      .Int(wild ? "WinActive4TargetCount" : "WinActive5TargetCount", 0)
-      .Time(EndKey(num), 0)
-      .Credit(type, amount)
-      .Commit();
+  const bool saved = RecordBatch()
+                         .Int(wild ? "WinActive4TargetCount" : "WinActive5TargetCount", 0)
+                         .Time(EndKey(num), 0)
+                         .Credit(type, amount)
+                         .Commit();
+  if (!saved) return false;
   ReportGain(type, amount, "活动", std::to_string(num));
   ShowCreditedReward(type, amount);
   return true;
@@ -100,15 +101,16 @@ bool Events::ClaimGift(int num) {
   // The claim mark travels with the reward, so a second tap or a restart pays nothing more.
   const std::string mark = num == 1 ? "Active1Claimed" : "Active2Claimed" + UserData::GetNowTime_Day();
   if (tp::PreferenceStore::Current().GetInt(mark, 0) != 0) return false;
+  const int coins = GiftCoins(num), freePlays = GiftFreePlays(num);
   RecordBatch batch;
   batch.Int(mark, 1);
-  if (num == 1) batch.Credit(PropsType::Coins, 20000);
-  batch.Credit(PropsType::FreePlay, num == 1 ? 5 : 2);
-  batch.Commit();
-  if (num == 1) ReportGain(PropsType::Coins, 20000, "活动", "1");
-  ReportGain(PropsType::FreePlay, num == 1 ? 5 : 2, "活动", std::to_string(num));
-  RewardMap shown{{PropsType::FreePlay, num == 1 ? 5 : 2}};
-  if (num == 1) shown[PropsType::Coins] = 20000;
+  if (coins > 0) batch.Credit(PropsType::Coins, coins);
+  batch.Credit(PropsType::FreePlay, freePlays);
+  if (!batch.Commit()) return false;
+  if (coins > 0) ReportGain(PropsType::Coins, coins, "活动", "1");
+  ReportGain(PropsType::FreePlay, freePlays, "活动", std::to_string(num));
+  RewardMap shown{{PropsType::FreePlay, freePlays}};
+  if (coins > 0) shown[PropsType::Coins] = coins;
   MyUiManager::OpenUI<RewardUI>(UIArgs{shown, std::any(), true});
   return true;
 }

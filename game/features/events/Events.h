@@ -21,6 +21,9 @@ class Events {
   static constexpr int kWildGoal = 2;
   static constexpr int kWildReward = 4;
   static constexpr int kCoinGoal = 50000;
+  // What the two gifts give: event 1 coins and free plays once ever, event 2 free plays daily.
+  static constexpr int GiftCoins(int num) { return num == 1 ? 20000 : 0; }
+  static constexpr int GiftFreePlays(int num) { return num == 1 ? 5 : 2; }
 
   // Seconds an event runs once joined (3: 4 hours, 4 and 5: 24 hours).
   static int64_t Duration(int num);

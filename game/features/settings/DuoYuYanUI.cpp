@@ -52,7 +52,9 @@ void DuoYuYanUI::Open(const UIArgs& objs) {
 void DuoYuYanUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
   DataLangauge& table = DataLangauge::Instance();
-  const int current = static_cast<int>(table.languageKey);
+  // With no language chosen (a device language the table lacks) the texts read English: tick it.
+  const int current = table.languageKey == DataLangaugeType::Key ? static_cast<int>(DataLangaugeType::English)
+                                                                 : static_cast<int>(table.languageKey);
   for (size_t i = 0; i < languageItems.size(); ++i) {
     LanguageItem* item = languageItems[i].Get();
     if (!item) continue;

@@ -113,7 +113,8 @@ std::string SystemUserUI::MyEscapeURL(const std::string& url) {
 }
 
 std::string SystemUserUI::MailLink(const std::string& subject) {
-  return std::string("mailto:") + tp::BuildSettings::kSupportMail + " " + "?subject=" + MyEscapeURL(subject) +
+  // No space after the address: a link with a bare space is not a URL, and mail programs refuse it.
+  return std::string("mailto:") + tp::BuildSettings::kSupportMail + "?subject=" + MyEscapeURL(subject) +
          "&body=" + MyEscapeURL("------------------------------ --\r\n");
 }
 

@@ -127,7 +127,7 @@ void TaskItem::ClickReward() {
   RecordBatch batch;
   batch.Int("GetTaskIsEnd" + std::to_string(taskID), 1).Credit(rewardIndex, row_.count);
   if (row_.unlimited) TaskRules::DesTaskData(row_, batch);
-  batch.Commit();
+  if (!batch.Commit()) return;
   ShowCreditedReward(rewardIndex, row_.count);
   if (btObj.Alive()) btObj->SetActive(false);
   ReportGain(rewardIndex, row_.count, "任务", std::to_string(taskID));
@@ -219,6 +219,35 @@ void TaskRewardUI::WinActive() {
   if (donwUI.Alive()) donwUI->SetActive(any);
   for (size_t i = 0; i < winActiveObjs.size(); ++i)
     if (winActiveObjs[i].Alive()) winActiveObjs[i]->SetActive(any && static_cast<int>(i) + 1 == p);
+  eventRefresh_.Stop();
+  if (!any || !eventTile) return;
+  // The progress is set once, when the tile is first shown; the time runs on.
+  tp::Node* tile = winActiveObjs[p - 1].Get();
+  const EventTile e = eventTile(p + 2);
+  if (tile && e.goal > 0) {
+    SetLabel(TextAt(tile->Find("Bar/Count")), std::to_string(e.count) + "/" + std::to_string(e.goal));
+    if (tp::Image* fill = ImageAt(tile->Find("Bar/Fill")).Get())
+      fill->SetFillAmount(std::clamp(static_cast<float>(e.count) / static_cast<float>(e.goal), 0.0f, 1.0f));
+  }
+  ShowEventTime(p);
+  eventRefresh_ = StartSequence(RefreshEventTime(p));
+}
+
+void TaskRewardUI::ShowEventTime(int tile) {
+  tp::Node* node = winActiveObjs[tile - 1].Get();
+  if (!node || !eventTile) return;
+  const int64_t left = eventTile(tile + 2).secondsLeft;
+  SetLabel(TextAt(node->Find("Time")), left >= 0   ? UserData::FormatIntToStringDate(left)
+                                       : tile == 1 ? "4:00:00"
+                                                   : "24:00:00");
+}
+
+tp::Coroutine TaskRewardUI::RefreshEventTime(int tile) {
+  // Refreshed every 0.2 s until the event runs out: then the idle time stays.
+  while (eventTile && eventTile(tile + 2).secondsLeft >= 0) {
+    co_await tp::Wait(0.2);
+    ShowEventTime(tile);
+  }
 }
 
 void TaskRewardUI::Close() {

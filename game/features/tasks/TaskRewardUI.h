@@ -58,6 +58,14 @@ class TaskRewardUI : public MyUIBase {
 
   // The running timed event's tile: 3, 4 or 5, or -1 when none (the map answers once it exists).
   static inline std::function<int()> winActivePosition;
+  // What a timed event's tile shows: the seconds left (below 0: not running) and its progress
+  // (a goal of 0: none). The events answer through the map, so this feature includes no other.
+  struct EventTile {
+    int64_t secondsLeft = -1;
+    int count = 0;
+    int goal = 0;
+  };
+  static inline std::function<EventTile(int event)> eventTile;
   // Told when the window closes in mode "Close" (the map refreshes its task button).
   static inline std::function<void()> onClosedFromMap;
 
@@ -72,6 +80,9 @@ class TaskRewardUI : public MyUIBase {
 
  private:
   tp::Coroutine WaitForRows();
+  tp::Coroutine RefreshEventTime(int tile);
+  void ShowEventTime(int tile);
+  tp::SequenceHandle eventRefresh_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/Text.h"
 #include "tests/engine/gfx/GfxTestSupport.h"
 
 namespace {
@@ -68,6 +69,50 @@ TEST(FontLibraryTest, MissingFontIsLoggedAndDrawsNothing) {
   EXPECT_TRUE(tp::Log::Contains("no-such-font.ttf"));
   FontLibrary::SetFontFile(FontFace::Sans, *saved);
   EXPECT_TRUE(FontLibrary::Render(FontFace::Sans, 30, "Hello").fill);
+}
+
+}  // namespace
+
+namespace {
+
+bool Inside(const tp::Rect& in, const tp::Rect& box) {
+  constexpr float e = 0.01f;
+  return in.x >= box.x - e && in.y >= box.y - e && in.x + in.w <= box.x + box.w + e && in.y + in.h <= box.y + box.h + e;
+}
+
+// A label whose text does not fit its box, even wrapped, is drawn smaller until it does; one that
+// fits keeps its size; a label told not to shrink spills out as before.
+TEST(TextLayoutTest, ATextThatDoesNotFitShrinksIntoItsBoxAndOneThatFitsKeepsItsSize) {
+  struct Case {
+    const char* what;
+    const char* text;
+    tp::Rect box;
+    bool wrap;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"fits", "Music", {0, 0, 300, 60}, true, false},
+      {"one line too wide", "Четыре цвета мастей", {0, 0, 240, 60}, false, true},
+      {"a word longer than the box", "конфиденциальности", {0, 0, 140, 60}, true, true},
+      {"too many lines", "Sauvegarder la partie et revenir plus tard", {0, 0, 220, 50}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tp::Text label;
+    label.text = c.text;
+    label.fontSize = 36;
+    label.wrap = c.wrap;
+    tp::Rect drawn;
+    ASSERT_TRUE(label.Layout(c.box, 1, drawn).fill);
+    EXPECT_TRUE(Inside(drawn, c.box)) << drawn.x << " " << drawn.y << " " << drawn.w << " " << drawn.h;
+    label.shrinkToFit = false;
+    tp::Rect spilled;
+    label.Layout(c.box, 1, spilled);
+    EXPECT_EQ(!Inside(spilled, c.box), c.shrinks) << "without shrinking it spills out exactly when it had to shrink";
+    if (!c.shrinks) {
+      EXPECT_EQ(drawn, spilled) << "a text that fits is drawn at its own size";
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/gfx/Text.h"
+#include "engine/scene/Node.h"
 #include "game/data/UserData.h"
 #include "game/features/events/ActiveUI.h"
 #include "game/features/events/Events.h"
+#include "game/lang/DataLangauge.h"
 #include "game/map/MapUI.h"
+#include "game/platform/PlatformSettings.h"
+#include "game/platform/RecordingNativeHost.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
@@ -113,6 +119,70 @@ TEST_F(EventsTest, TheGiftsAreOfferedWhenShortAndPaidOnceWhateverIsTapped) {
   EXPECT_TRUE(Events::ClaimGift(2));
   EXPECT_FALSE(Events::ClaimGift(2));
   EXPECT_EQ(UserData::DB_Props(PropsType::FreePlay), 7);
+}
+
+// The video prize keeps the one-time gift away only when the player could take it now: a video
+// is ready and the player watches them. One never watched, or a build without videos, is no
+// coins the player has.
+TEST_F(EventsTest, AVideoPrizeThePlayerCannotTakeDoesNotKeepTheGiftAway) {
+  struct Case {
+    const char* name;
+    bool watchedBefore;
+    bool host;
+    bool gift;
+  };
+  const Case cases[] = {
+      {"never watched, a video ready", false, true, true},
+      {"watched before, no host", true, false, true},
+      {"watched before, a video ready", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformSettings::Current() = PlatformSettings{c.host ? PlatformKind::Android : PlatformKind::Other, false};
+    NativeHost::Install(c.host ? std::make_unique<RecordingNativeHost>() : nullptr);
+    SDKVarnel::ResetForTests();
+    SDKVarnel::Create();
+    UserData::DB_Active1(false);
+    UserData::SetLastTime();  // the timed gift was just taken
+    UserData::DB_FreeAdsCoinLastTime(c.watchedBefore ? UserData::GetCurrentSecond() - 3600 : 0);
+    UserData::DB_Coin(100);
+    EXPECT_EQ(Events::OfferGift(500), c.gift);
+    EXPECT_EQ(UserData::DB_Active1(), c.gift);
+  }
+  SDKVarnel::ResetForTests();
+  NativeHost::Install(nullptr);
+  PlatformSettings::Current() = PlatformSettings{};
+}
+
+// A gift window says what it gives, in the amounts the claim credits; the once-ever gift is not
+// given up by one press of its close button (or Escape) without a word.
+TEST_F(EventsTest, GiftWindowsShowTheirPrizeAndTheOnceEverGiftAsksBeforeItIsLeft) {
+  MyUiManager::SetTranslator(nullptr);
+  DataLangauge::Instance().SetLanguageKey(DataLangaugeType::English);
+  struct Case {
+    int num;
+    const char* prize;
+    bool asks;
+  };
+  const Case cases[] = {{1, "+20000 Coins   +5 Free Play", true}, {2, "+2 Free Play", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.num);
+    GiftUI* w = c.num == 1 ? static_cast<GiftUI*>(MyUiManager::OpenUI<Active1UI>())
+                           : static_cast<GiftUI*>(MyUiManager::OpenUI<Active2UI>());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetNode()->Find("rect/Prize")->GetComponent<tp::Text>()->GetText(), c.prize);
+    const int coins = UserData::DB_Coin();
+    w->OnClose();
+    const bool stillOpen = MyUiManager::GetUI(c.num == 1 ? "Active1UI" : "Active2UI") != nullptr;
+    EXPECT_EQ(stillOpen, c.asks);
+    if (c.asks) {
+      EXPECT_EQ(w->GetNode()->Find("rect/Text")->GetComponent<tp::Text>()->GetText(),
+                "Leave this gift? It will not be offered again.");
+      w->OnClose();
+      EXPECT_EQ(MyUiManager::GetUI("Active1UI"), nullptr) << "the second close leaves it";
+    }
+    EXPECT_EQ(UserData::DB_Coin(), coins) << "closing pays nothing";
+  }
 }
 
 }  // namespace

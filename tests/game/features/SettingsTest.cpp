@@ -56,6 +56,7 @@ TEST_F(Settings, SupportMailsAreEscapedLinks) {
   EXPECT_NE(SystemUserUI::lastUrl.find("?subject=%E2%98%85Report%20a%20bug%E2%98%85%20&body="), std::string::npos)
       << SystemUserUI::lastUrl;
   EXPECT_EQ(SystemUserUI::lastUrl.rfind("mailto:", 0), 0u);
+  EXPECT_EQ(SystemUserUI::lastUrl.find(' '), std::string::npos) << "a URL holds no bare space";
   EXPECT_NE(SystemUserUI::lastUrl.find("%0D%0A"), std::string::npos);
   EXPECT_EQ(SystemUserUI::MyEscapeURL("a+b c"), "a%2Bb%20c");
 }
@@ -78,6 +79,20 @@ TEST_F(Settings, ChoosingALanguageStoresItAndTranslatesOpenTextsAtOnce) {
   EXPECT_FALSE(languages->languageItems[0]->gou->ActiveSelf());
   EXPECT_EQ(languages->GetNode()->Find("rect/Ribbon/Title")->GetComponent<tp::Text>()->GetText(), "语言");
   EXPECT_EQ(title->GetText(), "设置") << "a window kept for reuse is translated too";
+  DataLangauge::Instance().SetLanguageKey(DataLangaugeType::English);
+}
+
+// A device language the table has no column for leaves no choice stored; the texts read English,
+// and the window ticks English rather than nothing.
+TEST_F(Settings, WithNoLanguageChosenTheLanguageWindowTicksTheEnglishItReads) {
+  MyUiManager::SetTranslator(nullptr);
+  DataLangauge::Instance().SetLanguageKey(DataLangaugeType::Key);
+  auto* languages = MyUiManager::OpenUI<DuoYuYanUI>();
+  ASSERT_TRUE(languages);
+  ASSERT_EQ(languages->languageItems.size(), 7u);
+  EXPECT_EQ(DataLangauge::Instance().GetKeyAndType("Settings"), "Settings");
+  for (size_t i = 0; i < languages->languageItems.size(); ++i)
+    EXPECT_EQ(languages->languageItems[i]->gou->ActiveSelf(), i == 0) << "item " << i;
   DataLangauge::Instance().SetLanguageKey(DataLangaugeType::English);
 }
 

@@ -3,15 +3,19 @@
 // skipped, no saved combination of guide flags stalls the start, a guide whose target goes away
 // closes itself, and the first special stock card's bubble closes by its button or by itself.
 #include <string>
+
+#include <gmock/gmock.h>
 #include <vector>
 
 #include "engine/gfx/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/guide/GuideControl.h"
+#include "game/lang/DataLangauge.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
 #include "game/table/SkillItem.h"
+#include "game/ui/MyUiManager.h"
 #include "tests/game/guide/GuideTableFixture.h"
 
 namespace game::testing {
@@ -204,6 +208,35 @@ TEST_F(Guide, LeavingInTheMiddleOfAGiftsGuideGrantsItOnce) {
     EXPECT_TRUE(GameManage::gameStar) << "the start is not held again";
     EXPECT_TRUE(GuideState().is_null()) << GuideState().dump();
     EXPECT_EQ(UserData::DB_Props(c.item), 2) << "given once";
+  }
+}
+
+// Each gift's bubble tells what its own item does: the volcano's is not the king's text.
+TEST_F(Guide, TheWildAndVolcanoGiftsBubblesSpeakOfTheirOwnItem) {
+  MyUiManager::SetTranslator(nullptr);
+  DataLangauge::Instance().SetLanguageKey(DataLangaugeType::English);
+  struct Case {
+    int level;
+    const char* text;
+  };
+  const Case cases[] = {{24, "Tap here to erupt the volcano and clear cards!"},
+                        {3, "Tap here to play a wild card: it matches any card!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    TearDown();
+    SetUp();
+    MyUiManager::SetTranslator(nullptr);
+    UserData::DB_SongWild2_3(0);
+    const std::vector<Slot> nothingFits = {{-1, 0, {}, FaceValue::Queen, Suit::Club},
+                                           {1, 0, {}, FaceValue::King, Suit::Heart}};
+    Start(nothingFits, FaceValue::Seven, c.level, false);
+    Run("advance 1");
+    std::vector<std::string> texts;
+    const Json state = Run("state");
+    for (const Json& w : state["windows"])
+      if (w["name"] == "GuideCardSkillUI")
+        for (const Json& t : w["texts"]) texts.push_back(t.is_string() ? t.get<std::string>() : t.dump());
+    EXPECT_THAT(texts, ::testing::Contains(std::string(c.text)));
   }
 }
 

@@ -181,7 +181,11 @@ TEST_F(GuidePlaces, WhenTheFirstPlayLeavesNothingThatFitsTheWalkthroughPointsAtT
   Run("advance 2");
   Run("tap card 0");
   Run("advance 0.5");
-  EXPECT_EQ(GuideGreenPointUI::instance->index, 3) << "the stock panel";
+  EXPECT_EQ(GuideGreenPointUI::instance->index, 2) << "the king-and-ace panel is not replaced in its frame";
+  Run("advance 2");
+  EXPECT_EQ(GuideGreenPointUI::instance->index, 2) << "it stands while it is read";
+  Run("advance 1");
+  EXPECT_EQ(GuideGreenPointUI::instance->index, 3) << "then the stock panel";
   EXPECT_EQ(GuideState(), (Json{{"window", "GuideGreenPointUI"}, {"target", {{"stock", true}}}}));
 }
 

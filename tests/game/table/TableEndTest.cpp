@@ -8,6 +8,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "game/audio/AudioManage.h"
 #include "game/table/GameUI.h"
+#include "game/ui/WinUI.h"
 
 namespace game::tabletest {
 namespace {
@@ -62,6 +63,36 @@ TEST_F(TableEnd, AnEndDuringTheDealStopsTheOpening) {
     EXPECT_FALSE(t["canClick"]);
     EXPECT_TRUE(t["waste"].empty()) << "no stock card is turned behind the result";
     EXPECT_EQ(Run("state")["hud"]["seconds"], 0) << "the level timer never starts";
+  }
+}
+
+// The whole win, the double-coins power-up included, is in the record in the frame the table is
+// cleared; the cashing of the stock and the win screen that follow only show it.
+TEST_F(TableEnd, TheWholeWinIsCreditedTheMomentTheTableIsClearedAndOnlyShownAfter) {
+  for (const bool doubled : {false, true}) {
+    SCOPED_TRACE(doubled ? "double coins" : "plain");
+    TearDown();
+    SetUp();
+    UserData::DB_PassLevel(5);  // level 5 is the frontier: its win moves it on by one
+    Start(PeakLevel(), 5);
+    UserData::dic[PropsType::Coin2] = doubled;
+    const int before = UserData::DB_Coin();
+    const int stock = static_cast<int>(GameManage::instance->cards_BottomPos2.size());
+    ASSERT_GT(stock, 0);
+    GameManage::instance->OutGame(true);
+    Run("frames 1");
+    const int credited = UserData::DB_Coin() - before;
+    EXPECT_EQ(credited, (doubled ? 2 : 1) * GameManage::totalBonus);
+    EXPECT_EQ(GameManage::bootom2OutCount, stock);
+    EXPECT_EQ(UserData::DB_PassLevel(), 6);
+    Run("advance 7");
+    const Json s = Run("state");
+    EXPECT_EQ(UserData::DB_Coin() - before, credited) << "the show paid something again";
+    Json shown;
+    for (const Json& w : s["windows"])
+      if (w["name"] == "WinUI") shown = w["labels"]["rect/Lines/total/Value"];
+    EXPECT_EQ(shown, WinUI::GetStr(credited)) << s["windows"].dump();
+    UserData::dic.clear();
   }
 }
 

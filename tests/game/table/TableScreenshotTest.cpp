@@ -153,7 +153,7 @@ TEST_F(TableScreenshot, SpecialCardsAtWork) {
          EXPECT_EQ(Gm().cards_BottomPos1.size(), 1u) << "the add-three card is on its way off";
          EXPECT_EQ(Gm().cards_BottomPos2.size(), stockBefore - 1 + 3);
        }},
-      {"volcanic_taking", redLeft, K::Volcanic, 1.5, "King!!!",
+      {"volcanic_taking", redLeft, K::Volcanic, 1.5, "Volcano!!!",
        [this] {
          EXPECT_FALSE(Gm().langAnimEndClick);
          EXPECT_EQ(Gm().cards_ShowPos.size(), 11u) << "the first pick is in the air";
