@@ -86,8 +86,10 @@ const context = await browser.newContext({ viewport: { width: 1280, height: 720 
 const page = await context.newPage();
 const pageErrors = [];
 page.on('pageerror', (e) => pageErrors.push(String(e)));
+const pageWarnings = [];
 page.on('console', (m) => {
   if (m.type() === 'error') pageErrors.push(m.text());
+  if (m.type() === 'warning') pageWarnings.push(m.text());
 });
 
 const drive = (line) => page.evaluate((l) => JSON.parse(window.tripeaks.drive(l)), line);
@@ -275,6 +277,9 @@ function summary(times) {
   return { median: at(0.5), p95: at(0.95), max: at(1) };
 }
 
+// What the game and the page warned of, for people to read (the game logs a missing asset as
+// a warning and goes on).
+fs.writeFileSync(path.join(out, 'web-warnings.txt'), pageWarnings.join('\n') + '\n');
 fs.writeFileSync(path.join(out, 'web-measurements.json'), JSON.stringify(report, null, 2) + '\n');
 console.log(`web test: ${JSON.stringify(report)}`);
 for (const what of failed) passed.delete(what);
