@@ -232,6 +232,13 @@ try {
   check(s.scene === 'MainScene', 'a later start goes to the map', `scene ${s.scene}`);
   await drive('advance 2');
   await page.screenshot({ path: path.join(out, 'web-after-reload.png') });
+  // The page follows the browser window: a smaller window, a smaller picture, the same layout.
+  await page.setViewportSize({ width: 1000, height: 600 });
+  const resized = await page.waitForFunction(() => {
+    const o = JSON.parse(window.tripeaks.drive('state')).window.output;
+    return o[0] === 1000 && o[1] === 600;
+  }, null, { timeout: 20000 }).then(() => true, () => false);
+  check(resized, 'the game follows the window when it is resized', JSON.stringify((await drive('state')).window));
   report.idleFrameMs = summary(idleTimes);
 
   // 4. A phone held upright: the page fills it, the table stays landscape in a letterbox, and a
