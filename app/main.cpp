@@ -17,6 +17,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Replays.h"
+#include "app/Web.h"
 #include "engine/app/Driver.h"
 #include "engine/app/Engine.h"
 #include "engine/app/LaunchOptions.h"
@@ -318,6 +319,11 @@ int Run(int argc, char** argv) {
   // Headless runs need no display server at all.
   if (options.headless) setenv("SDL_VIDEODRIVER", "dummy", 0);
 
+  // The page puts the data folder and the save folder where it wants them.
+  if (app::InBrowser()) {
+    if (options.dataDir.empty()) options.dataDir = app::BrowserDataFolder().string();
+    if (options.saveDir.empty()) options.saveDir = app::BrowserSaveFolder().string();
+  }
   tp::DataFolder::SetRoot(options.dataDir.empty() ? std::filesystem::path(TP_DATA_DIR_DEFAULT)
                                                   : std::filesystem::path(options.dataDir));
   if (!DataFolderLooksGenerated()) {
@@ -359,7 +365,7 @@ int Run(int argc, char** argv) {
         damagedCopy = store->DamagedCopy().string();
         tp::Log::Warning("the saved progress was damaged and was kept aside as " + store->DamagedCopy().string());
       }
-      tp::PreferenceStore::Install(std::move(store));
+      tp::PreferenceStore::Install(app::FlushedToBrowser(std::move(store)));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tripeaks: cannot open the save folder: %s\n", e.what());
       return 1;
@@ -413,6 +419,11 @@ int Run(int argc, char** argv) {
   // The player hears of a damaged save before playing on with the fresh one.
   if (saveDamaged) game::MyUiManager::OpenUI<game::SaveDamagedUI>({damagedCopy});
 
+  if (app::InBrowser()) {
+    // The browser runs the frames from here on; the page never quits.
+    app::RunInBrowser(std::move(enginePtr), std::move(backend));
+    return 0;
+  }
   gSignalEnds = options.drive;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

@@ -125,6 +125,11 @@ void FinishDecoding() {
 }  // namespace
 
 void Texture::Prefetch(const std::filesystem::path& path) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without worker threads decodes the image when it is first drawn.
+  (void)path;
+  return;
+#endif
   auto key = path.lexically_normal().string();
   if (Cache().count(key) || Decoding().count(key)) return;
   Decoding().emplace(key, std::async(std::launch::async, [path] { return Decode(path); }));
