@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureUi.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
