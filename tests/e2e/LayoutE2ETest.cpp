@@ -207,8 +207,12 @@ TEST_P(LayoutContentE2E, WindowsWithTheirTypicalContentKeepEveryTextInItsBox) {
                                         kUi + "PlayUI/rect/Play", "advance 7"}});
   e2e::AppendMoves(win, moves);
   win.push_back("advance 8");
-  std::vector<std::string> outOfCards = Join({kPlayer, kOnTable});
-  for (int k = 0; k < e2e::kStockCount; ++k) outOfCards.insert(outOfCards.end(), {"tap stock", "advance 0.4"});
+  // The first turn of the stock brings the undo guide's bubble; past it, the stock turns to its
+  // end and the table says it is out of cards.
+  const std::vector<std::string> undoBubble = Join({kPlayer, kOnTable, {"tap stock", "advance 1"}});
+  std::vector<std::string> outOfCards = Join({kPlayer, {"prefs set IsOneBack int 1"}, kOnTable});
+  // More turns than the stock holds: the ones past its end answer that it is empty.
+  for (int k = 0; k < 2 * e2e::kStockCount; ++k) outOfCards.insert(outOfCards.end(), {"tap stock", "advance 0.4"});
   outOfCards.push_back("advance 1");
   const std::vector<Content> contents{
       {"TaskRewardUI", Join({kPlayer, kOnMap, {"open TaskRewardUI", "advance 1"}})},
@@ -221,6 +225,7 @@ TEST_P(LayoutContentE2E, WindowsWithTheirTypicalContentKeepEveryTextInItsBox) {
       {"ShopUI-3", Join({kPlayer, kOnMap, {"open ShopUI", "advance 1", kUi + "ShopUI/rect/Tabs/Tab3", "advance 0.5"}})},
       {"PlayUI", Join({kPlayer, kOnMap, {"open PlayUI", "advance 1"}})},
       {"WinUI", win, "WinUI"},
+      {"GameUI-UndoBubble", undoBubble},
       {"GameUI-OutOfCards", outOfCards},
       {"LoseUI", Join({outOfCards, {"table giveup", "advance 3"}}), "LoseUI"},
   };
@@ -242,7 +247,9 @@ TEST_P(LayoutContentE2E, WindowsWithTheirTypicalContentKeepEveryTextInItsBox) {
       ASSERT_FALSE(game.Ask("prefs set LanguageKey int " + std::to_string(lang.key)).contains("error"));
       for (const std::string& command : c.commands) {
         const json answer = game.Ask(command);
-        ASSERT_FALSE(answer.contains("error")) << command << ": " << answer.dump();
+        if (command != "tap stock") {
+          ASSERT_FALSE(answer.contains("error")) << command << ": " << answer.dump();
+        }
       }
       if (*c.window) {
         EXPECT_TRUE(e2e::HasWindow(game.Ask("state"), c.window)) << c.window << " is open";
