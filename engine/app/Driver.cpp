@@ -140,6 +140,12 @@ void RegisterBuiltIns(Registry& reg) {
     }
     return Driver::Ok();
   });
+  // For tests of a save that cannot be written: every write fails as on a full disk until "off".
+  add("prefs full", [](Driver&, const Driver::Request& r) {
+    if (r.args.size() != 1 || (r.args[0] != "on" && r.args[0] != "off")) throw DriverError("usage: prefs full on|off");
+    PreferenceStore::Current().RefuseWrites(r.args[0] == "on");
+    return Json{{"ok", true}, {"failedWrites", PreferenceStore::Current().FailedWrites()}};
+  });
   add("quit", [](Driver& d, const Driver::Request&) {
     d.RequestQuit();
     return Driver::Ok();

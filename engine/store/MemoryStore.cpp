@@ -38,11 +38,13 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view def) {
 }
 
 void MemoryStore::SetInt(std::string_view key, int32_t value) {
+  if (RefuseThisWrite()) return;
   values_.insert_or_assign(std::string(key), value);
   ++writes_;
 }
 
 void MemoryStore::SetString(std::string_view key, std::string_view value) {
+  if (RefuseThisWrite()) return;
   values_.insert_or_assign(std::string(key), std::string(value));
   ++writes_;
 }
@@ -50,12 +52,14 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
 bool MemoryStore::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 
 void MemoryStore::DeleteKey(std::string_view key) {
+  if (RefuseThisWrite()) return;
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
   ++writes_;
 }
 
 void MemoryStore::DeleteAll() {
+  if (RefuseThisWrite()) return;
   values_.clear();
   ++writes_;
 }

@@ -161,9 +161,13 @@ bool SqliteStore::Step(sqlite3_stmt* stmt, std::string_view what) {
 }
 
 void SqliteStore::Write(sqlite3_stmt* stmt, std::string_view what) {
+  if (RefuseThisWrite()) {
+    Log::Error("preference store " + path_.string() + ": " + std::string(what) + " failed: database or disk is full");
+    return;
+  }
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return;
-  ++failedWrites_;
+  CountFailedWrite();
   Log::Error("preference store " + path_.string() + ": " + std::string(what) + " failed: " + sqlite3_errmsg(db_));
 }
 

@@ -46,9 +46,9 @@ class SqliteStore : public PreferenceStore {
   const std::filesystem::path& Path() const { return path_; }
   // Where a damaged file was kept aside when this store opened; empty when the file was sound.
   const std::filesystem::path& DamagedCopy() const { return damagedCopy_; }
-  // Writes SQLite refused (disk full, I/O error) since opening. Each is logged; the stored value
-  // stays what it was, so reads never claim a write that did not happen.
-  size_t FailedWrites() const { return failedWrites_; }
+  // FailedWrites() counts the writes SQLite refused (disk full, I/O error) since opening. Each
+  // is logged; the stored value stays what it was, so reads never claim a write that did not
+  // happen.
 
   // $XDG_DATA_HOME/tripeaks, else ~/.local/share/tripeaks, else ./tripeaks-save.
   static std::filesystem::path DefaultSaveFolder();
@@ -63,7 +63,6 @@ class SqliteStore : public PreferenceStore {
 
   std::filesystem::path path_;
   std::filesystem::path damagedCopy_;
-  size_t failedWrites_ = 0;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* put_ = nullptr;

@@ -1,18 +1,22 @@
 #include "game/features/FeatureInstall.h"
 
 #include "game/features/FeatureDriver.h"
+#include "game/features/RecordBatch.h"
 #include "game/features/leaderboard/PHBWeek.h"
 #include "game/features/leaderboard/PaiHangUI.h"
 #include "game/features/mail/MessageRewardUI.h"
 #include "game/features/settings/DuoYuYanUI.h"
 #include "game/features/settings/SystemUserUI.h"
+#include "game/features/tasks/TaskControl.h"
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/ui/LoadIng.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WarnUI.h"
 
 namespace game {
 
 void InstallMetaFeatures() {
+  TaskControl::ListenToTheTable();
   MyUiManager::RegisterWindow<TaskRewardUI>(TaskRewardUI::kWindowName);
   MyUiManager::RegisterWindow<PaiHangUI>(PaiHangUI::kWindowName);
   MyUiManager::RegisterWindow<MessageRewardUI>(MessageRewardUI::kWindowName);
@@ -22,6 +26,9 @@ void InstallMetaFeatures() {
   // The day rollover of the loading scene (and the map HUD) turns the leaderboard's day; the
   // week's gap is in DB_MessageGapDay by then.
   LoadIng::leaderboardDayTurn = [](int) { PHBWeek::DailyUpdate(); };
+  // A claim the record could not take is shown as not done; the notice says why.
+  RecordBatch::SetSaveFailedNotice(
+      [] { MyUiManager::OpenUI<WarnUI>(UIArgs{std::string(RecordBatch::kSaveFailedKey)}); });
 }
 
 }  // namespace game

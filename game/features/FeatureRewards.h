@@ -2,6 +2,7 @@
 // over a reward the record already holds, and the table cells that list several parts; and the
 // letterbox of their full-screen scenes.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,5 +29,13 @@ std::vector<std::string> SplitNonEmpty(const std::string& text, char separator);
 void FitToCanvas(tp::Node& node);
 // "mm:ss" of a number of seconds (minutes may pass 59); negative counts as 0.
 std::string MinutesSeconds(long long seconds);
+// The stored start of a wait, unless it lies after `now`: a clock set ahead wrote it, so the
+// wait starts again now (`write` stores that) and never ends more than one period from now.
+template <class Write>
+int64_t WaitStartNotAhead(int64_t stored, int64_t now, Write write) {
+  if (stored <= now) return stored;
+  write(now);
+  return now;
+}
 
 }  // namespace game

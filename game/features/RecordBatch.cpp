@@ -62,6 +62,15 @@ RecordBatch& RecordBatch::Credit(PropsType type, int amount) {
   return Int(key, now + amount);
 }
 
+namespace {
+std::function<void()>& SaveFailedNotice() {
+  static std::function<void()> notice;
+  return notice;
+}
+}  // namespace
+
+void RecordBatch::SetSaveFailedNotice(std::function<void()> notice) { SaveFailedNotice() = std::move(notice); }
+
 // The store while a capture lives: writes land in the batch, reads look there first.
 class CapturingStore : public tp::PreferenceStore {
  public:
@@ -101,7 +110,7 @@ RecordBatch::Capture::~Capture() {
   if (capturing) tp::PreferenceStore::Exchange(std::move(capturing->inner));
 }
 
-void RecordBatch::Commit() {
+bool RecordBatch::Commit() {
   assert(!dynamic_cast<CapturingStore*>(&Prefs()) && "a batch is committed after its capture has ended");
   // A batch left over from a killed run lands first: this one's values were read after it.
   Recover();
@@ -110,10 +119,20 @@ void RecordBatch::Commit() {
     if (e.isString) entries.push_back({{"k", e.key}, {"v", e.text}});
     else entries.push_back({{"k", e.key}, {"v", e.value}});
   }
-  Prefs().SetString(kJournalKey, entries.dump());
-  Apply(entries);
-  Prefs().DeleteKey(kJournalKey);
   entries_.clear();
+  tp::PreferenceStore& store = Prefs();
+  const size_t failed = store.FailedWrites();
+  store.SetString(kJournalKey, entries.dump());
+  if (store.FailedWrites() != failed) {
+    tp::Log::Error("RecordBatch: the record cannot be written; nothing of this change was kept");
+    if (SaveFailedNotice()) SaveFailedNotice()();
+    return false;
+  }
+  Apply(entries);
+  // Once the journal holds the batch it is saved: a value that failed to land now is finished
+  // from the journal by the next batch or start, so the journal stays until all of it landed.
+  if (store.FailedWrites() == failed) store.DeleteKey(kJournalKey);
+  return true;
 }
 
 void RecordBatch::Recover() {

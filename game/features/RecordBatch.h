@@ -3,8 +3,13 @@
 // batch is first written whole under one key (one atomic write), then applied key by key, then
 // dropped. A process killed in between leaves the batch behind, and Recover applies it again at
 // the next start; every entry is an absolute value, so applying twice changes nothing.
+//
+// A batch the store cannot take (a full disk) changes nothing: Commit answers false, the player
+// is told that progress cannot be saved, and the caller shows nothing as done, so the claim,
+// the prize or the purchase is still there to take once the store writes again.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +27,11 @@ class RecordBatch {
   // Adds `amount` of an item (coins included) to what the record holds now, or to what an
   // earlier entry of this batch already set.
   RecordBatch& Credit(PropsType type, int amount);
-  void Commit();
+  // True when the batch is in the record (applied, or kept whole for the next start to finish).
+  [[nodiscard]] bool Commit();
+  // Told when a batch could not be saved; by default nothing (the game opens its notice).
+  static void SetSaveFailedNotice(std::function<void()> notice);
+  static constexpr const char* kSaveFailedKey = "Progress cannot be saved";
 
   // While one lives, every write of the record goes into `batch` instead of the store, and reads
   // see those writes: code that writes through the record's own accessors (which know their

@@ -140,7 +140,8 @@ bool GuideControl::Init() {
   else return isGuide;
   if (UserData::DB_GuideMask(level) == 1) return isGuide;
   // The unlock, the mark and the gift land together: a kill in between grants once.
-  RecordBatch()
+  // The walkthrough goes on either way; the notice has said that progress is not saved.
+  (void)RecordBatch()
       .Int("SkillOpenState" + std::string(Name(item)), 1)
       .Int("GuideMask" + std::to_string(level), 1)
       .Credit(item, 2)
@@ -213,7 +214,7 @@ void GuideControl::CloseAddCoinCardItem() {
 void GuideControl::GiftAtButton(std::string_view call, const char* markKey, PropsType item, const char* textKey) {
   bool answer = false;
   if (Ask(call, answer) || !OnMainLine()) return;
-  RecordBatch().Int(markKey, 1).Credit(item, 2).Commit();
+  (void)RecordBatch().Int(markKey, 1).Credit(item, 2).Commit();  // the walkthrough goes on either way
   ReportGift(item, Level());
   GameManage* gm = GameManage::instance;
   GameBt* bt = !gm ? nullptr : item == PropsType::Wild ? gm->wildBt : gm->volcanicBt;
@@ -274,7 +275,7 @@ void GuideControl::InitBuyMoreCardGuide() {
                       ? GameUI::instance->readyEndObj->Find("buyMoreCardObj")
                       : nullptr;
   if (!buy) return;
-  RecordBatch()
+  (void)RecordBatch()  // the walkthrough goes on either way
       .Int("FreeBuyMoreCardCount", UserData::DB_FreeBuyMoreCardCount() + 1)
       .Int("IsOneBuyMoreCard", 1)
       .Commit();

@@ -33,8 +33,8 @@
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
-#include "game/ui/WinUI.h"
 
 namespace game {
 
@@ -376,7 +376,7 @@ tp::Coroutine Map::FlyBalloon(tp::Vec3 from, tp::Vec3 to) {
   float t = 0;
   while (t < 1.2f) {
     co_await tp::NextFrame();
-    t += 1.0f / 30;
+    t += tp::Engine::Current()->DeltaTime();
     tp::Node* b = balloon.Get();
     if (!b) co_return;
     const float u = std::min(1.0f, t / 1.2f);
@@ -387,7 +387,7 @@ tp::Coroutine Map::FlyBalloon(tp::Vec3 from, tp::Vec3 to) {
 void Map::ClickBt(MapBt& bt) {
   const MapCameraMove* cam = MapCameraMove::instance.Get();
   const bool busy = !cam || cam->IsSliding() || cam->OpenPlayPending() || tp::SceneManager::Global().HasPendingLoad() ||
-                    PlayUIShown() || WinUI::isWinNext;
+                    PlayUIShown() || Route::Here().WinNext();
   if (UserData::IsPointerOverUIObject(tp::Input::PointerPosition()) || busy || bt.Locked()) {
     Refuse();
     return;

@@ -53,8 +53,6 @@ class Map : public tp::Component {
   static inline bool isInitTCPos = true;
   // Alternates the offers of OpenShopsUI: the second offer window first.
   static inline bool isOpneShop = true;
-  // A shop window opened from the map brings the level dialog back when it closes.
-  static inline bool closeopenplay = false;
 
   std::vector<tp::ComponentRef<MapBt>> mapBts;
   int startBtNumber = 0;
@@ -78,8 +76,10 @@ class Map : public tp::Component {
   static void OpenShopsUI();
   // A shop window opened by OpenShopsUI closed: the level dialog comes back (once).
   static void ReopenPlayAfterShop();
-  // Forgets how the map was reached: a win with next, a refused replay, the lottery.
+  // Forgets how the map was reached (its route): a win with next, a refused replay, the lottery.
   static void CloseState();
+  // A shop window opened from this map brings the level dialog back when it closes.
+  bool ReopensPlayAfterShop() const { return reopenPlayAfterShop_; }
   // The finished line points at the map pages instead of going on; true when it did.
   static bool LineFinished();
 
@@ -101,6 +101,7 @@ class Map : public tp::Component {
   bool CentreOn(int level, bool openPlay);
   void PlaceChest();
   tp::Coroutine FlyBalloon(tp::Vec3 from, tp::Vec3 to);
+  bool reopenPlayAfterShop_ = false;
 };
 
 // --- Tappable decorations ------------------------------------------------------------------

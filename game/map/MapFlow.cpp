@@ -4,6 +4,7 @@
 // after the lottery.
 //
 // Sections: helpers, the scene-start steps, WinLose, the shop, registration of the windows.
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -13,7 +14,6 @@
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/features/events/Events.h"
-#include "game/features/lottery/LotteryManage.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/map/HaopingUI.h"
 #include "game/map/Map.h"
@@ -23,13 +23,11 @@
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
-#include "game/ui/LoadIng.h"
-#include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
-#include "game/ui/WinUI.h"
 
 namespace game {
 
@@ -58,6 +56,12 @@ void Preload(int level) {
   }
 }
 
+// The level after the one the win screen's "next" came from, never beyond the line's progress.
+int NextLevel(const Arrival& arrival) {
+  const int won = arrival.level > 0 ? arrival.level : UserData::DB_ChooseLevel();
+  return std::max(1, std::min(won + 1, UserData::DB_PassLevel()));
+}
+
 bool IosShop(int level) {
   return SDKVarnel::isios && UserData::DB_PassLevelGame() >= MapUI::shop01OpenLevel && level <= UserData::MaxLevel_A;
 }
@@ -80,17 +84,18 @@ bool Map::LineFinished() {
 bool Map::ReturnToMapSelect() {
   const LevelType line = GameManage::levelType();
   if (line != LevelType::UI2 && line != LevelType::UI3) return false;
-  if (!WinUI::isWinNext && !LoseUI::isLoseNext) return false;
+  const Arrival& arrival = Route::Here();
+  if (!arrival.WinNext() && !arrival.LoseNext()) return false;
   // The grid lines have no map: back from a level, the grid and the next (or same) level's dialog.
   MyUiManager::OpenUIWindow("MapSelectUI", {});
-  if (WinUI::isWinNext) UserData::DB_ChooseLevel(UserData::DB_ChooseLevel() + 1);
+  if (arrival.WinNext()) UserData::DB_ChooseLevel(NextLevel(arrival));
   PlayUI::Open();
   CloseState();
   return true;
 }
 
 tp::Coroutine Map::StartSequenceSteps() {
-  if (WinUI::isWinNext) co_await tp::Wait(kWinNextWait);
+  if (Route::Here().WinNext()) co_await tp::Wait(kWinNextWait);
   InitMapBt();
   if (LineFinished()) {
     // Nothing follows, so nothing may stay pending either (a pending win refuses node taps).
@@ -98,9 +103,9 @@ tp::Coroutine Map::StartSequenceSteps() {
     co_return;
   }
   if (ReturnToMapSelect()) co_return;
-  if (LoadIng::isLoading) {
+  if (Route::Here().from == From::Loading) {
     // The first map of a start, not the return from a level.
-    LoadIng::isLoading = false;
+    Route::Here().from = From::Nowhere;
     if (OfferSignInOnArrival()) {
       CloseState();
       co_return;
@@ -112,11 +117,7 @@ tp::Coroutine Map::StartSequenceSteps() {
 
 // --- WinLose -------------------------------------------------------------------------------
 
-void Map::CloseState() {
-  WinUI::isWinNext = false;
-  LotteryManage::isLotteryEnd = false;
-  LoseUI::isLoseNext = false;
-}
+void Map::CloseState() { Route::Here() = Arrival{}; }
 
 bool Map::CentreOn(int level, bool openPlay) {
   MapBt* bt = FindBt(level);
@@ -128,9 +129,10 @@ bool Map::CentreOn(int level, bool openPlay) {
 }
 
 tp::Coroutine Map::WinLose() {
-  if (WinUI::isWinNext) {
+  const Arrival arrival = Route::Here();
+  if (arrival.WinNext()) {
     CloseState();
-    const int next = UserData::DB_ChooseLevel() + 1;
+    const int next = NextLevel(arrival);
     const MapBt* bt = FindBt(next);
     UserData::DB_ChooseLevel(next);
     // Only a node the player may play: the one just unlocked or an earlier one.
@@ -155,12 +157,12 @@ tp::Coroutine Map::WinLose() {
     if (!PlayUIShown() && !(cam && cam->OpenPlayPending())) PlayUI::Open();
     co_return;
   }
-  if (LoseUI::isLoseNext) {
-    LoseUI::isLoseNext = false;
+  if (arrival.LoseNext()) {
+    CloseState();
     if (SDKVarnel::isios) OpenShopsUI();
     co_return;
   }
-  if (LotteryManage::isLotteryEnd) {
+  if (arrival.from == From::Lottery) {
     CloseState();
     co_await tp::Wait(kAfterLotteryWait);
     if (UserData::DB_GameDayTime() < 2 || UserData::DB_HaoPing1()) {
@@ -187,7 +189,7 @@ void Map::ShopStep(int level) {
 }
 
 void Map::OpenShopsUI() {
-  closeopenplay = true;
+  if (Map* map = instance.Get()) map->reopenPlayAfterShop_ = true;
   if (isOpneShop) {
     isOpneShop = false;
     MyUiManager::OpenUIWindow("Shop02WindowsUI", {});
@@ -198,8 +200,9 @@ void Map::OpenShopsUI() {
 }
 
 void Map::ReopenPlayAfterShop() {
-  if (!closeopenplay) return;
-  closeopenplay = false;
+  Map* map = instance.Get();
+  if (!map || !map->reopenPlayAfterShop_) return;
+  map->reopenPlayAfterShop_ = false;
   PlayUI::Open();
 }
 

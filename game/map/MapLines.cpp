@@ -73,17 +73,22 @@ int MapLines::FinishedLineToOpen() {
 }
 
 void MapLines::SwitchTo(LevelType line) {
+  const LevelType before = GameManage::levelType();
   GameManage::levelType(line);
   const int pages = Pages(line);
   if (pages == 0) return;
   UserData::MaxMapNumber = pages;
   // Line b's map is a page shorter: the page index follows the line the map will show.
-  if (static_cast<int>(UserData::startBtNumber_Dic.size()) == pages) return;
-  try {
-    UserData::startBtNumber_Dic = UserData::MapPageStarts(pages);
-  } catch (const std::exception& e) {
-    tp::Log::Error(std::string("map pages: ") + e.what());
+  if (static_cast<int>(UserData::startBtNumber_Dic.size()) != pages) {
+    try {
+      UserData::startBtNumber_Dic = UserData::MapPageStarts(pages);
+    } catch (const std::exception& e) {
+      tp::Log::Error(std::string("map pages: ") + e.what());
+    }
   }
+  // The furthest page reached is kept for the line on show: carried over from the line before,
+  // it would hide every page end of the new line (no page advance, a map without its level).
+  if (line != before) UserData::DB_MapPassNumber(PassPage(UserData::startBtNumber_Dic, PassLevel(line)));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/app/Driver.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
 #include "engine/res/TemplateLoader.h"
@@ -109,6 +110,7 @@ void MapUI::Awake() {
   fill_levelText = FindPart<tp::Text>(n, "MapRewardBox/fill_levelText");
   fillLevelImg = FindPart<tp::Image>(n, "MapRewardBox/fillLevelImg");
   shop01ActiveTimeText = FindPart<tp::Text>(n, "Shop01/Time/Text");
+  lotteryLabel = FindPart<tp::Text>(n, "Lottery/Label");
   redPos_msg = n->Find("Message/RedPoint");
   redPos_free = n->Find("FreeCoins/RedPoint");
   phbui = n->Find("PaiHang");
@@ -155,6 +157,7 @@ void MapUI::Start() {
   LoadIng::MsgTest();
   UpdateRedDots();
   StartSequence(DotLoop());
+  StartSequence(LotteryLabelLoop());
   Active534();
   active3_ie = Events::IsRunning(3);
   if (active3_ie) StartSequence(Event3Watcher());
@@ -214,7 +217,8 @@ void MapUI::OpenMapSelectUI() {
 
 void MapUI::OpenGOChoujiang() {
   if (Locked()) return;
-  LotteryManage::Open();  // plays the button sound itself
+  // Plays the button sound itself; once today's free one is taken the label says when the next comes.
+  if (!LotteryManage::Open()) SetLabel(lotteryLabel, LotteryManage::ButtonLabel());
 }
 
 void MapUI::ActiveClick() {
@@ -282,7 +286,7 @@ tp::Coroutine MapUI::CountTo(float from, float to) {
   float t = 0;
   while (t < kCoinCountTime) {
     co_await tp::NextFrame();
-    t += 1.0f / 30;
+    t += tp::Engine::Current()->DeltaTime();
     shownCoins = from + (to - from) * std::min(1.0f, t / kCoinCountTime);
     SetLabel(coinText, CoinText(std::lround(shownCoins)));
   }
@@ -322,6 +326,14 @@ tp::Coroutine MapUI::FirstOfferCountdown() {
       co_return;
     }
     SetLabel(shop01ActiveTimeText, UserData::FormatIntToStringDate(left));
+  }
+}
+
+tp::Coroutine MapUI::LotteryLabelLoop() {
+  for (bool wasFree = true;; co_await tp::Wait(1)) {
+    const bool free = LotteryManage::FreeToday();
+    if (!free || !wasFree) SetLabel(lotteryLabel, LotteryManage::ButtonLabel());
+    wasFree = free;
   }
 }
 

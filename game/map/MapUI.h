@@ -85,6 +85,7 @@ class MapUI : public tp::Component {
   static constexpr float kCoinCountTime = 0.25f;
 
   tp::ComponentRef<tp::Text> coinText, levelText, fill_levelText, shop01ActiveTimeText;
+  tp::ComponentRef<tp::Text> lotteryLabel;  // says when the next free lottery comes
   tp::ComponentRef<tp::Image> fillLevelImg;
   tp::NodeRef redPos_msg, redPos_free, phbui, taskui, active534Obj, shop01ActiveObj, hand;
   std::array<tp::NodeRef, 3> _Active534Objs;
@@ -137,6 +138,7 @@ class MapUI : public tp::Component {
   tp::Coroutine DotLoop();
   tp::Coroutine Event3Watcher();
   tp::Coroutine FirstOfferCountdown();
+  tp::Coroutine LotteryLabelLoop();
   tp::Coroutine CountTo(float from, float to);
   tp::Coroutine ShowHandLater();
   tp::SequenceHandle coinCount_, handLater_;

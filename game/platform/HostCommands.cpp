@@ -52,6 +52,7 @@ Json HostState() {
   }
   // What the game still waits to be granted (kept in the record across restarts).
   state["awaitingGrant"] = SDKVarnel::PendingPurchases();
+  state["grantedOrders"] = SDKVarnel::GrantedOrders();
   if (SDKVarnel::Instance.Alive()) state["lastid"] = SDKVarnel::Instance->lastid;
   return state;
 }
@@ -65,7 +66,9 @@ void RegisterHostCommands() {
     if (!r.args.empty())
       throw tp::DriverError(
           "usage: host | host calls | host fire METHOD [PAYLOAD] | host ready METHOD true|false | host video "
-          "watch|skip | host confirm yes|no | host pay success|failure|cancel|duplicate|late");
+          "watch|skip | host confirm yes|no | host pay success|failure|cancel|duplicate|late|failure-then-success | "
+          "host restore "
+          "SKU ORDER");
     return HostState();
   });
   // Every call since the last `host calls`, oldest first.
@@ -123,10 +126,19 @@ void RegisterHostCommands() {
   Driver::AddCommand("host pay", [](Driver& d, const Driver::Request& r) {
     SimNativeHost::Outcome outcome{};
     if (r.args.size() != 1 || !SimNativeHost::ParseOutcome(r.args[0], outcome))
-      throw tp::DriverError("usage: host pay success|failure|cancel|duplicate|late");
+      throw tp::DriverError("usage: host pay success|failure|cancel|duplicate|late|failure-then-success");
     auto* sim = dynamic_cast<SimNativeHost*>(&NativeHost::Current());
     if (!sim) throw tp::DriverError("only the simulated host has a store");
     if (!sim->Answer(outcome)) throw tp::DriverError("no purchase is waiting for an answer");
+    d.GetEngine().StepFrames(2);
+    return Json{{"ok", true}};
+  });
+  // The simulated store delivers a payment the game did not ask for in this run.
+  Driver::AddCommand("host restore", [](Driver& d, const Driver::Request& r) {
+    if (r.args.size() != 2) throw tp::DriverError("usage: host restore SKU ORDER");
+    auto* sim = dynamic_cast<SimNativeHost*>(&NativeHost::Current());
+    if (!sim) throw tp::DriverError("only the simulated host has a store");
+    sim->Restore(r.args[0], r.args[1]);
     d.GetEngine().StepFrames(2);
     return Json{{"ok", true}};
   });

@@ -22,7 +22,9 @@ void InstallPlatform(const tp::LaunchOptions& options) {
   } else {
     if (!options.host.empty()) tp::Log::Warning("unknown native host \"" + options.host + "\"; running without one");
     settings.platform = PlatformKind::Other;
-    settings.developmentBuild = true;
+    // Only a developer's run stands in for the missing store and videos; a player's desktop has
+    // neither, so nothing there may pay as if one had answered.
+    settings.developmentBuild = options.developer;
     NativeHost::Install(nullptr);
   }
   RegisterHostCommands();

@@ -8,7 +8,8 @@ enum class PlatformKind { Android, IOS, Other };
 
 struct PlatformSettings {
   PlatformKind platform = PlatformKind::Other;
-  // A desktop build for development: windows that would show a rewarded video pay at once.
+  // A desktop build for development (`--developer` without a host): a rewarded video counts as
+  // watched and a purchase succeeds at once. Without it and without a host there are neither.
   bool developmentBuild = true;
 
   static PlatformSettings& Current() {

@@ -232,28 +232,37 @@ bool SDKVarnel::ShowInterstitialAd(const std::string& insname) {
 void SDKVarnel::ShowVideoAd(const std::string& zoneId) {
   Upmylog("showvideo1", zoneId);
   lastid = zoneId;
+  if (!HasVideos()) {
+    Notice(kAdsNotAvailable);
+    return;
+  }
   if (!PlatformSettings::IsAndroid()) return;
   if (SDK_isloadedVideo_My_Trelvex_Android()) {
     Upmylog("showvideo2", zoneId);
     if (CanCallHost()) androidjava->Call("ShowVideoVarnel", {});
   } else {
     Upmylog("showvideo0", zoneId);
-    try {
-      WarnOpener()("Ad loading...");
-    } catch (const std::exception& e) {
-      tp::Log::Error(std::string("SDKVarnel: cannot open the notice: ") + e.what());
-    }
+    Notice("Ad loading...");
   }
 }
 
 bool SDKVarnel::checkVideoad() { return SDK_isloadedVideo_My_Trelvex_Android(); }
 
+// Without a host only a development build has something to show: a player's desktop offers no
+// video, so no window offers one or pays for one.
 bool SDKVarnel::SDK_isloaded_Ins_My_Trelvex_Android() {
-  return CanCallHost() ? androidjava->CallBool("isloaded_Ins_My__Varnel", {}) : true;
+  return CanCallHost() ? androidjava->CallBool("isloaded_Ins_My__Varnel", {}) : PlatformSettings::IsDevelopmentBuild();
 }
 
 bool SDKVarnel::SDK_isloadedVideo_My_Trelvex_Android() {
-  return CanCallHost() ? androidjava->CallBool("isloadedVideo_Varnel", {}) : true;
+  return CanCallHost() ? androidjava->CallBool("isloadedVideo_Varnel", {}) : PlatformSettings::IsDevelopmentBuild();
+}
+
+bool SDKVarnel::HasVideos() const { return CanCallHost() || PlatformSettings::IsDevelopmentBuild(); }
+
+bool SDKVarnel::HasStore() const {
+  if (PlatformSettings::IsAndroid()) return CanCallHost();
+  return !PlatformSettings::IsIOS() && PlatformSettings::IsDevelopmentBuild();
 }
 
 void SDKVarnel::sdkadmob() {
@@ -269,26 +278,25 @@ void SDKVarnel::Pay(const std::string& skuID) {
   }
   if (PlatformSettings::IsAndroid()) {
     if (!CanCallHost()) {
-      NotAvailable();
+      Notice(kPurchasesNotAvailable);
       return;
     }
     Upmylog("clickpay", skuID);
-    AddPendingPurchase(skuID);
+    if (!AddPendingPurchase(skuID)) return;
     androidjava->Call("varnel_Pay", {skuID});
   } else if (PlatformSettings::IsIOS()) {
     // No store of this platform is wired in: nothing to ask.
   } else if (PlatformSettings::IsDevelopmentBuild()) {
     // A desktop build for development has no store: the purchase succeeds at once.
-    AddPendingPurchase(skuID);
-    VarnelPaySuccessCallBack(skuID);
+    if (AddPendingPurchase(skuID)) VarnelPaySuccessCallBack(skuID);
   } else {
-    NotAvailable();
+    Notice(kNoStoreInThisBuild);
   }
 }
 
-void SDKVarnel::NotAvailable() {
+void SDKVarnel::Notice(const std::string& key) {
   try {
-    WarnOpener()(kPurchasesNotAvailable);
+    WarnOpener()(key);
   } catch (const std::exception& e) {
     tp::Log::Error(std::string("SDKVarnel: cannot open the notice: ") + e.what());
   }
@@ -309,10 +317,15 @@ std::string JoinPending(const std::vector<std::string>& ids) {
 }
 }  // namespace
 
-void SDKVarnel::AddPendingPurchase(const std::string& skuID) {
+bool SDKVarnel::AddPendingPurchase(const std::string& skuID) {
   std::vector<std::string> ids = PendingPurchases();
   ids.push_back(skuID);
+  const size_t failed = Prefs().FailedWrites();
   Prefs().SetString(kPendingKey, JoinPending(ids));
+  if (Prefs().FailedWrites() == failed) return true;
+  // No payment is asked for while the record cannot say that one is coming.
+  Instance->Notice(RecordBatch::kSaveFailedKey);
+  return false;
 }
 
 std::string SDKVarnel::GetPayPrice(const std::string& paykeys) {
@@ -326,23 +339,44 @@ bool SDKVarnel::IsCatalogueProduct(std::string_view productId) {
   return false;
 }
 
-void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
-  // Only a purchase the player asked for pays, and only once: the store may report a success
-  // twice, late, after a restart, or for a product nobody asked for.
+std::vector<std::string> SDKVarnel::GrantedOrders() {
+  std::vector<std::string> ids;
+  for (std::string& id : Split(Prefs().GetString(kGrantedOrdersKey, ""), '|'))
+    if (!id.empty()) ids.push_back(std::move(id));
+  return ids;
+}
+
+void SDKVarnel::VarnelPaySuccessCallBack(const std::string& payload) {
+  // "productId" or "productId#orderId". Every payment the store delivers is granted once: by its
+  // order id when the store names one (so a delivery after a failure, a cancel, a restart or with
+  // nothing asked is paid, and a repeat is not), else against a purchase the player asked for.
+  const size_t hash = payload.find('#');
+  const std::string skuID = payload.substr(0, hash);
+  const std::string order = hash == std::string::npos ? std::string() : payload.substr(hash + 1);
   if (!IsCatalogueProduct(skuID)) {
     tp::Log::Warning("SDKVarnel: purchase success for a product outside the catalogue ignored");
+    return;
+  }
+  if (hash != std::string::npos && (order.empty() || order.find('|') != std::string::npos)) {
+    tp::Log::Warning("SDKVarnel: purchase success with a malformed order id ignored");
     return;
   }
   RecordBatch::Recover();
   std::vector<std::string> pending = PendingPurchases();
   auto asked = std::find(pending.begin(), pending.end(), skuID);
-  if (asked == pending.end()) {
+  std::vector<std::string> granted = GrantedOrders();
+  if (!order.empty()) {
+    if (std::find(granted.begin(), granted.end(), order) != granted.end()) {
+      tp::Log::Warning("SDKVarnel: purchase " + skuID + " of an order granted already ignored");
+      return;
+    }
+    granted.push_back(order);
+  } else if (asked == pending.end()) {
     tp::Log::Warning("SDKVarnel: purchase success for " + skuID +
-                     " that is not waiting (not asked for, or paid already) ignored");
+                     " without an order id that is not waiting (not asked for, or paid already) ignored");
     return;
   }
-  pending.erase(asked);
-  Upmylog("payok", skuID);
+  if (asked != pending.end()) pending.erase(asked);
   const DataShop& shop = DataShop::Instance();
   int row = shop.GetKeyAndType(std::string_view(skuID));
   if (!PlatformSettings::IsIOS()) {
@@ -366,7 +400,11 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& skuID) {
   // The limited-time offer sells its first product once a day.
   if (skuID == "varnel.tripeaks.times.1") batch.Int(UserData::GetNowTime_Day() + "payok_" + skuID, 1);
   batch.Str(kPendingKey, JoinPending(pending));
-  batch.Commit();
+  if (!order.empty()) batch.Str(kGrantedOrdersKey, JoinPending(granted));
+  // Not saved: nothing is granted or shown, the purchase stays waiting and its order unpaid, so
+  // the store's next delivery of it pays.
+  if (!batch.Commit()) return;
+  Upmylog("payok", skuID);
   for (const auto& [type, amount] : reward) AaddResourceEventWithFlowType(1, CurrencyName(type), amount, "内购", skuID);
   if (line && MapLineBought()) MapLineBought()(line);
   if (reward.empty()) {

@@ -1,8 +1,10 @@
 // The one gateway to the native side of the app: advertisements, purchases, the rating page,
 // the social account, analytics and the log upload. Calls go to the NativeHost only on Android
-// with a host present; elsewhere the fallbacks apply (readiness answers true, a purchase
-// succeeds at once, log lines go to the diagnostic log). Callbacks arrive by name through
-// Receive, on the main thread; a malformed payload is dropped with a diagnostic line.
+// with a host present; elsewhere the fallbacks apply: a development build answers that
+// advertisements are ready and grants a purchase at once, any other build without a host has
+// neither advertisements nor a store; log lines go to the diagnostic log. Callbacks arrive by
+// name through Receive, on the main thread; a malformed payload is dropped with a diagnostic
+// line.
 //
 // Sections: statics and fields; set-up; advertisements; purchases and prices; rating and the
 // social account; analytics and log lines; callbacks; hooks for the windows that pay rewards.
@@ -61,15 +63,26 @@ class SDKVarnel : public tp::Component {
   bool SDK_isloaded_Ins_My_Trelvex_Android();
   bool SDK_isloadedVideo_My_Trelvex_Android();
   void sdkadmob();
+  // Whether this build can ever show a rewarded video: a host, or a development build that
+  // counts one as watched. False on a player's desktop, where the video buttons say so.
+  bool HasVideos() const;
 
   // ---- Purchases and prices -----------------------------------------------------------------
   void Pay(const std::string& skuID);
+  // Whether a purchase can be asked for: a host's store, or a development build that grants it
+  // at once. False on a player's desktop, where the shop says so.
+  bool HasStore() const;
   std::string GetPayPrice(const std::string& paykeys);
   static bool IsCatalogueProduct(std::string_view productId);
   // Purchases asked of the store and not yet granted, oldest first (one entry per request).
   static std::vector<std::string> PendingPurchases();
   static constexpr const char* kPendingKey = "PendingPurchases";
+  // Order ids of the store's deliveries granted so far, each once for good.
+  static std::vector<std::string> GrantedOrders();
+  static constexpr const char* kGrantedOrdersKey = "GrantedPurchaseOrders";
   static constexpr const char* kPurchasesNotAvailable = "Purchases are not available";
+  static constexpr const char* kAdsNotAvailable = "Ads are not available in this build";
+  static constexpr const char* kNoStoreInThisBuild = "Purchases are not available in this build";
 
   // ---- Rating and the social account --------------------------------------------------------
   void haoping1();
@@ -104,7 +117,8 @@ class SDKVarnel : public tp::Component {
   // ---- Callbacks ----------------------------------------------------------------------------
   // Runs the callback `method` with its payload; unknown names and failures are logged.
   void Receive(const std::string& method, const std::string& payload);
-  void VarnelPaySuccessCallBack(const std::string& skuID);
+  // The payload is the product id, or the product id, "#" and the store's order id.
+  void VarnelPaySuccessCallBack(const std::string& payload);
   void VarnelPayFailureCallBack(const std::string& skuID);
   void VideoAdCallBack(const std::string& payload);
   void VideoAdCallBackTest(const std::string& placement);
@@ -135,8 +149,9 @@ class SDKVarnel : public tp::Component {
 
  private:
   bool CanCallHost() const;
-  void NotAvailable();
-  static void AddPendingPurchase(const std::string& skuID);
+  void Notice(const std::string& key);
+  // False (and the player told) when the record cannot take it.
+  static bool AddPendingPurchase(const std::string& skuID);
   void SendLoginLine();
   void FillCatalogue();
   std::string NextLogId();

@@ -1,6 +1,8 @@
 #include "game/platform/SimNativeHost.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
@@ -103,7 +105,8 @@ bool SimNativeHost::ParseOutcome(const std::string& name, Outcome& out) {
                                                           {"failure", Outcome::Failure},
                                                           {"cancel", Outcome::Cancel},
                                                           {"duplicate", Outcome::Duplicate},
-                                                          {"late", Outcome::Late}};
+                                                          {"late", Outcome::Late},
+                                                          {"failure-then-success", Outcome::FailureThenSuccess}};
   for (const auto& [n, o] : names)
     if (name == n) return out = o, true;
   return false;
@@ -114,17 +117,37 @@ bool SimNativeHost::Answer(Outcome outcome) {
   std::string id = *pending_;
   pending_.reset();
   CloseDialog();
+  const std::string delivery = id + "#" + NextOrder();
   switch (outcome) {
-    case Outcome::Success: Schedule(0, "VarnelPaySuccessCallBack", id); break;
+    case Outcome::Success: Schedule(0, "VarnelPaySuccessCallBack", delivery); break;
     case Outcome::Failure:
     case Outcome::Cancel: Schedule(0, "VarnelPayFailureCallBack", id); break;
     case Outcome::Duplicate:
-      Schedule(0, "VarnelPaySuccessCallBack", id);
-      Schedule(0, "VarnelPaySuccessCallBack", id);
+      Schedule(0, "VarnelPaySuccessCallBack", delivery);
+      Schedule(0, "VarnelPaySuccessCallBack", delivery);
       break;
-    case Outcome::Late: Schedule(kLateDelay, "VarnelPaySuccessCallBack", id); break;
+    case Outcome::Late: Schedule(kLateDelay, "VarnelPaySuccessCallBack", delivery); break;
+    case Outcome::FailureThenSuccess:
+      Schedule(0, "VarnelPayFailureCallBack", id);
+      Schedule(kLateDelay, "VarnelPaySuccessCallBack", delivery);
+      break;
   }
   return true;
+}
+
+void SimNativeHost::Restore(const std::string& productId, const std::string& orderId) {
+  Schedule(0, "VarnelPaySuccessCallBack", productId + "#" + orderId);
+}
+
+std::string SimNativeHost::NextOrder() {
+  if (runId_.empty()) {
+    // Not the game's random stream: an order id changes nothing the game draws.
+    std::random_device device;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(device()));
+    runId_ = buf;
+  }
+  return "SIM." + runId_ + "." + std::to_string(++orders_);
 }
 
 void SimNativeHost::ShowDialog(const std::string& productId) {

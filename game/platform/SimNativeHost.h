@@ -22,8 +22,10 @@ class SimNativeHost : public RecordingNativeHost {
   static constexpr const char* kDialogName = "SimHostConfirm";
 
   // How the store answers a purchase: a success, a failure, the player's cancel, a success
-  // reported twice, or a success that arrives only after kLateDelay seconds.
-  enum class Outcome { Success, Failure, Cancel, Duplicate, Late };
+  // reported twice, a success that arrives only after kLateDelay seconds, or a failure whose
+  // payment goes through after all and is delivered kLateDelay seconds later. Every success
+  // names its order, as a store does.
+  enum class Outcome { Success, Failure, Cancel, Duplicate, Late, FailureThenSuccess };
   static bool ParseOutcome(const std::string& name, Outcome& out);
 
   void Call(const std::string& method, const HostArgs& args) override;
@@ -45,6 +47,9 @@ class SimNativeHost : public RecordingNativeHost {
   // later). False when no purchase is waiting.
   bool Answer(Outcome outcome);
   bool Confirm(bool buy) { return Answer(buy ? Outcome::Success : Outcome::Failure); }
+  // A payment the store delivers with nothing asked: one made before a restart, or pending at
+  // the store until now. Reported from the next Pump.
+  void Restore(const std::string& productId, const std::string& orderId);
   // The price labels the simulated store reports ("SDK_SetPrices" payload).
   static std::string PriceList();
 
@@ -57,6 +62,7 @@ class SimNativeHost : public RecordingNativeHost {
   void Schedule(double delay, std::string method, std::string payload);
   void ShowDialog(const std::string& productId);
   void CloseDialog();
+  std::string NextOrder();
 
   double time_ = 0;
   bool started_ = false;
@@ -65,6 +71,8 @@ class SimNativeHost : public RecordingNativeHost {
   bool loggedIn_ = false;
   bool videoSkipped_ = false;
   std::optional<std::string> pending_;
+  std::string runId_;  // makes order ids unique across runs
+  int orders_ = 0;
   std::vector<Scheduled> scheduled_;
   tp::NodeRef dialog_;
 };

@@ -370,16 +370,18 @@ GreedyResult PlayGreedy(const Table& t, int maxPurchases, bool wantMoves) {
   return r;
 }
 
-double SensibleWinRate(const Table& t, int tries, uint64_t seed) {
+double SensibleWinRate(const Table& t, int tries, uint64_t seed, std::vector<int>* wonMoves) {
   if (tries <= 0) return 0;
   int won = 0;
   std::vector<Move> moves, taps;
   uint64_t draw = seed;
   for (int k = 0; k < tries; ++k) {
     State s = Start(t);
+    int played = 0;
     while (!Won(s) && !s.lost) {
       LegalMoves(t, s, moves, 0);
       if (moves.empty()) break;
+      ++played;
       taps.clear();
       for (const Move& m : moves)
         if (m.kind == Move::Kind::Tap) taps.push_back(m);
@@ -391,6 +393,7 @@ double SensibleWinRate(const Table& t, int tries, uint64_t seed) {
       Apply(t, s, pick, 0);
     }
     won += Won(s);
+    if (wonMoves && Won(s)) wonMoves->push_back(played);
   }
   return double(won) / tries;
 }

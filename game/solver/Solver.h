@@ -87,8 +87,9 @@ GreedyResult PlayGreedy(const Table& t, int maxPurchases, bool wantMoves = false
 
 // A sensible new player on one table: plays a tableau card whenever the game accepts one, picking
 // at random among them (a new player sees no difference between them), else turns the stock; never
-// buys cards. The share of `tries` games won; the same seed gives the same share.
-double SensibleWinRate(const Table& t, int tries, uint64_t seed);
+// buys cards. The share of `tries` games won; the same seed gives the same share. wonMoves, when
+// given, receives the moves (taps and stock turns) of each game won.
+double SensibleWinRate(const Table& t, int tries, uint64_t seed, std::vector<int>* wonMoves = nullptr);
 
 struct LevelStats {
   int deals = 0;

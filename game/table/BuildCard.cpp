@@ -116,7 +116,7 @@ std::vector<Card*> BuildCard::BuildCard_Show(std::shared_ptr<const MyGameData> l
     card->Init(CardStatus::Show, rank, suitIndex, offset);
     result.push_back(card);
   }
-  entryCost = data.entryGameCoin;
+  UsePayoutTable(levelData);
   return result;
 }
 
@@ -335,6 +335,16 @@ bool BuildCard::AddOneStockFromUnusedDeckCard(int& rank, bool init) {
 }
 
 // --- Payouts ---------------------------------------------------------------------------------
+
+void BuildCard::UsePayoutTable(std::shared_ptr<const MyGameData> level) {
+  levelData = std::move(level);
+  if (!levelData) return;
+  entryCost = levelData->entryGameCoin;
+  // The level's payout table carries the base and the scale of the streak and stock curves, so
+  // the content sets how much a card is worth; files without them keep the defaults 1 and 1.
+  bonusStart = levelData->mySTable.myBonusStart;
+  marginMod = levelData->mySTable.myMarginMod;
+}
 
 int64_t BuildCard::Convert(float p, bool roundUp) {
   entryCostForCoinCalc = entryCost;

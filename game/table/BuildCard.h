@@ -89,6 +89,9 @@ class BuildCard : public tp::Component {
   bool AddOneStockFromUnusedDeckCard(int& rank, bool init);
 
   // --- Payouts -----------------------------------------------------------------------------
+  // The level whose payouts follow: its entry cost and its curve base and scale (called by
+  // BuildCard_Show, and by the economy simulation, which pays games without a table).
+  void UsePayoutTable(std::shared_ptr<const MyGameData> level);
   // Percentage p of the entry cost as coins; the fraction carries to the next call. The
   // round-up form pays at least one coin for a positive amount below one.
   int64_t Convert(float p, bool roundUp);

@@ -8,12 +8,16 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/SpriteRenderer.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/TableRules.h"
+#include "game/core/TableEvents.h"
 #include "game/data/LevelManage.h"
 #include "game/features/RecordBatch.h"
 #include "game/guide/GuideControl.h"
@@ -21,6 +25,7 @@
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
+#include "game/table/CardResources.h"
 #include "game/table/DealCheck.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
@@ -300,7 +305,7 @@ void GameManage::FlyIng(Card* card) {
 }
 
 void GameManage::ReShowCard(Card* card) {
-  taskControl.Task__ClearCard(card);
+  if (card) TableEvents::cardCleared.Emit({card->number, card->abcd, card->cardSkillType});
   if (!buildCard) return;
   const float fractionBefore = buildCard->leftoverFractionalTokens;
   const int a = static_cast<int>(buildCard->GetStreakBonus(lastCount, card->cardSkillType));
@@ -563,7 +568,25 @@ void GameManage::SpeedLose() {
 
 // --- Start-up and sequences ----------------------------------------------------------------
 
-void GameManage::Awake() { instance = this; }
+void GameManage::Awake() {
+  instance = this;
+  PlayerOptions::changed.Connect(this, [this](PlayerOption option) {
+    if (option == PlayerOption::FourColourSuits) ApplyFaceColours();
+    if (option == PlayerOption::LeftHanded) ApplyHandedness(PlayerOptions::DB_LeftHanded());
+  });
+}
+
+void GameManage::ApplyFaceColours() {
+  const bool four = PlayerOptions::DB_FourColourSuits();
+  if (CardResources* res = CardResources::instance) res->UseFourColours(four);
+  // Faces are swapped by name, so special stock faces (red, golden ...) stay as they are.
+  for (Card* card : tp::SceneManager::Global().SceneRoot().GetComponentsInChildren<Card>()) {
+    if (!card->card_Forward) continue;
+    tp::Sprite& face = card->card_Forward->sprite;
+    const std::string wanted = PlayerOptions::FaceSpriteName(face.name, four);
+    if (wanted != face.name) face = tp::Atlas::GetSprite(wanted);
+  }
+}
 
 void GameManage::Update(float dt) {
   const bool running = gameStar && !outGame;
@@ -590,9 +613,6 @@ void GameManage::FitScreen(float& ff) {
 }
 
 void GameManage::Start() {
-  // A "next" asked on the win screen is answered once a table starts: early levels start the next
-  // one from the dialog over the table, and a map reached later must not take it as a new win.
-  WinUI::isWinNext = false;
   ApplyHandedness(PlayerOptions::DB_LeftHanded());
   startCoin = UserData::DB_Coin();
   gameStar = false;
@@ -646,7 +666,7 @@ tp::Coroutine GameManage::OpeningSequence() {
     co_await tp::WaitUntil([] { return !GuideControl::isGuideAnim; }, 0.2);
   GameUI::InitUseProps();
   UserData::DB_GetTotalPlay(UserData::DB_GetTotalPlay() + 1);
-  taskControl.Init();
+  TableEvents::gameStarted.Emit();
   StripShallowBonusCoins();
   co_await tp::Wait(0.2);
   Play(Sound::kDeal);
@@ -734,11 +754,11 @@ void GameManage::RecordWin() {
     win.record = WinRecord::Write(ResultUI::ChooseLevel(), GameUI::starList);
     UserData::DB_Streak(winStreak);
     UserData::DB_Coin(UserData::DB_Coin() + coins);
-    taskControl.Task_Win();
-    taskControl.Task_WinCoin(totalBonus);
-    taskControl.Task_WinStar(win.record.newStars);
+    TableEvents::won.Emit(totalBonus);
+    TableEvents::starsCollected.Emit(win.record.newStars);
   }
-  batch.Commit();
+  // A win the record cannot take: the notice says so (the win screen shows it all the same).
+  (void)batch.Commit();
   win.recorded = true;
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   tp::Log::Info("GameScene: level " + std::to_string(level) + " won, " + std::to_string(coins) +

@@ -16,7 +16,6 @@
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
 #include "game/data/UserData.h"
-#include "game/features/tasks/TaskControl.h"
 #include "game/ui/WinRecord.h"
 
 namespace tp {
@@ -72,7 +71,6 @@ class GameManage : public tp::Component {
   Card* currentCard = nullptr;
   std::shared_ptr<const MyGameData> levelData;
   BuildCard* buildCard = nullptr;
-  TaskControl taskControl;
   static inline int entryCost = 0;
   int startCoin = 0;
   static inline int bootom2OutCount = 0;
@@ -171,6 +169,8 @@ class GameManage : public tp::Component {
   void SpeedLose();
   void ResetBottomPos2Cards(bool open, float time);
   // The left-handed table: the stock fans out to the right of a strip mirrored about the centre.
+  // Puts the faces of the chosen suit colours on every card of the table.
+  void ApplyFaceColours();
   void ApplyHandedness(bool leftHanded);
   float stockDirection = 1;  // -1: the stock fans to the right
   void StripShallowBonusCoins();

@@ -8,10 +8,12 @@
 #include "engine/core/Random.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/SpriteRenderer.h"
+#include "engine/gfx/Text.h"
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/TableRules.h"
+#include "game/core/TableEvents.h"
 #include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
 #include "game/map/MapUI.h"
@@ -273,6 +275,10 @@ void GameManage::SetBackShowHide() {
   }
   if (UserData::DB_FreeGoBackCount() > 0 || UserData::DB_PassLevel() < 3) backText = kFreeLabel;
   else backText = std::to_string(buildCard ? buildCard->GetBackCoin() : 0);
+  // The button says what the undo costs before it is pressed.
+  if (tp::Node* label = backBt ? backBt->GetNode()->Find("backText") : nullptr)
+    if (auto* t = label->GetComponent<tp::Text>())
+      t->SetText(backText == kFreeLabel ? MyUiManager::Translate(kFreeLabel) : backText);
   if (backBt && !GuideControl::isLevelGuide) backBt->Show(true);
 }
 
@@ -358,7 +364,7 @@ void GameManage::BackBottomPos2Card() {
   Combo(false);
   PropsUseWarn();
   if (buildCard) std::erase(buildCard->myWastePileCards, c);
-  taskControl.Task_UseGoBack(1);
+  TableEvents::used.Emit(TableAction::Undo);
   _10LevelWarn();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/TableEvents.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/features/settings/PlayerOptions.h"
@@ -420,7 +421,7 @@ void GameUI::ReadyEndCard(bool o) {
   // The video offer is for the earlier levels only; past them the button keeps its state.
   if (instance->loseFreeMoreCardObj && UserData::DB_PassLevel() < (PlatformSettings::IsIOS() ? 100 : 220)) {
     SDKVarnel* bridge = SDKVarnel::Instance.Get();
-    instance->loseFreeMoreCardObj->SetActive(bridge ? bridge->checkVideoad() : PlatformSettings::IsDevelopmentBuild());
+    instance->loseFreeMoreCardObj->SetActive(bridge && bridge->checkVideoad());
   }
   instance->StartSequence(instance->TargetWarn());
   GameManage* gm = GameManage::instance;
@@ -479,7 +480,7 @@ void GameUI::buyMoreCard() {
     UserData::DB_Coin(UserData::DB_Coin() - price);
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
       bridge->AaddResourceEventWithFlowType(0, "金币", price, "关卡消耗", "买5张牌");
-    CountPurchase(*gm);
+    CountPurchase();
   }
   DealFiveMore(*gm);
   // Only bought cards make the next five dearer.
@@ -490,19 +491,19 @@ void GameUI::FreeAddMoreCard() {
   GameManage* gm = GameManage::instance;
   if (!gm || gm->outGame) return;
   if (instance && instance->loseFreeMoreCardObj) instance->loseFreeMoreCardObj->SetActive(false);
-  CountPurchase(*gm);
+  CountPurchase();
   DealFiveMore(*gm);
 }
 
 // A purchase that was not a free one: the record's counts and the tasks that follow them.
-void GameUI::CountPurchase(GameManage& gm) {
+void GameUI::CountPurchase() {
   UserData::DB_SameLevelBuyMoreCard(UserData::DB_SameLevelBuyMoreCard() + 1);
   UserData::DB_TotalBuyMoreCard(UserData::DB_TotalBuyMoreCard() + 1);
-  gm.taskControl.SameLevelContinuousBuyMoreCard();
+  TableEvents::used.Emit(TableAction::PayFiveMore);
 }
 
 void GameUI::DealFiveMore(GameManage& gm) {
-  gm.taskControl.Task_UseBuyMoreCard(1);
+  TableEvents::used.Emit(TableAction::DealFiveMore);
   ReadyEndCard(false);
   gm.Licensing(5, 0.3f);
   ResetCoinText();
@@ -518,8 +519,9 @@ void GameUI::OutGame() {
 void GameUI::LoseBuyMoreCard() {
   GameManage::Play(Sound::kButton);
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  if (!bridge) return;
   // A desktop build for development has no video to show: the reward comes at once.
-  if (!bridge || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     FreeAddMoreCard();
     return;
   }
@@ -551,13 +553,16 @@ void GameUI::Replay(bool isWin) {
   const bool giftWaits = (MapUI::IsFreeADSCoin() || MapUI::IsFreeCoin()) && UserData::DB_Coin() < 5 * entry;
   if (broke || giftWaits) {
     // Back to the map, where the coins are.
-    if (!isWin) LoseUI::isLoseNext = true;
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->showinsads("退出");
-    Transition::LoadLevel("MainScene", 1.0f);
+    Transition::LoadLevel("MainScene", 1.0f,
+                          Arrival{.from = From::Table,
+                                  .line = GameManage::levelType(),
+                                  .level = UserData::DB_ChooseLevel(),
+                                  .result = isWin ? GameResult::Won : GameResult::Lost,
+                                  .replayRefused = !isWin});
     return;
   }
-  replayclick = true;
-  PlayUI::Open();
+  PlayUI::Open(true);
 }
 
 // --- The developer panel -----------------------------------------------------------------------
@@ -619,6 +624,9 @@ void GameUI::Developer(DevAction action) {
 
 void GameUI::Awake() {
   instance = this;
+  PlayerOptions::changed.Connect(this, [this](PlayerOption option) {
+    if (option == PlayerOption::LeftHanded) ApplyHandedness(PlayerOptions::DB_LeftHanded());
+  });
   tp::Node* n = GetNode();
   // Only the buttons catch a finger; labels, panels and the meter let taps through to the cards.
   for (tp::Graphic* g : n->GetComponentsInChildren<tp::Graphic>(true)) {
@@ -778,7 +786,10 @@ void RegisterHud() {
     for (char c : TextOf(ui->coinText))
       if (c >= '0' && c <= '9') digits += c;
     j["coins"] = digits.empty() ? nlohmann::json() : nlohmann::json(std::stoll(digits));
-    j["undoLabel"] = gm->backText;
+    // What the undo button's label shows, as the player reads it.
+    const tp::Node* undoLabel = gm->backBt ? gm->backBt->GetNode()->Find("backText") : nullptr;
+    const tp::Text* undoText = undoLabel ? undoLabel->GetComponent<tp::Text>() : nullptr;
+    j["undoLabel"] = undoText ? undoText->GetText() : std::string();
     j["buyMoreLabel"] = GameUI::readyEndCard ? GameUI::BuyMoreLabel() : std::string();
     j["endOfStockPanel"] = GameUI::readyEndCard;
     nlohmann::json shown;

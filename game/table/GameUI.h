@@ -32,7 +32,6 @@ inline constexpr const char* kFreeLabel = "Free";
 class GameUI : public tp::Component {
  public:
   static inline GameUI* instance = nullptr;
-  static inline bool replayclick = false;
   static inline bool isPause = false;
   static inline bool readyEndCard = false;  // the end-of-stock panel is up
   static inline int totalCardCount = 0;     // level slots
@@ -149,7 +148,7 @@ class GameUI : public tp::Component {
   tp::Coroutine SlidePanelsIn();
   tp::Coroutine SlideTargetOut();
   tp::Coroutine TargetWarn();
-  static void CountPurchase(GameManage& gm);
+  static void CountPurchase();
   static void DealFiveMore(GameManage& gm);
   void PlaceEndPanel();
   void Bind(const char* path, void (*action)());

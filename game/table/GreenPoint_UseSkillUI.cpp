@@ -6,6 +6,7 @@
 #include "engine/gfx/Text.h"
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
+#include "game/core/TableEvents.h"
 #include "game/table/CardResources.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
@@ -39,7 +40,7 @@ void GreenPoint_UseSkillUI::Show(const UIArgs& objs) {
       if (tp::Node* i = row->Find("Pos/Image"))
         if (auto* img = i->GetComponent<tp::Image>()) img->sprite = CardResources::Instance().GetPropsSprite(type);
       trs.push_back(row);
-      if (GameManage* gm = GameManage::instance) gm->taskControl.Task_UseBoosters(1);
+      TableEvents::used.Emit(TableAction::UseBooster);
     }
     item->SetActive(false);
   }

@@ -1,4 +1,5 @@
 #include "game/ui/LoadIng.h"
+#include "game/ui/Route.h"
 
 #include <algorithm>
 
@@ -82,7 +83,6 @@ void LoadIng::OnDestroy() {
 void LoadIng::Start() {
   ClampStoredProgress();
   if (UserData::DB_OneInGame()) {
-    isLoading = true;
     isOneInGame = false;
   } else {
     OneEntryGameTest();
@@ -107,7 +107,8 @@ void LoadIng::Update(float dt) {
   if (isEnd && !isOut) {
     isOut = true;
     // Straight in: there is nothing on screen yet worth covering.
-    tp::SceneManager::Global().LoadScene(isOneInGame ? "GameScene" : "MainScene");
+    // The map reached from here is the first of this start: it may offer the day's sign-in.
+    Route::Load(isOneInGame ? "GameScene" : "MainScene", Arrival{.from = From::Loading});
   }
 }
 

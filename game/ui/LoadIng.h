@@ -23,8 +23,6 @@ class LoadIng : public tp::Component {
   bool isEnd = false;
   bool isOut = false;
   bool isOneInGame = false;
-  // Set on every start but the first; the map clears it the first time it opens.
-  static inline bool isLoading = false;
   static inline LoadIng* instance = nullptr;
   // The leaderboard's part of the rollover (weekly turnover, the opponents' daily growth), given
   // the days since the last start; set by the leaderboard.

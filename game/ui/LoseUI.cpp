@@ -7,8 +7,8 @@
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/TableEvents.h"
 #include "game/data/UserData.h"
-#include "game/features/tasks/TaskControl.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
@@ -46,7 +46,7 @@ void LoseUI::Show(const UIArgs& objs) {
     t->SetText(MyUiManager::Translate("Level") + std::to_string(chooseLevel + LineOffset(line)));
   AnimateStars(GameUI::starList);
   UserData::DB_SameLevelContinuousFail(UserData::DB_SameLevelContinuousFail() + 1);
-  if (TaskControl* tasks = Tasks()) tasks->SameLevelContinuousFail();
+  TableEvents::resultShown.Emit(false, GameManage::entryCost);
   const std::string itemid = "Lv." + std::to_string(chooseLevel);
   if (SDKVarnel* b = Bridge())
     for (int amount : {GameManage::coal, GameManage::streak, GameManage::speed})
@@ -97,7 +97,7 @@ void LoseUI::Replay() {
 
 void LoseUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
-  BackToMap("失败");
+  BackToMap("失败", Arrival{.from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Lost});
 }
 
 void LoseUI::WinAdsClick() { PlayVideo("LoseAdsUI"); }

@@ -11,9 +11,6 @@ class LoseUI : public ResultUI {
   static constexpr const char* kWindowName = "LoseUI";
   static constexpr int kAdsMinBonus = 1000;  // the video is offered above this
 
-  // Set when the player left a lost game for the map to find coins (the map reads it).
-  static inline bool isLoseNext = false;
-
   void Show(const UIArgs& objs) override;
   void Close() override;
   void Replay();

@@ -18,6 +18,7 @@
 #include "game/table/CardResources.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
+#include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/ShopUI.h"
@@ -90,9 +91,14 @@ void PlayUIItem::OpenBuySkill() {
 
 // --- The dialog ----------------------------------------------------------------------------
 
-void PlayUI::Open() {
-  if (MyUiManager::IsRegistered(kWindowName) && MyUiManager::OpenUI<PlayUI>()) return;
-  Transition::LoadLevel("GameScene", 0.5f);
+void PlayUI::Open(bool replay) {
+  if (MyUiManager::IsRegistered(kWindowName))
+    if (PlayUI* ui = MyUiManager::OpenUI<PlayUI>()) {
+      ui->replayclickTemp = replay;
+      return;
+    }
+  Transition::LoadLevel("GameScene", 0.5f,
+                        Arrival{.line = GameManage::levelType(), .level = UserData::DB_ChooseLevel()});
 }
 
 void PlayUI::Awake() {
@@ -161,8 +167,7 @@ void PlayUI::Show(const UIArgs& objs) {
     MyUiManager::CloseUI(this);
     return;
   }
-  replayclickTemp = GameUI::replayclick;
-  GameUI::replayclick = false;
+  replayclickTemp = false;
   chooseLevel = UserData::DB_ChooseLevel();
   entryCost = level ? level->entryGameCoin : 0;
   SetActive(phbui, UserData::DB_PassLevel() >= 20);
@@ -235,17 +240,35 @@ void PlayUI::ClickPlayer() {
     ResetUI();
   }
   isPlay = true;
-  StartSequence(StartLevel());
+  StartSequence(StartLevel(ticket));
 }
 
-tp::Coroutine PlayUI::StartLevel() {
+tp::Coroutine PlayUI::StartLevel(bool ticket) {
   co_await tp::Wait(0.5);
   AudioManage::PlayME(Sound::kLevelStart);
+  const int level = chooseLevel, cost = entryCost;
+  Arrival arrival{.line = GameManage::levelType(), .level = level};
+  // Only a level that starts keeps its entry: a change refused (another one runs) gives it back.
+  arrival.giveBack = [ticket, cost, level] {
+    if (ticket) UserData::DB_Props(PropsType::FreePlay, 1);
+    else UserData::DB_Coin(UserData::DB_Coin() + cost);
+    // The spend was reported; the gain that undoes it is reported as well.
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
+      bridge->AaddResourceEventWithFlowType(1, ticket ? "FreePlay" : "金币", ticket ? 1 : cost,
+                                            ticket ? "玩" : "关卡消耗", LevelId(level));
+    tp::Log::Info("PlayUI: level " + std::to_string(level) + " did not start, its entry is given back");
+  };
+  if (!Transition::LoadLevel("GameScene", 1, std::move(arrival))) {
+    isPlay = false;
+    CoinRefresh::Call(CoinRefresh::GameUI_ResetCoinText);
+    CoinRefresh::Call(CoinRefresh::MapUI_ResetCoin);
+    if (GetNode()->ActiveSelf()) MyUIBase::Close();
+    co_return;
+  }
   if (replayclickTemp) {
     replayclickTemp = false;
     if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->showinsads("重玩");
   }
-  Transition::LoadLevel("GameScene", 1);
   MyUiManager::CloseUI("MapSelectUI");
   if (chooseLevel == UserData::DB_PassLevel()) UserData::DB_MapLastQiQiuBtNumber(UserData::DB_PassLevel());
   if (UserData::DB_LastLevel() != chooseLevel) {

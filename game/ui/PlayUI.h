@@ -1,6 +1,7 @@
 // The level-start dialog: level number, stars earned, the entry cost or a free-play ticket, the
 // coins, three power-up slots, and the play button that charges the cost and starts the table.
-// Opened with no arguments once DB_ChooseLevel (and the line) is set.
+// Opened with no arguments once DB_ChooseLevel (and the line) is set. The entry is charged on the
+// tap and given back when the level does not start after all (its scene change is refused).
 #pragma once
 #include <array>
 
@@ -52,8 +53,9 @@ class PlayUI : public MyUIBase {
   bool replayclickTemp = false;
   int entryCost = 0;
 
-  // Opens the dialog; where this build has none, the chosen level starts at once.
-  static void Open();
+  // Opens the dialog (`replay`: from the table's replay); where this build has none, the chosen
+  // level starts at once.
+  static void Open(bool replay = false);
 
   void Show(const UIArgs& objs) override;
   void ResetUI() override;
@@ -71,7 +73,7 @@ class PlayUI : public MyUIBase {
   void OnDestroy() override;
 
  private:
-  tp::Coroutine StartLevel();
+  tp::Coroutine StartLevel(bool ticket);
   tp::Coroutine CountCoins(int from, int to);
   tp::SequenceHandle coinCount_;
   int shownCoins_ = 0;

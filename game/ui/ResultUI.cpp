@@ -20,7 +20,6 @@ int ResultUI::ChooseLevel() {
 
 LevelType ResultUI::Line() { return GameManage::levelType(); }
 
-TaskControl* ResultUI::Tasks() { return GameManage::instance ? &GameManage::instance->taskControl : nullptr; }
 
 int ResultUI::StartCoin() { return GameManage::instance ? GameManage::instance->startCoin : UserData::DB_Coin(); }
 
@@ -77,18 +76,23 @@ void ResultUI::AnimateStars(const std::map<int, bool>& reached) {
 
 void ResultUI::PlayVideo(const char* placement) {
   SDKVarnel* b = SDKVarnel::Instance.Get();
-  if (!b || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (!b) return;
+  // A desktop build for development has no video to show: the reward comes at once.
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     WinADsReward();
     return;
   }
   b->ShowVideoAd(placement);
 }
 
-void ResultUI::BackToMap(const char* adName) {
+void ResultUI::BackToMap(const char* adName, Arrival arrival) {
   tp::ComponentRef<ResultUI> self = this;
-  if (!Transition::LoadLevel("MainScene", 0.5f, [self] {
-        if (self.Alive()) self->BaseClose();
-      }))
+  if (!Transition::LoadLevel(
+          "MainScene", 0.5f,
+          [self] {
+            if (self.Alive()) self->BaseClose();
+          },
+          true, std::move(arrival)))
     return;
   if (SDKVarnel* b = SDKVarnel::Instance.Get()) b->showinsads(adName);
 }

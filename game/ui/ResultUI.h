@@ -9,10 +9,10 @@
 #include "engine/gfx/Text.h"
 #include "game/core/Types.h"
 #include "game/ui/MyUIBase.h"
+#include "game/ui/Route.h"
 
 namespace game {
 
-class TaskControl;
 
 class ResultUI : public MyUIBase {
  public:
@@ -33,7 +33,6 @@ class ResultUI : public MyUIBase {
   // The coins the player held when the level started.
   static int StartCoin();
   // The table's task counter while a table runs, else none.
-  static TaskControl* Tasks();
   // Pops star `i` (1..3) after `delay` seconds with its sound.
   static void StarAnim(int i, tp::Node* star, float delay);
 
@@ -46,9 +45,9 @@ class ResultUI : public MyUIBase {
   void AnimateStars(const std::map<int, bool>& reached);
   // The rewarded video of `placement`; a desktop build for development pays at once.
   void PlayVideo(const char* placement);
-  // Back to the map through the transition, this window hidden while the screen is covered;
-  // then the interstitial `adName`.
-  void BackToMap(const char* adName);
+  // Back to the map through the transition with `arrival`, this window hidden while the screen
+  // is covered; then the interstitial `adName`.
+  void BackToMap(const char* adName, Arrival arrival);
   void BaseClose() { MyUIBase::Close(); }
 };
 

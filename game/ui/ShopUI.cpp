@@ -181,14 +181,16 @@ void ShopUI::Show(const UIArgs& objs) {
   SelectTab(isgb ? 1 : 0);
   isgb = false;
   ResetUI();
+  SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  // Without a store the packs stay on show and each buy button says that it buys nothing here.
+  const bool store = bridge && bridge->HasStore();
   for (int s = 0; s < kSections; ++s)
     for (int i = 0; i < static_cast<int>(moneyText[s].size()); ++i) {
       tp::Text* label = moneyText[s][i].Get();
       if (!label) continue;
-      std::string price = "$...";
+      std::string price = store ? "$..." : MyUiManager::Translate(kNotAvailable);
       try {
-        const std::string& product = DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr);
-        price = PriceLabel(product);
+        if (store) price = PriceLabel(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
       } catch (const std::exception& e) {
         tp::Log::Error(std::string("ShopUI: no product for a price label: ") + e.what());
       }
@@ -248,6 +250,8 @@ void RegisterShop() {
     if (!shop || !shop->GetNode()->ActiveInHierarchy()) return j;
     j["open"] = true;
     j["tab"] = shop->currentTab;
+    SDKVarnel* bridge = SDKVarnel::Instance.Get();
+    j["purchasesAvailable"] = bridge && bridge->HasStore();
     nlohmann::json prices = nlohmann::json::array();
     for (const auto& section : shop->moneyText) {
       nlohmann::json labels = nlohmann::json::array();

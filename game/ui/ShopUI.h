@@ -24,6 +24,8 @@ class ShopUI : public MyUIBase {
   // Open on the second tab the next time (once).
   static inline bool isgb = false;
 
+  // A buy button's label in a build without a store.
+  static constexpr const char* kNotAvailable = "Not available";
   tp::ComponentRef<tp::Text> COINtEXT;
   std::vector<tp::ComponentRef<tp::Text>> moneyText[kSections];
   std::vector<tp::NodeRef> bottomItems;

@@ -28,17 +28,20 @@ tp::RectTransform* Stretch(tp::Node* n) {
 
 }  // namespace
 
-bool Transition::LoadLevel(const std::string& level, float duration, InLoad inLoad, bool isLoad) {
+bool Transition::LoadLevel(const std::string& level, float duration, InLoad inLoad, bool isLoad, Arrival arrival) {
   (void)duration;
   if (canvasObject.Alive()) {
     tp::Log::Warning("Transition: a change to \"" + level + "\" was refused, another transition is running");
+    Route::Drop(arrival);
     return false;
   }
   tp::SceneManager& scenes = tp::SceneManager::Global();
   if (isLoad && !scenes.HasScene(level)) {
     tp::Log::Warning("Transition: no scene \"" + level + "\" in this build");
+    Route::Drop(arrival);
     return false;
   }
+  if (arrival.from == From::Nowhere) arrival.from = Route::FromScene();
   tp::Node* canvasNode = scenes.PersistentRoot().AddChild("Transition");
   Stretch(canvasNode);
   canvasNode->AddComponent<tp::Canvas>()->sortingOrder = kSortingOrder;
@@ -46,7 +49,7 @@ bool Transition::LoadLevel(const std::string& level, float duration, InLoad inLo
   tp::Node* self = canvasNode->AddChild("Transition");
   Stretch(self);
   auto* transition = self->AddComponent<Transition>();
-  self->StartSequence(transition->Run(level, std::move(inLoad), isLoad));
+  self->StartSequence(transition->Run(level, std::move(inLoad), isLoad, std::move(arrival)));
   self->SetAsLastSibling();
   return true;
 }
@@ -71,7 +74,7 @@ void Transition::Fit() {
   anim->SetLocalScale({s, s, 1});
 }
 
-tp::Coroutine Transition::Run(std::string level, InLoad inLoad, bool isLoad) {
+tp::Coroutine Transition::Run(std::string level, InLoad inLoad, bool isLoad, Arrival arrival) {
   tp::Node* canvasNode = canvasObject.Get();
   // The blocker: transparent, as large as the canvas, below the figure.
   tp::Node* overlay = canvasNode->AddChild("Overlay");
@@ -97,7 +100,9 @@ tp::Coroutine Transition::Run(std::string level, InLoad inLoad, bool isLoad) {
 
   if (isLoad) {
     if (inLoad) inLoad();
-    tp::SceneManager::Global().LoadScene(level);
+    Route::Load(level, std::move(arrival));
+  } else {
+    Route::Drop(arrival);
   }
   if (auto* player = anim->GetComponent<tp::skeletal::SkeletonGraphic>()) player->SetAnimation(0, "disappear", false);
   co_await tp::Wait(1.0);

@@ -2,6 +2,8 @@
 // a skeletal figure closes over the screen, the new scene is loaded while it is covered, and
 // the figure opens again over the new scene. One at a time: a change asked for while one runs
 // is refused with a log line, so overlays never stack and the first caller's clean-up still runs.
+// A change carries its route (Route.h) to the scene it opens; a refused change drops its route and
+// gives back what its caller took for it.
 #pragma once
 #include <functional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/anim/Sequence.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/NodeRef.h"
+#include "game/ui/Route.h"
 
 namespace game {
 
@@ -27,8 +30,13 @@ class Transition : public tp::Component {
 
   // level: scene name; duration is what callers pass (the timings are fixed); inLoad: the
   // caller's clean-up; isLoad false covers and uncovers without loading. Returns false when the
-  // change is refused (a transition runs, or the scene is not in this build).
-  static bool LoadLevel(const std::string& level, float duration, InLoad inLoad = nullptr, bool isLoad = true);
+  // change is refused (a transition runs, or the scene is not in this build); `arrival` is what
+  // the new scene finds in Route::Here() (coming from the scene on show unless it says otherwise).
+  static bool LoadLevel(const std::string& level, float duration, InLoad inLoad = nullptr, bool isLoad = true,
+                        Arrival arrival = {});
+  static bool LoadLevel(const std::string& level, float duration, Arrival arrival) {
+    return LoadLevel(level, duration, nullptr, true, std::move(arrival));
+  }
   static bool IsRunning() { return canvasObject.Alive(); }
   // The figure's player, for tests and screenshots; none when no transition runs.
   static tp::Node* AnimationNode();
@@ -42,7 +50,7 @@ class Transition : public tp::Component {
  private:
   void Fit();
   bool placed_ = false;
-  tp::Coroutine Run(std::string level, InLoad inLoad, bool isLoad);
+  tp::Coroutine Run(std::string level, InLoad inLoad, bool isLoad, Arrival arrival);
   tp::NodeRef anim_;
 };
 

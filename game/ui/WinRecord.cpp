@@ -27,8 +27,8 @@ WinRecord WinRecord::Write(int level, const std::map<int, bool>& reached) {
   WinRecord r;
   const LevelType line = GameManage::levelType();
   UserData::DB_GetTotalWin(UserData::DB_GetTotalWin() + 1);
-  // Replaying an older level does not move the frontier.
-  if (level >= UserData::DB_PassLevel()) UserData::DB_PassLevel(level + 1);
+  // Replaying an older level does not move the frontier, and a win moves it one level at most.
+  if (level >= UserData::DB_PassLevel()) UserData::DB_PassLevel(UserData::DB_PassLevel() + 1);
   std::vector<std::string> flags = StarFlags(UserData::DB_LevelStar(level));
   for (const auto& [index, on] : reached)
     if (index >= 0 && index < 3 && flags[index] == "0") {

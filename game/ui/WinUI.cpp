@@ -12,9 +12,9 @@
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
+#include "game/core/TableEvents.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
-#include "game/features/tasks/TaskControl.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
@@ -76,6 +76,7 @@ void WinUI::Show(const UIArgs& objs) {
   const LevelType line = ResultUI::Line();
   HideChoices();
   extraPaid_ = false;
+  next_ = false;
   MyUIBase::Show(objs);
   if (tp::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
 
@@ -96,9 +97,9 @@ void WinUI::Show(const UIArgs& objs) {
       RecordBatch::Capture capture(batch);
       record = WinRecord::Write(chooseLevel, reached_);
       if (doubled) UserData::DB_Coin(UserData::DB_Coin() + GameManage::totalBonus);
-      if (TaskControl* tasks = Tasks()) tasks->Task_WinStar(record.newStars);
+      TableEvents::starsCollected.Emit(record.newStars);
     }
-    batch.Commit();
+    (void)batch.Commit();  // the notice says when the record cannot take it
   }
   newStars = record.newStars;
   const std::string& stored = record.stars;
@@ -179,13 +180,13 @@ void WinUI::ShowNext() {
     winAdsObj->SetActive(!extraPaid_ && b && b->checkVideoad());
   }
   if (nextObjs.Alive()) nextObjs->SetActive(true);
-  if (TaskControl* tasks = Tasks()) tasks->WinCurrentCoinUnderNextCoin();
+  TableEvents::resultShown.Emit(true, GameManage::entryCost);
 }
 
 // --- The buttons -----------------------------------------------------------------------------
 
 void WinUI::Next() {
-  isWinNext = true;
+  next_ = true;
   if (Line() == LevelType::Gamel && UserData::DB_PassLevel() <= 10) {
     if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
     chooseLevel += 1;
@@ -205,12 +206,13 @@ void WinUI::Replay() {
 void WinUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
   if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
-    BackToMap("胜利");
+    BackToMap(
+        "胜利",
+        Arrival{.from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Won, .next = next_});
     return;
   }
-  MyUIBase* select = MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
-  (void)select;
-  isWinNext = false;
+  // The map-pages window shows the page change; no "next" reaches the map after it.
+  MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
   BaseClose();
 }
 

@@ -18,9 +18,6 @@ class WinUI : public ResultUI {
   static constexpr const char* kWindowName = "WinUI";
   static constexpr int kAdsLastPassLevel = 220;  // from here on no video is offered
 
-  // The player asked for the next level; read by the map when it opens.
-  static inline bool isWinNext = false;
-
   std::array<tp::NodeRef, 3> starsx2;
   std::array<tp::ComponentRef<tp::ParticleBurst>, 3> coinPSs;
   int _coin2 = 1;
@@ -57,6 +54,8 @@ class WinUI : public ResultUI {
   void ShowNext();
   std::array<int, 4> Shown() const;
   std::map<int, bool> reached_;
+  // The player asked for the next level: the map it goes back to opens that level's dialog.
+  bool next_ = false;
   bool extraPaid_ = false;
 };
 

@@ -28,6 +28,7 @@ TEST(LevelsContent, EveryLevelLoadsAndMeetsTheRecordedCurve) {
   ASSERT_TRUE(in) << "levels-curve.json missing from the data folder";
   json curve = json::parse(in);
   double greedyMin = curve["bounds"]["greedyMin"].get<double>();
+  const double noviceMin = curve["bounds"]["noviceMin"].get<double>();
   const json& early = curve["bounds"]["early"];
   int deals = curve["deals"].get<int>();
   int checked = 0;
@@ -54,7 +55,9 @@ TEST(LevelsContent, EveryLevelLoadsAndMeetsTheRecordedCurve) {
       double floor = line.letter == early["line"].get<std::string>() && n <= early["to"].get<int>()
                          ? early["greedyMin"].get<double>()
                          : greedyMin;
-      EXPECT_GE(row["greedy"].get<double>(), floor) << where;
+      // A level tuned for the novice is bounded by the novice's rate, past the early levels.
+      if (row["tunedFor"] == "novice" && floor == greedyMin) EXPECT_GE(row["novice"].get<double>(), noviceMin) << where;
+      else EXPECT_GE(row["greedy"].get<double>(), floor) << where;
       EXPECT_GT(row["perfectBuy"].get<double>(), 0.0) << where;
       // A won level pays back its cost at least (the top-up), so the payout table only needs to exist.
       EXPECT_EQ(d.mySTable.flowers.size(), 3u) << where;

@@ -114,7 +114,7 @@ TEST_F(FeaturesE2E, TheWeekPaysThePlayersRankAsAMessageClaimedOnce) {
   s = game.Ask("state");
   ASSERT_EQ(s["messages"].size(), 2u) << s["messages"].dump();  // the daily coins and the week's prize
   EXPECT_EQ(s["messages"][1]["kind"], "PhbReward");
-  EXPECT_EQ(s["messages"][1]["reward"]["Coins"], 20000);
+  EXPECT_EQ(s["messages"][1]["reward"]["Coins"], 6000);  // the first rank's prize
   EXPECT_EQ(s["leaderboard"]["stars"], 0) << "counts restart";
   game.Ask("close PaiHangUI");
   game.Ask("open MessageRewardUI");
@@ -127,11 +127,11 @@ TEST_F(FeaturesE2E, TheWeekPaysThePlayersRankAsAMessageClaimedOnce) {
   game.Ask("tap ui " + claim);
   game.Ask("advance 4");
   s = game.Ask("state");
-  EXPECT_EQ(s["coins"], coins + 20000);
+  EXPECT_EQ(s["coins"], coins + 6000);
   ASSERT_EQ(s["messages"].size(), 1u);
   EXPECT_EQ(s["messages"][0]["kind"], "DayReward");
   game.Ask("advance 2");
-  EXPECT_EQ(game.Ask("state")["coins"], coins + 20000) << "paid once";
+  EXPECT_EQ(game.Ask("state")["coins"], coins + 6000) << "paid once";
 }
 
 TEST_F(FeaturesE2E, TheDailyGiftIsClaimableOnceADay) {

@@ -39,10 +39,11 @@ TEST(LevelDesign, HazardsArriveWhereTheTutorialIntroducesThem) {
       if (Count(l, t)) return l.number;
     return 0;
   };
-  EXPECT_EQ(first(CardType::HazardTrap), 11);
-  EXPECT_EQ(first(CardType::HazardShark), 20);
-  EXPECT_EQ(first(CardType::HazardSharkBait), 20);
-  EXPECT_EQ(first(CardType::HazardDynamite), 29);
+  // The guide shows the cobweb on level 10, the fish on 19 and the bomb on 28.
+  EXPECT_EQ(first(CardType::HazardTrap), 10);
+  EXPECT_EQ(first(CardType::HazardShark), 19);
+  EXPECT_EQ(first(CardType::HazardSharkBait), 19);
+  EXPECT_EQ(first(CardType::HazardDynamite), 28);
   // The prop arrows of the bomb and fish removers point at a level that has them.
   EXPECT_GT(Count(a[35], CardType::HazardDynamite), 0);
   EXPECT_GT(Count(a[43], CardType::HazardShark), 0);

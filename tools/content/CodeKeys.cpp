@@ -25,6 +25,8 @@ std::vector<std::string> CodeFormedKeys() {
       "Sign out",
       "Win @ levels to get the treasure",
       "Free",
+      "Card Lottery",
+      "Free in @",
       "Save_Damaged",
       // banners and captions of the card table
       "Wild!!!",

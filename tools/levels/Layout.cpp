@@ -83,7 +83,9 @@ void Twin(Layout& l, const json& s) {
 void Diamond(Layout& l, const json& s) {
   int m = Param(s, "half", 5, 3, 6);
   int rows = 2 * m - 1;
-  float dy = std::min(0.4f, 2.4f / float(rows - 1));
+  // Its top and bottom points stand out: kept a little lower than the walls so the top card
+  // clears the table's streak meter on a 16:9 screen.
+  float dy = std::min(0.4f, 2.0f / float(rows - 1));
   for (int r = 0; r < rows; ++r) {
     int d = std::abs(r - (m - 1));
     int width = m - d;

@@ -123,6 +123,7 @@ LevelDesign::LevelDesign(const json& rules, std::string source) : rules_(rules),
     nodeLimit_ = solver.value("nodeLimit", 150000L);
     const json& b = rules_.at("bounds");
     bounds_.greedyMin = b.value("greedyMin", 0.35);
+    bounds_.noviceMin = b.value("noviceMin", 0.3);
     if (b.contains("early")) {
       bounds_.earlyLine = b["early"].value("line", "a");
       bounds_.earlyTo = b["early"].value("to", 0);
@@ -135,6 +136,15 @@ LevelDesign::LevelDesign(const json& rules, std::string source) : rules_(rules),
     }
     saw_ = rules_.value("sawtooth", std::vector<double>{0});
     if (saw_.empty()) saw_ = {0};
+    if (rules_.contains("novice")) {
+      noviceTries_ = rules_["novice"].value("tries", 4);
+      noviceDeals_ = rules_["novice"].value("deals", deals_);
+    }
+    stockPay_ = rules_.value("stockPay", 0.0);
+    if (rules_.contains("timeStar")) {
+      starPace_ = rules_["timeStar"].at("pace").get<double>();
+      starShare_ = rules_["timeStar"].at("share").get<double>();
+    }
     auto range = rules_.value("stockRange", std::vector<int>{3, 45});
     stockLo_ = range.at(0), stockHi_ = range.at(1);
   } catch (const json::exception& e) {
@@ -278,8 +288,19 @@ DesignedLevel LevelDesign::Design(const json& line, int number) const {
       d.*(kind[k].second) = int32_t(std::lround(Lerp(json::array({sp.at(0).at(k), sp.at(1).at(k)}), f)));
   }
   d.mySTable.myWinBonus = float(std::lround(Lerp(st.at("winBonus"), f)));
-  d.mySTable.myTimeBonusCap = 40;
-  d.mySTable.myTimeBonusFactor = 0.5f;
+  // The line's payout settings, which a stage may override: the time bonus, and the base and
+  // scale of the streak and stock curves.
+  auto payout = [&](const char* key, double fallback) {
+    if (st.contains("payout") && st["payout"].contains(key)) return Lerp(st["payout"][key], f);
+    if (line.contains("payout") && line["payout"].contains(key)) return Lerp(line["payout"][key], f);
+    return fallback;
+  };
+  d.mySTable.myTimeBonusCap = float(payout("timeBonusCap", 40));
+  d.mySTable.myTimeBonusFactor = float(payout("timeBonusFactor", 0.5));
+  d.mySTable.myBonusStart = float(payout("bonusStart", 1));
+  d.mySTable.myMarginMod = float(payout("marginMod", 1));
+  d.moreBottom2BaseMultiOfLevelCost = float(payout("buyBase", 2));
+  d.moreBottom2AddMultiOfLevelCost = float(payout("buyAdd", 1));
   d.mySTable.myBonusCardBonus = st.value("bonusCardBonus", 5.0f);
   for (const json& fl : line.at("flowers"))
     d.mySTable.flowers.push_back({fl.at(0).get<int32_t>(), fl.at(1).get<float>()});
@@ -298,7 +319,10 @@ DesignedLevel LevelDesign::Design(const json& line, int number) const {
   }
   // Saw-tooth: every few levels a harder one, the next easier.
   double saw = saw_[size_t(number - 1) % saw_.size()] * st.value("saw", 1.0);
-  lvl.target = std::clamp(Lerp(st.at("greedy"), f) + saw, bounds_.greedyMin + 0.05, 0.97);
+  lvl.forNovice = st.contains("novice");
+  lvl.hard = saw < -0.2;
+  lvl.target = lvl.forNovice ? std::clamp(Lerp(st.at("novice"), f) + saw, bounds_.noviceMin + 0.05, 0.97)
+                             : std::clamp(Lerp(st.at("greedy"), f) + saw, bounds_.greedyMin + 0.05, 0.97);
   if (lvl.line == bounds_.earlyLine && number <= bounds_.earlyTo)
     lvl.target = std::max(lvl.target, bounds_.earlyGreedyMin + 0.03);
   if (lvl.setPiece) d.bottom2CardCount = over.value("stock", 6);
@@ -306,6 +330,18 @@ DesignedLevel LevelDesign::Design(const json& line, int number) const {
 }
 
 LevelRules RulesOf(const DesignedLevel& level) { return RulesFromData(level.data, level.family, level.number); }
+
+// The novice's share of games won over the level's deals (a few games a deal: the novice plays
+// at random among the fitting cards).
+double LevelDesign::NoviceRate(const DesignedLevel& lvl, std::vector<int>* wonMoves) const {
+  const LevelRules rules = RulesOf(lvl);
+  double sum = 0;
+  for (int k = 0; k < noviceDeals_; ++k) {
+    const uint64_t seed = DealSeed(rules, k);
+    sum += SensibleWinRate(MakeTable(rules, seed, Dealing()), noviceTries_, seed ^ 0xA5A5, wonMoves);
+  }
+  return noviceDeals_ ? sum / noviceDeals_ : 0;
+}
 
 bool LevelDesign::MustBeFair(const DesignedLevel& lvl) const {
   return lvl.line == bounds_.earlyLine && lvl.number <= bounds_.fairTo;
@@ -400,7 +436,7 @@ void LevelDesign::Tune(DesignedLevel& lvl, Solver& solver) const {
         auto it = rate.find(stock);
         if (it != rate.end()) return it->second;
         lvl.data.bottom2CardCount = stock;
-        return rate[stock] = GreedyWinRate(RulesOf(lvl), deals_, deal);
+        return rate[stock] = lvl.forNovice ? NoviceRate(lvl) : GreedyWinRate(RulesOf(lvl), deals_, deal);
       };
       // The smallest stock that reaches the target (the win rate grows with the stock).
       int lo = stockLo_, hi = stockHi_;
@@ -416,10 +452,16 @@ void LevelDesign::Tune(DesignedLevel& lvl, Solver& solver) const {
           else lo = mid + 1;
         }
       }
+      // The saw tooth's hard level keeps the stock below that, so its rate falls under the
+      // target's step rather than over it.
+      if (lvl.hard && lo > stockLo_ && greedy(lo) > lvl.target + 0.03 && greedy(lo - 1) >= lvl.target - 0.1) --lo;
       lvl.data.bottom2CardCount = lo;
       break;
     }
   }
+  // A long stock pays its leftover cards on a steep curve: such a level scales its curves down.
+  if (stockPay_ > 0)
+    lvl.data.mySTable.myMarginMod *= float(std::min(1.0, stockPay_ / double(InitialStockSize(RulesOf(lvl)))));
   if (MustBeFair(lvl) && DealIsFixed(lvl)) {
     const double rate = SensibleRate(lvl, MakeTable(RulesOf(lvl), DealSeed(RulesOf(lvl), 0), deal));
     if (rate < bounds_.fairWin)
@@ -428,7 +470,17 @@ void LevelDesign::Tune(DesignedLevel& lvl, Solver& solver) const {
                                std::to_string(int(std::lround(bounds_.fairWin * 100))) + "%");
   }
   int stockTotal = InitialStockSize(RulesOf(lvl));
-  lvl.data.timeStarR = std::max(45, RoundTo(20 + 2.2 * double(lvl.data.myCardPost.size()) + 1.0 * stockTotal, 5));
+  std::vector<int> wonMoves;
+  lvl.novice = NoviceRate(lvl, &wonMoves);
+  if (starPace_ > 0 && !wonMoves.empty()) {
+    // The time star takes some skill: the level's time runs out, at a human pace, before the
+    // novice's slower share of wins is done.
+    std::sort(wonMoves.begin(), wonMoves.end());
+    const double moves = wonMoves[size_t(std::floor(starShare_ * double(wonMoves.size() - 1)))];
+    lvl.data.timeStarR = std::max(30, int(std::floor(starPace_ * moves / 5)) * 5);
+  } else {
+    lvl.data.timeStarR = std::max(45, RoundTo(20 + 2.2 * double(lvl.data.myCardPost.size()) + 1.0 * stockTotal, 5));
+  }
 
   EvaluateOptions o;
   o.deals = deals_;
@@ -441,7 +493,15 @@ void LevelDesign::Tune(DesignedLevel& lvl, Solver& solver) const {
   if (lvl.stats.perfectWinBuy <= 0 && lvl.stats.greedyWinBuy <= 0)
     throw std::runtime_error(Where(lvl) + ": the solver cannot win it, even with " + std::to_string(maxPurchases_) +
                              " purchases of five cards");
-  if (lvl.stats.greedyWin < floor)
+  // A level tuned for the novice is bounded by the novice's rate (past the early levels, where
+  // the greedy player's bound stays).
+  const bool early = lvl.line == bounds_.earlyLine && lvl.number <= bounds_.earlyTo;
+  if (lvl.forNovice && !early) {
+    if (lvl.novice < bounds_.noviceMin)
+      throw std::runtime_error(Where(lvl) + ": the novice wins only " + pct(lvl.novice) + " with a stock of " +
+                               std::to_string(lvl.data.bottom2CardCount) + ", below the bound of " +
+                               pct(bounds_.noviceMin));
+  } else if (lvl.stats.greedyWin < floor)
     throw std::runtime_error(Where(lvl) + ": the greedy player wins only " + pct(lvl.stats.greedyWin) +
                              " with a stock of " + std::to_string(lvl.data.bottom2CardCount) + ", below the bound of " +
                              pct(floor));
@@ -479,6 +539,8 @@ json CurveEntry(const DesignedLevel& l) {
               {"stock", l.data.bottom2CardCount},
               {"cost", l.data.entryGameCoin},
               {"target", r2(l.target)},
+              {"novice", r2(l.novice)},
+              {"tunedFor", l.forNovice ? "novice" : "greedy"},
               {"greedy", r2(l.stats.greedyWin)},
               {"greedyBuy", r2(l.stats.greedyWinBuy)},
               {"perfect", r2(l.stats.perfectWin)},

@@ -21,7 +21,10 @@ struct DesignedLevel {
   std::string layoutName;
   Layout layout;
   game::MyGameData data;
-  double target = 0;  // greedy win rate the stock was tuned for
+  double target = 0;  // win rate the stock was tuned for: the novice's, or the greedy player's
+  bool forNovice = false;
+  bool hard = false;  // the saw tooth's hard level  // the target is the novice's win rate per attempt
+  double novice = 0;  // the novice's win rate with the tuned stock
   bool setPiece = false;
   bool handMade = false;  // kinds and faces written in the layout: no hazards added or taken off
   LevelStats stats;
@@ -29,6 +32,7 @@ struct DesignedLevel {
 
 struct CurveBounds {
   double greedyMin = 0.35;
+  double noviceMin = 0.3;  // for levels tuned for the novice
   std::string earlyLine = "a";
   int earlyTo = 0;
   double earlyGreedyMin = 0.85;
@@ -53,6 +57,7 @@ class LevelDesign {
   void TuneAll(std::vector<DesignedLevel>& levels, int jobs) const;
 
   const CurveBounds& Bounds() const { return bounds_; }
+  const nlohmann::json& Rules() const { return rules_; }
   int Deals() const { return deals_; }
   int PerfectDeals() const { return perfectDeals_; }
   DealOptions Dealing() const;
@@ -65,6 +70,10 @@ class LevelDesign {
   int deals_ = 48, perfectDeals_ = 16, maxPurchases_ = 3, bombMoves_ = 20;
   long nodeLimit_ = 150000;
   int stockLo_ = 3, stockHi_ = 45;
+  int noviceTries_ = 4, noviceDeals_ = 48;  // novice games per deal, and deals
+  double starPace_ = 0, starShare_ = 0;
+  double stockPay_ = 0;  // stock size above which the payout curves are scaled down          // the time star: seconds
+                         // a move, share of won games
   std::vector<double> saw_;
   std::map<std::string, Layout> layouts_;
 
@@ -73,6 +82,7 @@ class LevelDesign {
   void Freeze(DesignedLevel& level, int stock) const;
   bool MustBeFair(const DesignedLevel& level) const;
   double SensibleRate(const DesignedLevel& level, const Table& table) const;
+  double NoviceRate(const DesignedLevel& level, std::vector<int>* wonMoves = nullptr) const;
 };
 
 // The record of a level as the solver sees it.

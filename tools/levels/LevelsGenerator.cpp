@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/DataFolder.h"
 #include "game/data/LevelFile.h"
 #include "game/solver/LevelRulesFromData.h"
 #include "tools/cli/Command.h"
 #include "tools/cli/SourceFiles.h"
+#include "tools/economy/Economy.h"
 #include "tools/levels/LevelDesign.h"
 #include "tools/solver/LevelFolder.h"
 
@@ -19,6 +21,45 @@ using nlohmann::json;
 
 json ReadRules(const std::filesystem::path& contentDir) { return ReadJsonFile(contentDir / "levels" / "levels.json"); }
 
+// The economy goals over the campaigns of the simulated players, on the levels just designed and
+// the tables and lottery written before them: a goal missed fails the build, naming its band.
+void CheckEconomy(const LevelDesign& design, const std::vector<DesignedLevel>& levels, const GenerateContext& ctx) {
+  const json& rules = design.Rules();
+  if (!rules.contains("economy")) return;
+  // The income comes from the tables and the lottery written before the levels; a generation of
+  // the levels alone (--only levels) has none to check with.
+  if (!std::filesystem::exists(ctx.outDir / "resources" / "GameData" / "DataQianDao.txt") ||
+      !std::filesystem::exists(ctx.outDir / "resources" / "Lottery" / "TreasureRewardDB.json"))
+    return;
+  const json& e = rules["economy"];
+  const int mainLevels = e.value("levels", 200), otherLevels = e.value("others", 50);
+  std::vector<EconomyLevel> campaign;
+  const std::string first = rules.at("lines").at(0).at("line").get<std::string>();
+  for (const DesignedLevel& l : levels)
+    if (l.number <= (l.line == first ? mainLevels : otherLevels))
+      campaign.push_back({l.line, l.family, l.number, std::make_shared<game::MyGameData>(l.data), l.novice});
+  EconomyOptions o;
+  o.seeds = e.value("seeds", 16);
+  o.jobs = std::max(1, ctx.jobs);
+  const std::filesystem::path root = tp::DataFolder::Root();
+  tp::DataFolder::SetRoot(ctx.outDir);
+  std::shared_ptr<const IncomeTables> income;
+  try {
+    income = LoadIncomeTables();
+  } catch (...) {
+    tp::DataFolder::SetRoot(root);
+    throw;
+  }
+  tp::DataFolder::SetRoot(root);
+  const EconomyReport report = RunEconomy(campaign, *income, o);
+  WriteFileIfChanged(ctx.outDir / "economy.md", FormatEconomyTable(report));
+  const std::vector<std::string> fails = CheckEconomyGoals(report);
+  if (fails.empty()) return;
+  std::string what = "levels/levels.json: the economy misses its goals:";
+  for (const std::string& f : fails) what += "\n  " + f;
+  throw std::runtime_error(what);
+}
+
 void GenerateLevels(const GenerateContext& ctx) {
   LevelDesign design(ReadRules(ctx.contentDir), "levels/levels.json");
   std::vector<DesignedLevel> levels = design.Plan();
@@ -27,6 +68,7 @@ void GenerateLevels(const GenerateContext& ctx) {
                 {"perfectDeals", design.PerfectDeals()},
                 {"bounds",
                  {{"greedyMin", design.Bounds().greedyMin},
+                  {"noviceMin", design.Bounds().noviceMin},
                   {"early",
                    {{"line", design.Bounds().earlyLine},
                     {"to", design.Bounds().earlyTo},
@@ -41,6 +83,7 @@ void GenerateLevels(const GenerateContext& ctx) {
     curve["lines"][l.line].push_back(CurveEntry(l));
   }
   WriteFileIfChanged(ctx.outDir / "levels-curve.json", curve.dump(1) + "\n");
+  CheckEconomy(design, levels, ctx);
 }
 
 GeneratorRegistrar gLevels("levels", 10, GenerateLevels);

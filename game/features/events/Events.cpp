@@ -40,7 +40,8 @@ int Events::WinActive() {
   RecordBatch batch;
   batch.Int("ReceiveWinActive" + UserData::GetNowTime_Day(), 0).Int("WinActiveNumber", next).Int("PickUpWinActive", 0);
   for (int n = 3; n <= 5; ++n) batch.Time(EndKey(n), 0);
-  batch.Commit();
+  // Not saved, the rotation steps at the next look instead.
+  (void)batch.Commit();
   return next;
 }
 
@@ -58,8 +59,7 @@ bool Events::Join(int num) {
   RecordBatch batch;
   batch.Int("PickUpWinActive", 1).Time(EndKey(num), UserData::GetCurrentSecond() + Duration(num));
   if (num == 4) batch.Int("WinActive4TargetCount", 0);
-  batch.Commit();
-  return true;
+  return batch.Commit();
 }
 
 bool Events::ClaimGoal(int num) {
@@ -69,11 +69,12 @@ bool Events::ClaimGoal(int num) {
   if (count < (wild ? kWildGoal : kCoinGoal)) return false;
   const PropsType type = wild ? PropsType::Wild : PropsType::Coins;
   const int amount = wild ? kWildReward : kCoinGoal;
-  RecordBatch()
-      .Int(wild ? "WinActive4TargetCount" : "WinActive5TargetCount", 0)
-      .Time(EndKey(num), 0)
-      .Credit(type, amount)
-      .Commit();
+  const bool saved = RecordBatch()
+                         .Int(wild ? "WinActive4TargetCount" : "WinActive5TargetCount", 0)
+                         .Time(EndKey(num), 0)
+                         .Credit(type, amount)
+                         .Commit();
+  if (!saved) return false;
   ReportGain(type, amount, "活动", std::to_string(num));
   ShowCreditedReward(type, amount);
   return true;
@@ -105,7 +106,7 @@ bool Events::ClaimGift(int num) {
   batch.Int(mark, 1);
   if (coins > 0) batch.Credit(PropsType::Coins, coins);
   batch.Credit(PropsType::FreePlay, freePlays);
-  batch.Commit();
+  if (!batch.Commit()) return false;
   if (coins > 0) ReportGain(PropsType::Coins, coins, "活动", "1");
   ReportGain(PropsType::FreePlay, freePlays, "活动", std::to_string(num));
   RewardMap shown{{PropsType::FreePlay, freePlays}};

@@ -7,6 +7,7 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
+#include "game/platform/SDKVarnel.h"
 
 namespace game {
 
@@ -40,17 +41,35 @@ FreeTimer FreeCoins::Timer(int64_t last, int64_t now, int64_t interval, int full
 }
 
 FreeTimer FreeCoins::GetL(int gift) {
-  return Timer(UserData::DB_FreeCoinLastTime(), UserData::GetCurrentSecond(), intervalInMins * 60, gift, "COLLECT");
+  const int64_t now = UserData::GetCurrentSecond();
+  const int64_t last =
+      WaitStartNotAhead(UserData::DB_FreeCoinLastTime(), now, [](int64_t t) { UserData::DB_FreeCoinLastTime(t); });
+  return Timer(last, now, intervalInMins * 60, gift, "COLLECT");
 }
 
 FreeTimer FreeCoins::GetAdsL() {
-  return Timer(UserData::DB_FreeAdsCoinLastTime(), UserData::GetCurrentSecond(), adsTime * 60, kAdsCoins, "WATCH AD");
+  const int64_t now = UserData::GetCurrentSecond();
+  const int64_t last = WaitStartNotAhead(UserData::DB_FreeAdsCoinLastTime(), now,
+                                         [](int64_t t) { UserData::DB_FreeAdsCoinLastTime(t); });
+  return Timer(last, now, adsTime * 60, kAdsCoins, "WATCH AD");
+}
+
+bool FreeCoins::IsFreeADSCoin() {
+  if (!GetAdsL().ready || UserData::DB_FreeAdsCoinLastTime() == 0) return false;
+  SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  return bridge && bridge->checkVideoad();
+}
+
+bool FreeCoins::VideosInThisBuild() {
+  SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  return bridge && bridge->HasVideos();
 }
 
 bool FreeCoins::TakeGift(int gift) {
   RecordBatch::Recover();
   if (!GetL(gift).ready) return false;
-  RecordBatch().Credit(PropsType::Coins, gift).Time("FreeCoinLastTime", UserData::GetCurrentSecond()).Commit();
+  if (!RecordBatch().Credit(PropsType::Coins, gift).Time("FreeCoinLastTime", UserData::GetCurrentSecond()).Commit())
+    return false;
   ReportGain(PropsType::Coins, gift, "免费奖励", "0");
   return true;
 }
@@ -62,15 +81,16 @@ AdsPrize FreeCoins::DrawAdsPrize(int n, tp::Random& random) {
   return {PropsType::Wild, 1};
 }
 
-AdsPrize FreeCoins::PayAdsPrize(tp::Random& random) {
+std::optional<AdsPrize> FreeCoins::PayAdsPrize(tp::Random& random) {
   RecordBatch::Recover();
   const int n = UserData::DB_AdwindowsUICount() + 1;
   const AdsPrize prize = DrawAdsPrize(n, random);
-  RecordBatch()
-      .Credit(prize.type, prize.amount)
-      .Int("AdwindowsUICount" + UserData::GetNowTime_Day(), n)
-      .Time("FreeAdsCoinLastTime", UserData::GetCurrentSecond())
-      .Commit();
+  const bool saved = RecordBatch()
+                         .Credit(prize.type, prize.amount)
+                         .Int("AdwindowsUICount" + UserData::GetNowTime_Day(), n)
+                         .Time("FreeAdsCoinLastTime", UserData::GetCurrentSecond())
+                         .Commit();
+  if (!saved) return std::nullopt;
   ReportGain(prize.type, prize.amount, "广告奖励", std::to_string(n));
   return prize;
 }

@@ -76,16 +76,18 @@ void FreeCoinsUI::Show(const UIArgs& objs) {
 
 void FreeCoinsUI::Refresh() {
   const FreeTimer gift = FreeCoins::GetL(targetCoin), ads = FreeCoins::GetAdsL();
+  const bool videos = FreeCoins::VideosInThisBuild();
   isCanClick = gift.ready;
-  isCanClickAds = ads.ready;
+  isCanClickAds = ads.ready && videos;
   SetLabel(freeText, gift.ready ? MyUiManager::Translate(gift.label) : gift.label);
   SetLabel(freeCoinText, std::to_string(gift.amount));
-  SetLabel(freeAdsText, ads.ready ? MyUiManager::Translate(ads.label) : ads.label);
+  if (!videos) SetLabel(freeAdsText, MyUiManager::Translate(kNoAdsLabel));
+  else SetLabel(freeAdsText, ads.ready ? MyUiManager::Translate(ads.label) : ads.label);
   SetLabel(freeAdsCoinText, std::to_string(ads.amount));
   SetActive(redPoint1, gift.ready);
-  SetActive(redPoint3, ads.ready);
+  SetActive(redPoint3, isCanClickAds);
   if (tp::Image* i = bt1.Get()) i->sprite = tp::Atlas::GetSprite(gift.ready ? "ui/button_green" : "ui/button_grey");
-  if (tp::Image* i = bt3.Get()) i->sprite = tp::Atlas::GetSprite(ads.ready ? "ui/button_green" : "ui/button_grey");
+  if (tp::Image* i = bt3.Get()) i->sprite = tp::Atlas::GetSprite(isCanClickAds ? "ui/button_green" : "ui/button_grey");
 }
 
 tp::Coroutine FreeCoinsUI::RefreshLoop() {
@@ -97,8 +99,10 @@ tp::Coroutine FreeCoinsUI::RefreshLoop() {
 
 void FreeCoinsUI::RefreshAdsItem() {
   const int count = UserData::DB_AdwindowsUICount();
-  SetActive(adsCoinItem, count <= 0);
-  SetActive(adsFillItem, count > 0);
+  // Without videos there is no amount to promise.
+  const bool videos = FreeCoins::VideosInThisBuild();
+  SetActive(adsCoinItem, videos && count <= 0);
+  SetActive(adsFillItem, videos && count > 0);
   if (count > 0)
     if (tp::Image* fill = adsFill.Get())
       tp::DOFillAmount(fill, static_cast<float>(std::min(count, FreeCoins::kAdsBarSteps)) / FreeCoins::kAdsBarSteps,
@@ -113,10 +117,16 @@ void FreeCoinsUI::Click_Free() {
 }
 
 void FreeCoinsUI::Click_Ads() {
-  if (!FreeCoins::GetAdsL().ready) return;
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  if (!bridge) return;
+  // No video in this build: the bridge says so, and nothing can pay.
+  if (!bridge->HasVideos()) {
+    bridge->ShowVideoAd(FreeCoins::kPlacement);
+    return;
+  }
+  if (!FreeCoins::GetAdsL().ready) return;
   // A desktop build for development has no video to show: the prize comes at once.
-  if (!bridge || (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid())) {
+  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
     adsRequested_ = true;
     FreeReward();
     return;
@@ -134,8 +144,8 @@ void FreeCoinsUI::FreeReward() {
   }
   adsRequested_ = false;
   const int n = UserData::DB_AdwindowsUICount() + 1;
-  const AdsPrize prize = FreeCoins::PayAdsPrize();
-  MyUiManager::OpenUI<AdwindowsUI>(UIArgs{prize.type, prize.amount, n});
+  const std::optional<AdsPrize> prize = FreeCoins::PayAdsPrize();
+  if (prize) MyUiManager::OpenUI<AdwindowsUI>(UIArgs{prize->type, prize->amount, n});
   Refresh();
   RefreshAdsItem();
 }
@@ -253,7 +263,8 @@ void RegisterFreeCoins() {
     const FreeTimer g = FreeCoins::GetL(gift);
     nlohmann::json j{{"gift", {{"ready", g.ready}, {"remaining", g.remaining}, {"amount", g.amount}}},
                      {"ads", {{"ready", ads.ready}, {"remaining", ads.remaining}, {"amount", ads.amount}}},
-                     {"adsToday", UserData::DB_AdwindowsUICount()}};
+                     {"adsToday", UserData::DB_AdwindowsUICount()},
+                     {"adsAvailable", FreeCoins::VideosInThisBuild()}};
     if (FreeCoinsUI* ui = FreeCoinsUI::instance.Get()) j["videoRequested"] = ui->AdsRequested();
     return j;
   });

@@ -16,6 +16,8 @@ namespace game {
 class FreeCoinsUI : public MyUIBase {
  public:
   static constexpr const char* kWindowName = "FreeCoinsUI";
+  // The video button's label in a build without videos.
+  static constexpr const char* kNoAdsLabel = "NO ADS";
   static inline tp::ComponentRef<FreeCoinsUI> instance;
 
   int targetCoin = FreeCoins::bonusCoins;

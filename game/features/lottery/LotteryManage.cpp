@@ -1,5 +1,7 @@
 // Sections: the start and the deal; turning a card; the end sequence and the payout; the HUD.
 #include "game/features/lottery/LotteryManage.h"
+
+#include <climits>
 #include "game/features/FeatureUi.h"
 
 #include "engine/core/Log.h"
@@ -7,6 +9,7 @@
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
@@ -50,7 +53,6 @@ void LotteryManage::Start() {
   RecordBatch::Recover();
   AudioManage::PlayM(Sound::kMusicLottery, true);
   isx2Reward = Events::IsRunning(3);
-  isLotteryEnd = true;
   if (tp::Node* mark = GetNode()->Find("Top/X2")) mark->SetActive(isx2Reward);
   tp::Random& random = tp::Random::Global();
   try {
@@ -104,17 +106,20 @@ void LotteryManage::CardClick(int index) {
 
 void LotteryManage::RevealTreasureCardReward(int index) {
   LotteryCard& card = lotteryCards[index];
+  card.reward = selectedRewardSequence.rewardSequence[currentRewardIdx];
+  const bool end = card.reward->rewardType == static_cast<int>(LotteryRewardType::End);
+  SetSprite(card);
+  // A prize the record cannot take leaves its card face down, to be turned again.
+  if (!end && !Reward(card)) return;
   card.faceUp = true;
-  card.reward = selectedRewardSequence.rewardSequence[currentRewardIdx++];
-  if (card.reward->rewardType == static_cast<int>(LotteryRewardType::End)) {
+  ++currentRewardIdx;
+  if (end) {
     outLotteryCards.push_back(index);
     isGameOver = true;
     AudioManage::Play2DME(Sound::kLose);
   } else {
     endLotteryCards.push_back(index);
   }
-  SetSprite(card);
-  if (card.reward->rewardType != static_cast<int>(LotteryRewardType::End)) Reward(card);
   if (tp::Node* n = card.node.Get()) {
     tp::NodeRef ref(n);
     n->DOScaleX(0.0f, 0.1f).SetEase(tp::Ease::InSine).OnComplete([ref] {
@@ -146,13 +151,14 @@ void LotteryManage::SetSprite(LotteryCard& card) {
                                         : "");
 }
 
-void LotteryManage::Reward(LotteryCard& card) {
+bool LotteryManage::Reward(LotteryCard& card) {
   const int m = isx2Reward ? 2 : 1;
   card.is_2REWARD = isx2Reward;
   // An item card gives m of its item whatever its amount; a coin card its amount m times.
   const int amount = card.propsType == PropsType::Coins ? card.count * m : m;
-  RecordBatch().Credit(card.propsType, amount).Commit();
+  if (!RecordBatch().Credit(card.propsType, amount).Commit()) return false;
   ReportGain(card.propsType, amount, "抽奖", "0");
+  return true;
 }
 
 // ---- The end sequence and the payout ----------------------------------------------------------
@@ -226,9 +232,30 @@ tp::Coroutine LotteryManage::EndSequence() {
 
 // ---- The HUD ----------------------------------------------------------------------------------
 
+bool LotteryManage::FreeToday() {
+  return UserData::GetNowDay() > tp::PreferenceStore::Current().GetInt(kFreeDayKey, INT_MIN);
+}
+
+int64_t LotteryManage::NextFreeIn() {
+  if (FreeToday()) return 0;
+  return 86400 - UserData::GetCurrentSecond() % 86400;
+}
+
+std::string LotteryManage::ButtonLabel() {
+  if (FreeToday()) return MyUiManager::Translate("Card Lottery");
+  std::string text = MyUiManager::Translate("Free in @");
+  const size_t at = text.find('@');
+  if (at != std::string::npos) text.replace(at, 1, UserData::FormatIntToStringDate(NextFreeIn()));
+  return text;
+}
+
 bool LotteryManage::Open() {
   AudioManage::Play2DME(Sound::kButton);
-  return Transition::LoadLevel("LotteryScene", 0.5f);
+  if (!FreeToday()) return false;
+  // Taken before the scene loads: a run killed on the way never opens a second free one.
+  if (!Transition::LoadLevel("LotteryScene", 0.5f)) return false;
+  tp::PreferenceStore::Current().SetInt(kFreeDayKey, UserData::GetNowDay());
+  return true;
 }
 
 void LotteryUI::Awake() {
@@ -271,10 +298,7 @@ void LotteryUI::Back() {
   Transition::LoadLevel("MainScene", 0.5f);
 }
 
-void LotteryUI::noBack() {
-  AudioManage::Play2DME(Sound::kButton);
-  Transition::LoadLevel("LotteryScene", 0.5f);
-}
+void LotteryUI::noBack() { LotteryManage::Open(); }
 
 void LotteryUI::ClickSystemUserUI() {
   AudioManage::Play2DME(Sound::kButton);

@@ -29,7 +29,6 @@ struct LotteryCard {
 class LotteryManage : public tp::Component {
  public:
   static constexpr int kCards = 10;
-  static inline bool isLotteryEnd = false;
   static inline tp::ComponentRef<LotteryManage> instance;
 
   std::vector<LotteryCard> lotteryCards;
@@ -42,7 +41,17 @@ class LotteryManage : public tp::Component {
   std::vector<int> outLotteryCards;  // lost
 
   bool IsGameOver() const { return isGameOver; }
-  // The map HUD's lottery button: into the lottery through the transition.
+  // The lottery of the map's button and of the lottery's "again" is free once a local day; the
+  // treasure chest's stays free whenever its level is reached. The day of the last free one is
+  // kept, so a clock set back to an earlier day finds it taken.
+  static constexpr const char* kFreeDayKey = "LotteryFreeDay";
+  static bool FreeToday();
+  // Seconds until the next free one: 0 while today's is open, else to the next local midnight.
+  static int64_t NextFreeIn();
+  // What the map's button shows: its name while today's is open, else when the next one comes.
+  static std::string ButtonLabel();
+  // Today's free lottery: marks it taken and goes into the lottery through the transition;
+  // false, and nothing opens, when today's was taken.
   static bool Open();
   void CardClick(int index);
 
@@ -57,7 +66,7 @@ class LotteryManage : public tp::Component {
  private:
   void RevealTreasureCardReward(int index);
   void SetSprite(LotteryCard& card);
-  void Reward(LotteryCard& card);
+  bool Reward(LotteryCard& card);  // false when the record cannot take it
   tp::Coroutine Deal();
   tp::Coroutine EndSequence();
   bool paying_ = false;

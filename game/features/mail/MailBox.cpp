@@ -16,7 +16,12 @@ namespace {
 
 // The day number (GetNowDay) of the last claim of daily message i.
 std::string LastClaimKey(int i) { return "MessageLastGetDay" + std::to_string(i); }
-int LastClaimDay(int i) { return tp::PreferenceStore::Current().GetInt(LastClaimKey(i), -1); }
+int LastClaimDay(int i) {
+  tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
+  return static_cast<int>(WaitStartNotAhead(prefs.GetInt(LastClaimKey(i), -1), UserData::GetNowDay(), [&](int64_t day) {
+    prefs.SetInt(LastClaimKey(i), static_cast<int>(day));
+  }));
+}
 
 // A claim's marks and its reward land together.
 RecordBatch ClaimOf(int i) {
@@ -50,7 +55,7 @@ bool MailBox::HasWaitingDaily() {
   return false;
 }
 
-int MailBox::DailyCoins() { return UserData::DB_MessageGapDay() > 1 ? 3750 : 3000; }
+int MailBox::DailyCoins() { return UserData::DB_MessageGapDay() > 1 ? kDailyCoinsAway : kDailyCoins; }
 
 std::vector<int> MailBox::PendingLeaderboard() {
   if (!PHBWeek::IsOpen()) return {};
@@ -60,7 +65,7 @@ std::vector<int> MailBox::PendingLeaderboard() {
 std::optional<RewardMap> MailBox::ClaimDaily(int i) {
   if (i != 0 || !IsWaiting(0)) return std::nullopt;
   const int coins = DailyCoins();
-  ClaimOf(0).Credit(PropsType::Coins, coins).Commit();
+  if (!ClaimOf(0).Credit(PropsType::Coins, coins).Commit()) return std::nullopt;
   RewardMap reward{{PropsType::Coins, coins}};
   ShowCreditedReward(PropsType::Coins, coins);
   ReportGain(PropsType::Coins, coins, "邮件", "0");
@@ -74,7 +79,12 @@ std::optional<std::vector<std::pair<PropsType, int>>> MailBox::ClaimChest(int i)
   auto& rnd = tp::Random::Global();
   const int first = kFirst[rnd.Range(0, 5)];
   const int second = kSecond[rnd.Range(0, 5)];
-  ClaimOf(i).Credit(PropsType::Coins, first).Credit(PropsType::Coins, second).Credit(PropsType::FreePlay, 1).Commit();
+  if (!ClaimOf(i)
+           .Credit(PropsType::Coins, first)
+           .Credit(PropsType::Coins, second)
+           .Credit(PropsType::FreePlay, 1)
+           .Commit())
+    return std::nullopt;
   ShowCreditedReward({{PropsType::Coins, {first, second}}, {PropsType::FreePlay, {1}}});
   ReportGain(PropsType::Coins, first + second, "邮件", std::to_string(i));
   ReportGain(PropsType::FreePlay, 1, "邮件", std::to_string(i));
@@ -88,7 +98,11 @@ bool MailBox::ClaimLeaderboard(int amount) {
   auto it = std::find(pending.begin(), pending.end(), amount);
   if (it == pending.end()) return false;
   pending.erase(it);
-  RecordBatch().Str("PHBGetRewardCount", UserData::FormatBarList(pending)).Credit(PropsType::Coins, amount).Commit();
+  if (!RecordBatch()
+           .Str("PHBGetRewardCount", UserData::FormatBarList(pending))
+           .Credit(PropsType::Coins, amount)
+           .Commit())
+    return false;
   ShowCreditedReward(PropsType::Coins, amount);
   ReportGain(PropsType::Coins, amount, "邮件", "排行榜");
   return true;

@@ -26,7 +26,8 @@ class MailBox {
   static bool IsWaiting(int i);
   // The map's message dot: some daily message is waiting.
   static bool HasWaitingDaily();
-  static int DailyCoins();  // 3750 after more than a day away, else 3000
+  static constexpr int kDailyCoins = 3000, kDailyCoinsAway = 3750;
+  static int DailyCoins();  // kDailyCoinsAway after more than a day away, else kDailyCoins
   // Queued leaderboard rewards, in order (only once the leaderboard is open).
   static std::vector<int> PendingLeaderboard();
 

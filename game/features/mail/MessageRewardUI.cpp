@@ -50,7 +50,8 @@ void msgItem::ClickGetReward() {
     paid = index == 0 ? MailBox::ClaimDaily(0).has_value() : MailBox::ClaimChest(index).has_value();
     if (paid && MessageRewardUI::onDailyClaimed) MessageRewardUI::onDailyClaimed();
   }
-  (void)paid;
+  // A claim the record could not take stays on show, to be claimed again.
+  if (!paid) return;
   GetNode()->SetActive(false);
   if (auto* ui = GetNode()->GetComponentInParent<MessageRewardUI>()) ui->Relayout();
 }

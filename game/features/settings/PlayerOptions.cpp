@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/gfx/Atlas.h"
-#include "engine/gfx/SpriteRenderer.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/table/Card.h"
-#include "game/table/CardResources.h"
-#include "game/table/GameManage.h"
-#include "game/table/GameUI.h"
 
 namespace game {
 
@@ -42,19 +34,19 @@ std::string_view Name(AnimationSpeed s) {
 bool PlayerOptions::DB_FourColourSuits() { return Store().GetInt(kFourColourKey, 0) == 1; }
 void PlayerOptions::DB_FourColourSuits(bool on) {
   Store().SetInt(kFourColourKey, on ? 1 : 0);
-  ApplyToTable();
+  changed.Emit(PlayerOption::FourColourSuits);
 }
 bool PlayerOptions::DB_LeftHanded() { return Store().GetInt(kLeftHandedKey, 0) == 1; }
 void PlayerOptions::DB_LeftHanded(bool on) {
   Store().SetInt(kLeftHandedKey, on ? 1 : 0);
-  if (GameManage* gm = GameManage::instance) gm->ApplyHandedness(on);
-  if (GameUI* hud = GameUI::instance) hud->ApplyHandedness(on);
+  changed.Emit(PlayerOption::LeftHanded);
 }
 AnimationSpeed PlayerOptions::DB_AnimationSpeed() {
   return static_cast<AnimationSpeed>(std::clamp(Store().GetInt(kAnimationSpeedKey, 0), 0, 2));
 }
 void PlayerOptions::DB_AnimationSpeed(AnimationSpeed speed) {
   Store().SetInt(kAnimationSpeedKey, static_cast<int>(speed));
+  changed.Emit(PlayerOption::AnimationSpeed);
 }
 
 float PlayerOptions::AnimationSpeedFactor() {
@@ -70,18 +62,6 @@ std::string PlayerOptions::FaceSpriteName(std::string_view name, bool fourColour
   // The four-colour faces have an atlas of their own.
   std::string s = Swap(name, "cards/face_", "cards4/face4_", fourColours);
   return Swap(s, "cards/coinface_", "cards4/coinface4_", fourColours);
-}
-
-void PlayerOptions::ApplyToTable() {
-  const bool four = DB_FourColourSuits();
-  if (CardResources* res = CardResources::instance) res->UseFourColours(four);
-  // Faces are swapped by name, so special stock faces (red, golden ...) stay as they are.
-  for (Card* card : tp::SceneManager::Global().SceneRoot().GetComponentsInChildren<Card>()) {
-    if (!card->card_Forward) continue;
-    tp::Sprite& face = card->card_Forward->sprite;
-    const std::string wanted = FaceSpriteName(face.name, four);
-    if (wanted != face.name) face = tp::Atlas::GetSprite(wanted);
-  }
 }
 
 }  // namespace game

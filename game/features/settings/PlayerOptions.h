@@ -4,16 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/Signal.h"
+
 namespace game {
 
 enum class AnimationSpeed { Normal = 0, Fast = 1, Instant = 2 };
+enum class PlayerOption { FourColourSuits, LeftHanded, AnimationSpeed };
 std::string_view Name(AnimationSpeed s);
 
 class PlayerOptions {
  public:
   PlayerOptions() = delete;
+  // Told after an option is stored: the card table redraws its faces or mirrors itself.
+  static inline tp::Signal<PlayerOption> changed;
+
   static bool DB_FourColourSuits();
-  static void DB_FourColourSuits(bool on);  // re-draws every card on the table at once
+  static void DB_FourColourSuits(bool on);
   static bool DB_LeftHanded();
   static void DB_LeftHanded(bool on);
   static AnimationSpeed DB_AnimationSpeed();
@@ -23,8 +29,6 @@ class PlayerOptions {
 
   // The card face sprite name for the current suit colours ("cards/face_3" <-> "cards4/face4_3").
   static std::string FaceSpriteName(std::string_view name, bool fourColours);
-  // Puts the current faces on every card of the table.
-  static void ApplyToTable();
 };
 
 }  // namespace game

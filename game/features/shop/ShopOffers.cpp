@@ -52,7 +52,8 @@ void ShopOffer::RunTimer() {
   if (!Exists() || UserData::DB_Shop01ActiveIsStart()) return;
   // The start flag and the end time land together: a kill between them would lose the day's hour.
   const std::string day = UserData::GetNowTime_Day();
-  RecordBatch()
+  // Not saved, the offer simply starts at the next look.
+  (void)RecordBatch()
       .Int("Shop01ActiveIsStart" + day, 1)
       .Time("Shop01ActiveEndTimeEndTime" + day, UserData::GetCurrentSecond() + kLength)
       .Commit();

@@ -24,7 +24,11 @@ SignInDay SignIn::Day(int index) {
 bool SignIn::ClaimedToday() { return UserData::DB_QianDaoNumberIsGet() == 1; }
 
 bool SignIn::CanClaim() {
-  return !ClaimedToday() && UserData::GetNowDay() > tp::PreferenceStore::Current().GetInt(kLastDayKey, INT_MIN);
+  const int today = UserData::GetNowDay();
+  tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
+  const int64_t last = WaitStartNotAhead(prefs.GetInt(kLastDayKey, INT_MIN), today,
+                                         [&prefs](int64_t day) { prefs.SetInt(kLastDayKey, static_cast<int>(day)); });
+  return !ClaimedToday() && today > last;
 }
 
 void SignIn::StartNewCycleIfDone() {
@@ -45,12 +49,13 @@ std::optional<SignInReward> SignIn::Claim(tp::Random& random) {
   StartNewCycleIfDone();
   const int number = UserData::DB_QianDaoNumber();
   const SignInReward reward = Pick(Day(number), random);
-  RecordBatch()
-      .Credit(reward.type, reward.amount)
-      .Int("QianDaoNumber", number + 1)
-      .Int("QianDaoNumber" + UserData::GetNowTime_Day(), 1)
-      .Int(kLastDayKey, UserData::GetNowDay())
-      .Commit();
+  const bool saved = RecordBatch()
+                         .Credit(reward.type, reward.amount)
+                         .Int("QianDaoNumber", number + 1)
+                         .Int("QianDaoNumber" + UserData::GetNowTime_Day(), 1)
+                         .Int(kLastDayKey, UserData::GetNowDay())
+                         .Commit();
+  if (!saved) return std::nullopt;
   ReportGain(reward.type, reward.amount, "签到", std::to_string(number));
   return reward;
 }

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/core/TableEvents.h"
 #include "game/data/DataTask.h"
 #include "game/data/UserData.h"
-#include "game/table/Card.h"
-#include "game/table/GameManage.h"
 
 namespace game {
 
@@ -28,16 +27,41 @@ void TaskControl::Init() {
   }
 }
 
-void TaskControl::Task__ClearCard(const Card* card) {
-  if (!card || card->cardSkillType != CardSkillType::None) return;
+void TaskControl::ListenToTheTable() {
+  static TaskControl* live = nullptr;
+  if (live) return;
+  live = new TaskControl();  // lives as long as the process, as the signals do
+  TableEvents::gameStarted.Connect([] { live->Init(); });
+  TableEvents::cardCleared.Connect([](const ClearedCard& card) { live->Task__ClearCard(card); });
+  TableEvents::used.Connect([](TableAction action) {
+    switch (action) {
+      case TableAction::UseBooster: live->Task_UseBoosters(1); break;
+      case TableAction::DealFiveMore: live->Task_UseBuyMoreCard(1); break;
+      case TableAction::PayFiveMore: live->SameLevelContinuousBuyMoreCard(); break;
+      case TableAction::Undo: live->Task_UseGoBack(1); break;
+    }
+  });
+  TableEvents::won.Connect([](int coins) {
+    live->Task_Win();
+    live->Task_WinCoin(coins);
+  });
+  TableEvents::starsCollected.Connect([](int stars) { live->Task_WinStar(stars); });
+  TableEvents::resultShown.Connect([](bool won, int entryCost) {
+    if (won) live->WinCurrentCoinUnderNextCoin(entryCost);
+    else live->SameLevelContinuousFail();
+  });
+}
+
+void TaskControl::Task__ClearCard(const ClearedCard& card) {
+  if (card.kind != CardSkillType::None) return;
   for (const auto& [id, type] : targetTasks) {
     bool counts = false;
     switch (type) {
-      case TaskType::ClearHeartCard: counts = card->abcd == 1; break;
-      case TaskType::ClearACard: counts = card->number == 1; break;
-      case TaskType::ClearJCard: counts = card->number == 11; break;
-      case TaskType::ClearQCard: counts = card->number == 12; break;
-      case TaskType::ClearKCard: counts = card->number == 13; break;
+      case TaskType::ClearHeartCard: counts = card.suit == 1; break;
+      case TaskType::ClearACard: counts = card.rank == 1; break;
+      case TaskType::ClearJCard: counts = card.rank == 11; break;
+      case TaskType::ClearQCard: counts = card.rank == 12; break;
+      case TaskType::ClearKCard: counts = card.rank == 13; break;
       default: break;
     }
     if (counts) UserData::DB_GetTaskCompleteSchedule(id, Name(type), true, 1);
@@ -74,9 +98,9 @@ void TaskControl::SameLevelContinuousBuyMoreCard() {
   OpenWhen(TaskOpenType::BuyMoreCard, UserData::DB_TotalBuyMoreCard());
 }
 
-void TaskControl::WinCurrentCoinUnderNextCoin() {
+void TaskControl::WinCurrentCoinUnderNextCoin(int entryCost) {
   for (const auto& [data, type] : openTypeTasks)
-    if (type == TaskOpenType::WinCurrentCoinUnderNextCoin && UserData::DB_Coin() < data.count * GameManage::entryCost)
+    if (type == TaskOpenType::WinCurrentCoinUnderNextCoin && UserData::DB_Coin() < data.count * entryCost)
       UserData::DB_TaskOpenTypeState(data.taskId, Name(type), true, 1);
 }
 

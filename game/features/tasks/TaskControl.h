@@ -1,6 +1,6 @@
 // The card table's task counter: what the player does on the table moves the progress of the
 // tasks that were active when the game started, and some losses and purchases open hidden tasks.
-// The table's controller owns one; the win and lose screens reach it through `instance`.
+// It listens to the table's events (ListenToTheTable); the table knows nothing of it.
 #pragma once
 #include <map>
 
@@ -8,7 +8,7 @@
 
 namespace game {
 
-class Card;
+struct ClearedCard;
 
 class TaskControl {
  public:
@@ -23,8 +23,11 @@ class TaskControl {
   TaskControl& operator=(const TaskControl&) = delete;
   ~TaskControl();
 
+  // The one counter of the game, connected to the table's events (once; later calls do nothing).
+  static void ListenToTheTable();
+
   void Init();
-  void Task__ClearCard(const Card* card);
+  void Task__ClearCard(const ClearedCard& card);
   void Task_Win();
   void Task_WinCoin(int count);
   void Task_WinStar(int count);
@@ -34,7 +37,7 @@ class TaskControl {
   // Opening checks, after the counters they read have been raised.
   void SameLevelContinuousFail();
   void SameLevelContinuousBuyMoreCard();
-  void WinCurrentCoinUnderNextCoin();
+  void WinCurrentCoinUnderNextCoin(int entryCost);
 
  private:
   // Adds to the first active task of the kind, in table order.

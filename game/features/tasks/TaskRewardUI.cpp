@@ -127,7 +127,7 @@ void TaskItem::ClickReward() {
   RecordBatch batch;
   batch.Int("GetTaskIsEnd" + std::to_string(taskID), 1).Credit(rewardIndex, row_.count);
   if (row_.unlimited) TaskRules::DesTaskData(row_, batch);
-  batch.Commit();
+  if (!batch.Commit()) return;
   ShowCreditedReward(rewardIndex, row_.count);
   if (btObj.Alive()) btObj->SetActive(false);
   ReportGain(rewardIndex, row_.count, "任务", std::to_string(taskID));

@@ -98,7 +98,8 @@ void StartTimerOnce(const TaskRow& row) {
 void DesTaskData(const TaskRow& row) {
   RecordBatch batch;
   DesTaskData(row, batch);
-  batch.Commit();
+  // Not saved, the task keeps its state and is reset at the next look.
+  (void)batch.Commit();
 }
 
 void DesTaskData(const TaskRow& row, RecordBatch& batch) {

@@ -207,9 +207,11 @@ void ZhuanPan::StartSpin(RecordBatch& batch) {
   iRewardID = Draw(weights, seed, AnySkillOpen(), seed >> 8);
   const WheelPrize prize = PrizeOf(iRewardID, static_cast<uint64_t>(tp::Random::Global().NextU64()));
   lastPrize = prize;
-  batch.Credit(prize.type, prize.amount)
-      .Int("ZhuanpanRewardNumber", std::min(UserData::DB_ZhuanpanRewardNumber() + 1, kBarSteps))
-      .Commit();
+  // Not saved, nothing was charged and nothing turns.
+  if (!batch.Credit(prize.type, prize.amount)
+           .Int("ZhuanpanRewardNumber", std::min(UserData::DB_ZhuanpanRewardNumber() + 1, kBarSteps))
+           .Commit())
+    return;
   ReportGain(prize.type, prize.amount, "转盘", "0");
 
   isRot = true;
@@ -311,7 +313,7 @@ void ZhuanPan::FillInit() {
 void ZhuanPan::ClickGetFillReward() {
   // Only a full bar pays, so a second tap before the button hides pays nothing.
   if (UserData::DB_ZhuanpanRewardNumber() < kBarSteps) return;
-  RecordBatch().Int("ZhuanpanRewardNumber", 0).Credit(PropsType::FreeZhuanPan, 1).Commit();
+  if (!RecordBatch().Int("ZhuanpanRewardNumber", 0).Credit(PropsType::FreeZhuanPan, 1).Commit()) return;
   ReportGain(PropsType::FreeZhuanPan, 1, "转盘", "0");
   ShowCreditedReward(PropsType::FreeZhuanPan, 1);
   FillInit();

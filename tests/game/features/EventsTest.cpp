@@ -7,6 +7,9 @@
 #include "game/features/events/Events.h"
 #include "game/lang/DataLangauge.h"
 #include "game/map/MapUI.h"
+#include "game/platform/PlatformSettings.h"
+#include "game/platform/RecordingNativeHost.h"
+#include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
@@ -116,6 +119,39 @@ TEST_F(EventsTest, TheGiftsAreOfferedWhenShortAndPaidOnceWhateverIsTapped) {
   EXPECT_TRUE(Events::ClaimGift(2));
   EXPECT_FALSE(Events::ClaimGift(2));
   EXPECT_EQ(UserData::DB_Props(PropsType::FreePlay), 7);
+}
+
+// The video prize keeps the one-time gift away only when the player could take it now: a video
+// is ready and the player watches them. One never watched, or a build without videos, is no
+// coins the player has.
+TEST_F(EventsTest, AVideoPrizeThePlayerCannotTakeDoesNotKeepTheGiftAway) {
+  struct Case {
+    const char* name;
+    bool watchedBefore;
+    bool host;
+    bool gift;
+  };
+  const Case cases[] = {
+      {"never watched, a video ready", false, true, true},
+      {"watched before, no host", true, false, true},
+      {"watched before, a video ready", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformSettings::Current() = PlatformSettings{c.host ? PlatformKind::Android : PlatformKind::Other, false};
+    NativeHost::Install(c.host ? std::make_unique<RecordingNativeHost>() : nullptr);
+    SDKVarnel::ResetForTests();
+    SDKVarnel::Create();
+    UserData::DB_Active1(false);
+    UserData::SetLastTime();  // the timed gift was just taken
+    UserData::DB_FreeAdsCoinLastTime(c.watchedBefore ? UserData::GetCurrentSecond() - 3600 : 0);
+    UserData::DB_Coin(100);
+    EXPECT_EQ(Events::OfferGift(500), c.gift);
+    EXPECT_EQ(UserData::DB_Active1(), c.gift);
+  }
+  SDKVarnel::ResetForTests();
+  NativeHost::Install(nullptr);
+  PlatformSettings::Current() = PlatformSettings{};
 }
 
 // A gift window says what it gives, in the amounts the claim credits; the once-ever gift is not

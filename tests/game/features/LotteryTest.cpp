@@ -116,5 +116,52 @@ TEST_F(LotteryTest, AnEndFirstPaysNothing) {
   EXPECT_TRUE(m->endLotteryCards.empty());
 }
 
+TEST_F(LotteryTest, TheButtonsLotteryIsFreeOnceADayAndTheLabelSaysWhenTheNextComes) {
+  SetLocal(3, 18 * 3600);
+  ASSERT_TRUE(LotteryManage::FreeToday());
+  EXPECT_EQ(LotteryManage::NextFreeIn(), 0);
+  ASSERT_TRUE(LotteryManage::Open());
+  Seconds(2);
+  ASSERT_EQ(tp::SceneManager::Global().CurrentSceneName(), "LotteryScene");
+  LotteryManage* first = LotteryManage::instance.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(LotteryManage::FreeToday());
+  SetLocal(3, 18 * 3600);
+  EXPECT_EQ(LotteryManage::NextFreeIn(), 6 * 3600);
+  EXPECT_NE(LotteryManage::ButtonLabel().find("06:00:00"), std::string::npos) << LotteryManage::ButtonLabel();
+
+  // "Again" and the map's button open nothing more today, nor on a clock set back a day.
+  LotteryUI::instance.Get()->noBack();
+  Seconds(2);
+  EXPECT_EQ(LotteryManage::instance.Get(), first);
+  struct Case {
+    int day, seconds;
+    bool free;
+  };
+  for (const Case& c :
+       {Case{3, 23 * 3600 + 3599, false}, Case{2, 12 * 3600, false}, Case{4, 1, true}, Case{9, 12 * 3600, true}}) {
+    SetLocal(c.day, c.seconds);
+    EXPECT_EQ(LotteryManage::FreeToday(), c.free) << c.day << " " << c.seconds;
+  }
+  SetLocal(4, 10);
+  EXPECT_TRUE(LotteryManage::Open());
+  EXPECT_FALSE(LotteryManage::Open());
+}
+
+TEST_F(LotteryTest, APrizeTheRecordCannotTakeLeavesItsCardToTurnAgain) {
+  LotteryManage* m = Load({{0, 500}, {kEnd, 0}});
+  ASSERT_NE(m, nullptr);
+  const int coins = UserData::DB_Coin();
+  tp::PreferenceStore::Current().RefuseWrites(true);
+  m->CardClick(2);
+  tp::PreferenceStore::Current().RefuseWrites(false);
+  EXPECT_FALSE(m->lotteryCards[2].faceUp);
+  EXPECT_EQ(UserData::DB_Coin(), coins);
+  m->CardClick(2);
+  EXPECT_TRUE(m->lotteryCards[2].faceUp);
+  EXPECT_EQ(UserData::DB_Coin(), coins + 500);
+  EXPECT_EQ(m->endLotteryCards, (std::vector<int>{2}));
+}
+
 }  // namespace
 }  // namespace game::featuretest

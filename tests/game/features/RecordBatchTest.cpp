@@ -28,7 +28,7 @@ TEST(RecordBatchCapture, AccessorWritesLandTogetherAtTheCommit) {
   EXPECT_EQ(UserData::DB_Coin(), 100);
   EXPECT_EQ(UserData::DB_Streak(), 2);
   EXPECT_EQ(UserData::DB_LevelStar(LevelType::Gamel, 7), "0,0,0");
-  batch.Commit();
+  EXPECT_TRUE(batch.Commit());
   EXPECT_EQ(UserData::DB_Coin(), 175);
   EXPECT_EQ(UserData::DB_Streak(), 3);
   EXPECT_EQ(UserData::DB_LevelStar(LevelType::Gamel, 7), "1,0,1");

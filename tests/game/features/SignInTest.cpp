@@ -147,7 +147,11 @@ TEST_F(SignInTest, ARecordBatchLeftHalfWrittenIsFinishedOnceAtTheNextStart) {
   EXPECT_EQ(UserData::DB_QianDaoNumber(), 4);
   EXPECT_FALSE(tp::PreferenceStore::Current().HasKey(RecordBatch::kJournalKey));
   // Credits of one batch add up and land on the record's own keys.
-  RecordBatch().Credit(PropsType::Coins, 50).Credit(PropsType::Coins, -20).Credit(PropsType::FreeZhuanPan, 1).Commit();
+  EXPECT_TRUE(RecordBatch()
+                  .Credit(PropsType::Coins, 50)
+                  .Credit(PropsType::Coins, -20)
+                  .Credit(PropsType::FreeZhuanPan, 1)
+                  .Commit());
   EXPECT_EQ(UserData::DB_Coin(), 1230);
   EXPECT_EQ(UserData::DB_Props(PropsType::FreeZhuanPan), 1);
   // A damaged journal is dropped, not retried for ever.

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/TableEvents.h"
 #include "game/data/DataTask.h"
 #include "game/features/tasks/TaskControl.h"
 #include "game/features/tasks/TaskRewardUI.h"
@@ -41,11 +42,7 @@ TEST_F(TaskTest, ClearedCardsCountForEveryMatchingTaskAndOnlyWithoutPower) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int h4 = Progress(4), h14 = Progress(14), q7 = Progress(7), q19 = Progress(19);
-    Card card;
-    card.number = c.number;
-    card.abcd = c.abcd;
-    card.cardSkillType = c.skill;
-    control.Task__ClearCard(&card);
+    control.Task__ClearCard({c.number, c.abcd, c.skill});
     EXPECT_EQ(Progress(4) - h4, c.hearts);
     EXPECT_EQ(Progress(14) - h14, c.hearts);
     EXPECT_EQ(Progress(7) - q7, c.queens);
@@ -71,9 +68,7 @@ TEST_F(TaskTest, ATaskAboveThePassedLevelAtTheStartCountsNothingThatGame) {
   TaskControl control;
   control.Init();
   UserData::DB_PassLevel(7);  // the win of this game reaches the queen task's level
-  Card queen;
-  queen.number = 12;
-  control.Task__ClearCard(&queen);
+  control.Task__ClearCard({12, 0, CardSkillType::None});
   EXPECT_EQ(Progress(7), 0);
   EXPECT_TRUE(TaskRules::IsActive(TaskRow::Read(7))) << "listed from now on";
 }
@@ -94,9 +89,8 @@ TEST_F(TaskTest, OpeningConditionsOpenTheirTasksWhenTheCounterReachesTheThreshol
       {"purchases ever", 33, [](int v) { UserData::DB_TotalBuyMoreCard(v); },
        [](TaskControl& t) { t.SameLevelContinuousBuyMoreCard(); }, 5},
       {"coins under twice the entry cost", 34, [](int v) { UserData::DB_Coin(v == 2 ? 1999 : 2000); },
-       [](TaskControl& t) { t.WinCurrentCoinUnderNextCoin(); }, 2},
+       [](TaskControl& t) { t.WinCurrentCoinUnderNextCoin(1000); }, 2},
   };
-  GameManage::entryCost = 1000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UserData::DB_PassLevel(40);

@@ -4,18 +4,19 @@
 // and what the chest progress window shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "game/data/LevelManage.h"
 #include "game/features/events/ActiveUI.h"
-#include "game/features/lottery/LotteryManage.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/map/HaopingUI.h"
 #include "game/map/MapRewardBoxUI.h"
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
-#include "game/ui/LoadIng.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/WinUI.h"
@@ -52,7 +53,6 @@ class MapFlowTest : public MapTest {
     Map::isInitTCPos = true;
     Map::isOpneShop = true;
     MapUI::tcRewardGame = 0;
-    LoadIng::isLoading = false;
     // Today's rollover has run, as the loading scene runs it before any map: the HUD's own
     // start then counts no extra day of play.
     UserData::DB_MessageNumber(UserData::GetNowDay());
@@ -67,10 +67,14 @@ class MapFlowTest : public MapTest {
   }
   static int Cost(int level) { return LevelManage::GetLevelData(level)->entryGameCoin; }
 
-  // Back from level `chosen` with the line at `pass`, then `seconds` of the map.
+  // The routes the map is reached by.
+  static Arrival WonWithNext() { return {.from = From::Table, .result = GameResult::Won, .next = true}; }
+  static Arrival RefusedReplay() { return {.from = From::Table, .result = GameResult::Lost, .replayRefused = true}; }
+  // Back from level `chosen` with the line at `pass` by the route `arriving`, then `seconds` of
+  // the map.
   Outcome Return(int pass, int chosen, double seconds = 4) {
     UserData::DB_ChooseLevel(chosen);
-    Reopen(pass);
+    Reopen(pass, std::exchange(arriving, Arrival{}));
     Seconds(seconds);
     return {Top(), tp::SceneManager::Global().CurrentSceneName(), UserData::DB_ChooseLevel()};
   }
@@ -81,14 +85,15 @@ class MapFlowTest : public MapTest {
   }
   // The map opened again; the page index of the line resets the page count, which the two
   // fixture pages keep at 2.
-  void Reopen(int pass) {
+  void Reopen(int pass, Arrival arrival = {}) {
     UserData::MaxMapNumber = 2;
-    OpenMap(pass);
+    OpenMap(pass, std::move(arrival));
   }
   void CloseAll() {
     for (MyUIBase* w : MyUiManager::OpenWindows()) MyUiManager::DesUI(w);
     Frames(1);
   }
+  Arrival arriving;
   static tp::Vec2 NodeAt(int level) {
     const tp::Vec3 p = Map::instance->FindBt(level)->GetNode()->Position();
     return {p.x, p.y};
@@ -106,6 +111,13 @@ TEST_F(MapFlowTest, AWinWithNextGoesToTheNextLevelOrItsChestOrItsGift) {
   };
   const Case cases[] = {
       {"the next level on the page: its dialog", 2, 1, 0, cost, false, {"PlayUI", "MainScene", 2}},
+      {"a choice beyond the progress: no further than the current level",
+       2,
+       5,
+       0,
+       cost,
+       false,
+       {"PlayUI", "MainScene", 2}},
       {"an old level replayed, the next one off the page: nothing", 5, 1, 0, cost, false, {"", "MainScene", 2}},
       {"the chest on the next level: the lottery", 2, 1, 2, cost, false, {"", "LotteryScene", 2}},
       {"short of coins: the first gift", 2, 1, 0, cost - 1, false, {"Active1UI", "MainScene", 2}},
@@ -131,12 +143,12 @@ TEST_F(MapFlowTest, AWinWithNextGoesToTheNextLevelOrItsChestOrItsGift) {
       Map::isInitTCPos = false;
       MapUI::tcRewardGame = c.chest;
     }
-    WinUI::isWinNext = true;
+    arriving = WonWithNext();
     const Outcome o = Return(c.pass, c.chosen);
     EXPECT_EQ(o.window, c.expected.window);
     EXPECT_EQ(o.scene, c.expected.scene);
     EXPECT_EQ(o.chooseLevel, c.expected.chooseLevel);
-    EXPECT_FALSE(WinUI::isWinNext) << "consumed";
+    EXPECT_FALSE(Route::Here().WinNext()) << "consumed";
     if (c.chest) {
       EXPECT_EQ(MapUI::tcRewardGame, c.chest - 1) << "below the current level, placed anew";
     }
@@ -174,7 +186,7 @@ TEST_F(MapFlowTest, ShortOfCoinsTheFirstGiftOnceTheSecondOnceADayThenTheDialog) 
   for (const char* window : expected) {
     SCOPED_TRACE(window);
     CloseAll();
-    WinUI::isWinNext = true;
+    arriving = WonWithNext();
     EXPECT_EQ(Return(2, 1).window, window);
   }
   EXPECT_TRUE(UserData::DB_Active1());
@@ -198,13 +210,13 @@ TEST_F(MapFlowTest, AfterTheLotteryTheRatingPromptOnceFromTheSecondDayElseTheDia
     SCOPED_TRACE(c.name);
     CloseAll();
     UserData::DB_GameDayTime(c.day);
-    LotteryManage::isLotteryEnd = true;
+    arriving = {.from = From::Lottery};
     // The lottery comes back with the current level chosen.
     const Outcome quick = Return(2, 2, 0.5);
     EXPECT_EQ(quick.window, "") << "the map rests a second first";
     Seconds(3);
     EXPECT_EQ(Top(), c.window);
-    EXPECT_FALSE(LotteryManage::isLotteryEnd);
+    EXPECT_NE(Route::Here().from, From::Lottery);
   }
   EXPECT_TRUE(UserData::DB_HaoPing1());
 }
@@ -227,42 +239,41 @@ TEST_F(MapFlowTest, TheRatingPromptClosesOnceWhateverIsTapped) {
 TEST_F(MapFlowTest, ARefusedReplayOpensTheOffersOnIOSAlternatingOtherwiseNothing) {
   CloseAll();
   SDKVarnel::isios = false;
-  LoseUI::isLoseNext = true;
+  arriving = RefusedReplay();
   EXPECT_EQ(Return(2, 2, 1).window, "");
-  EXPECT_FALSE(LoseUI::isLoseNext);
+  EXPECT_FALSE(Route::Here().LoseNext());
   SDKVarnel::isios = true;
   std::vector<std::string> seen;
   for (int i = 0; i < 3; ++i) {
     CloseAll();
-    LoseUI::isLoseNext = true;
+    arriving = RefusedReplay();
     seen.push_back(Return(2, 2, 1).window);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"Shop02WindowsUI", "ShopUI", "Shop02WindowsUI"}));
-  EXPECT_TRUE(Map::closeopenplay);
+  ASSERT_TRUE(Map::instance.Get());
+  EXPECT_TRUE(Map::instance->ReopensPlayAfterShop());
 }
 
 TEST_F(MapFlowTest, TheFirstMapOfAStartOffersTheSignInInsteadOfTheNextLevel) {
   if (!HasLevels() || !HasArt()) GTEST_SKIP() << "the generated data is not built";
   tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, 0);
   UserData::DB_Coin(1 << 30);
-  LoadIng::isLoading = true;
-  WinUI::isWinNext = true;
+  arriving = {.from = From::Loading};
   EXPECT_EQ(Return(3, 2).window, "Qiandao_KaPaiUI");
-  EXPECT_FALSE(LoadIng::isLoading);
-  EXPECT_FALSE(WinUI::isWinNext);
+  EXPECT_NE(Route::Here().from, From::Loading);
   CloseAll();
-  WinUI::isWinNext = true;
+  arriving = WonWithNext();
   EXPECT_EQ(Return(3, 2).window, "PlayUI") << "only the first map of a start";
 }
 
 TEST_F(MapFlowTest, AFinishedLinePointsAtTheMapPagesAndOpensNothing) {
   UserData::DB_Coin(1 << 30);
-  WinUI::isWinNext = true;
+  arriving = WonWithNext();
   EXPECT_EQ(Return(UserData::MaxLevel_A, UserData::MaxLevel_A - 1).window, "");
   ASSERT_TRUE(MapUI::instance.Get());
   EXPECT_TRUE(MapUI::instance->MaskClick) << "the HUD locks while the hand points at the map pages";
   EXPECT_EQ(MapUI::instance->anim, "MapHand");
-  EXPECT_FALSE(WinUI::isWinNext) << "no pending win keeps the nodes from taps";
+  EXPECT_FALSE(Route::Here().WinNext()) << "no pending win keeps the nodes from taps";
   UserData::DB_IsBuyMapLine(1, true, true);
   Return(UserData::MaxLevel_A, UserData::MaxLevel_A);
   ASSERT_TRUE(MapUI::instance.Get());
@@ -278,6 +289,32 @@ TEST_F(MapFlowTest, TheBalloonFliesAfterAPageChangeToo) {
   const float startY = MapState()["balloon"]["y"];
   Seconds(2);
   EXPECT_GT(MapState()["balloon"]["y"].get<float>(), startY + 1) << "from node 4 up to node 5";
+}
+
+// The balloon's flight and the HUD's coin count last as long at 60 frames a second as at 30.
+TEST_F(MapFlowTest, TheBalloonAndTheCoinCountRunOnFrameTimeNotOnFrameCount) {
+  const auto run = [&](double seconds) {
+    for (long i = 0; i < std::lround(seconds * 60); ++i) engine->Frame(1.0 / 60);
+  };
+  UserData::DB_MapLastQiQiuBtNumber(4);
+  Reopen(5);
+  const float startY = MapState()["balloon"]["y"];
+  run(0.5 + 0.6);  // the wait, then half of the 1.2 s flight
+  const float midY = MapState()["balloon"]["y"];
+  run(1.0);
+  const float endY = MapState()["balloon"]["y"];
+  ASSERT_GT(endY - startY, 1.0f);
+  EXPECT_NEAR((midY - startY) / (endY - startY), 0.5f, 0.12f) << "halfway after half the flight";
+
+  MapUI* hud = MapUI::instance.Get();
+  ASSERT_TRUE(hud);
+  const float from = hud->shownCoins;
+  UserData::DB_Coin(static_cast<int>(from) + 1000);
+  hud->CountCoins();
+  run(MapUI::kCoinCountTime / 2);
+  EXPECT_NEAR(hud->shownCoins - from, 500, 100) << "half counted after half the time";
+  run(MapUI::kCoinCountTime);
+  EXPECT_EQ(hud->shownCoins, from + 1000);
 }
 
 TEST(MapRewardBoxTest, TheChestProgress) {

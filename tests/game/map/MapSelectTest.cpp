@@ -339,14 +339,13 @@ TEST_F(MapSelectTest, BackOnTheMapFromAGridLevelTheGridAndTheNextDialogOpen) {
     UserData::DB_PassLevelUI2(5);
     GameManage::levelType(LevelType::UI2);
     UserData::DB_ChooseLevel(4);
-    WinUI::isWinNext = c.win;
-    LoseUI::isLoseNext = !c.win;
-    tp::SceneManager::Global().LoadScene("MainScene");
+    Route::Load("MainScene", c.win ? Arrival{.from = From::Table, .result = GameResult::Won, .next = true}
+                                   : Arrival{.from = From::Table, .result = GameResult::Lost, .replayRefused = true});
     Seconds(1);  // the map waits for the win screen's cover to clear
     EXPECT_TRUE(IsOpen("MapSelectUI"));
     EXPECT_TRUE(IsOpen("PlayUI"));
     EXPECT_EQ(UserData::DB_ChooseLevel(), c.chosen);
-    EXPECT_FALSE(WinUI::isWinNext || LoseUI::isLoseNext);
+    EXPECT_FALSE(Route::Here().WinNext() || Route::Here().LoseNext());
     MyUiManager::CloseUI("PlayUI");
     MyUiManager::CloseUI("MapSelectUI");
     Seconds(1);
@@ -369,7 +368,7 @@ TEST_F(MapSelectTest, ShopWindowsOpenedFromTheMapBringTheDialogBack) {
     w->GetNode()->Find("rect/Close")->GetComponent<tp::Button>()->Click();
     Seconds(1);
     EXPECT_TRUE(IsOpen("PlayUI")) << "the dialog comes back";
-    EXPECT_FALSE(Map::closeopenplay);
+    EXPECT_FALSE(Map::instance->ReopensPlayAfterShop());
     MyUiManager::CloseUI("PlayUI");
     Seconds(1);
   }

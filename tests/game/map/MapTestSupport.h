@@ -14,6 +14,7 @@
 #include "game/data/UserData.h"
 #include "game/map/Map.h"
 #include "game/map/MapCameraMove.h"
+#include "game/ui/Route.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace game::maptest {
@@ -79,11 +80,11 @@ class MapTest : public uitest::UiTest {
     tp::Input::Reset();
     uitest::UiTest::TearDown();
   }
-  // The map of line a with `pass` as the progress.
-  void OpenMap(int pass) {
+  // The map of line a with `pass` as the progress, reached by `arrival`.
+  void OpenMap(int pass, Arrival arrival = {}) {
     UserData::DB_PassLevel(pass);
     UserData::LoadMapData();
-    tp::SceneManager::Global().LoadScene("MainScene");
+    Route::Load("MainScene", std::move(arrival));
     Frames(2);
   }
   static MapCameraMove& Cam() { return *MapCameraMove::instance.Get(); }

@@ -233,18 +233,19 @@ TEST_F(BridgeTest, WithoutAStoreTheShopSaysPurchasesAreNotAvailable) {
     const char* what;
     PlatformKind platform;
     bool developmentBuild;
+    const char* notice;
   };
   const Case cases[] = {
-      {"Android without its host", PlatformKind::Android, false},
-      {"Android development build without its host", PlatformKind::Android, true},
-      {"a desktop release build", PlatformKind::Other, false},
+      {"Android without its host", PlatformKind::Android, false, SDKVarnel::kPurchasesNotAvailable},
+      {"Android development build without its host", PlatformKind::Android, true, SDKVarnel::kPurchasesNotAvailable},
+      {"a desktop release build", PlatformKind::Other, false, SDKVarnel::kNoStoreInThisBuild},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartBridge(c.platform, false, c.developmentBuild);
     const int coins = UserData::DB_Coin();
     bridge->Pay("varnel.tripeaks.coins.1");
-    EXPECT_EQ(warnings, std::vector<std::string>{SDKVarnel::kPurchasesNotAvailable});
+    EXPECT_EQ(warnings, std::vector<std::string>{c.notice});
     EXPECT_TRUE(rewards.empty());
     EXPECT_EQ(UserData::DB_Coin(), coins);
     EXPECT_TRUE(SDKVarnel::PendingPurchases().empty());
@@ -252,7 +253,8 @@ TEST_F(BridgeTest, WithoutAStoreTheShopSaysPurchasesAreNotAvailable) {
   }
 }
 
-// A purchase pays only when the store reports success for a product the player asked for, once.
+// A purchase pays once per payment the store delivers: by its order id when the store names one
+// (whatever came before it, asked for or not), else only against a purchase the player asked for.
 TEST_F(BridgeTest, PurchaseSuccessPaysOnlyWhatWasAskedForAndOnlyOnce) {
   enum Kind { kPay, kSuccess, kFailure, kRestart };
   struct Step {
@@ -281,6 +283,26 @@ TEST_F(BridgeTest, PurchaseSuccessPaysOnlyWhatWasAskedForAndOnlyOnce) {
        2,
        {}},
       {"an unknown product", {{kPay, "no.such.product"}, {kSuccess, "no.such.product"}}, 0, 0, {}},
+      {"an order delivered after the failure",
+       {{kPay, coins}, {kFailure, coins}, {kSuccess, "varnel.tripeaks.coins.1#GPA.1"}},
+       5000,
+       1,
+       {}},
+      {"an order nobody asked for in this run", {{kSuccess, "varnel.tripeaks.coins.1#GPA.1"}}, 5000, 1, {}},
+      {"an order delivered twice, across a restart",
+       {{kPay, coins},
+        {kSuccess, "varnel.tripeaks.coins.1#GPA.1"},
+        {kRestart, ""},
+        {kSuccess, "varnel.tripeaks.coins.1#GPA.1"}},
+       5000,
+       1,
+       {}},
+      {"two orders",
+       {{kSuccess, "varnel.tripeaks.coins.1#GPA.1"}, {kSuccess, "varnel.tripeaks.coins.1#GPA.2"}},
+       10000,
+       2,
+       {}},
+      {"an order without an id", {{kPay, coins}, {kSuccess, "varnel.tripeaks.coins.1#"}}, 0, 0, {coins}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -312,6 +334,23 @@ TEST_F(BridgeTest, AGrantCutShortByAKillLandsOnceAtTheNextStart) {
   host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.open.1");  // the store reports it again
   EXPECT_EQ(UserData::DB_Coin(), 10800);
   EXPECT_TRUE(rewards.empty());
+}
+
+// Killed with the grant of an order in the journal: the next start lands it, order included, so
+// the store's delivery of the same order at that start pays nothing more.
+TEST_F(BridgeTest, AnOrderCutShortByAKillIsGrantedOnceAtTheNextStart) {
+  StartBridge(true);
+  Prefs().SetString(RecordBatch::kJournalKey,
+                    R"([{"k":"payremenber","v":1},{"k":"Coin","v":15000},{"k":"PendingPurchases","v":""},)"
+                    R"({"k":"GrantedPurchaseOrders","v":"GPA.9|"}])");
+  Restart();
+  EXPECT_EQ(UserData::DB_Coin(), 15000);
+  host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.coins.1#GPA.9");
+  EXPECT_EQ(UserData::DB_Coin(), 15000);
+  EXPECT_TRUE(rewards.empty());
+  host->Fire("VarnelPaySuccessCallBack", "varnel.tripeaks.coins.1#GPA.10");
+  EXPECT_EQ(UserData::DB_Coin(), 20000);
+  EXPECT_EQ(SDKVarnel::GrantedOrders(), (std::vector<std::string>{"GPA.9", "GPA.10"}));
 }
 
 TEST_F(BridgeTest, PurchaseCallbackWithoutItsTableFailsQuietly) {

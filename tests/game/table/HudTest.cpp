@@ -18,6 +18,7 @@
 #include "game/table/SkillItem.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/Route.h"
 
 namespace game::testing {
 namespace {
@@ -245,16 +246,33 @@ TEST_F(Hud, FreeCardsButtonOffersFiveCardsForAVideoOnTheEarlierLevels) {
     TearDown();
     SetUp();
     PlatformSettings::Current() = PlatformSettings{c.platform, true};
+    SDKVarnel::ResetForTests();
+    SDKVarnel::Create();
     UserData::DB_PassLevel(c.passLevel);
     Start(TwoQueens());
     EmptyStock();
     EXPECT_EQ(HudState()["buttons"]["freeCards"], c.shown);
   }
+
+  // A player's desktop has no videos: the button hides and a tap on it pays nothing.
+  TearDown();
+  SetUp();
+  PlatformSettings::Current() = PlatformSettings{PlatformKind::Other, false};
+  SDKVarnel::ResetForTests();
+  SDKVarnel::Create();
+  Start(TwoQueens());
+  EmptyStock();
+  EXPECT_FALSE(HudState()["buttons"]["freeCards"]);
+  GameUI::LoseBuyMoreCard();
+  Run("advance 0.5");
+  EXPECT_TRUE(Gm().cards_BottomPos2.empty());
   PlatformSettings::Current() = saved;
 
   // On a development desktop build the video pays at once: five cards, no coins, no dearer price.
   TearDown();
   SetUp();
+  SDKVarnel::ResetForTests();
+  SDKVarnel::Create();
   UserData::DB_PassLevel(20);  // the buy-more-cards task is active
   Start(TwoQueens());
   EmptyStock();
@@ -268,11 +286,13 @@ TEST_F(Hud, FreeCardsButtonOffersFiveCardsForAVideoOnTheEarlierLevels) {
   PlainStock();
   EmptyStock();
   EXPECT_EQ(HudState()["buyMoreLabel"], "2000") << "the price of bought cards does not rise";
+  SDKVarnel::ResetForTests();
 }
 
 TEST_F(Hud, OnAPhoneTheFreeCardsComeWithTheWatchedVideo) {
   const PlatformSettings saved = PlatformSettings::Current();
   PlatformSettings::Current() = PlatformSettings{PlatformKind::Android, false};
+  NativeHost::Install(std::make_unique<RecordingNativeHost>());  // a video is ready
   SDKVarnel::ResetForTests();
   SDKVarnel& bridge = SDKVarnel::Create();
   Start(TwoQueens());
@@ -286,6 +306,7 @@ TEST_F(Hud, OnAPhoneTheFreeCardsComeWithTheWatchedVideo) {
   EXPECT_EQ(Gm().cards_BottomPos2.size(), 5u);
   PlatformSettings::Current() = saved;
   SDKVarnel::ResetForTests();
+  NativeHost::Install(nullptr);
 }
 
 TEST_F(Hud, DeveloperPanelShowsOnlyWithTheFastDealSwitch) {
@@ -339,8 +360,6 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     TearDown();
     SetUp();
     tp::SceneManager::Global().RegisterScene("MainScene", [](tp::Node&) {});
-    LoseUI::isLoseNext = false;
-    GameUI::replayclick = false;
     Start(TwoQueens());
     UserData::DB_PassLevel(c.passLevel);
     UserData::DB_Coin(c.coins);
@@ -350,8 +369,9 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     GameUI::Replay(false);
     engine->Advance(1.2);  // the scene changes under the transition's cover
     EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.toMap ? "MainScene" : "GameScene");
-    EXPECT_EQ(LoseUI::isLoseNext, c.toMap);
-    EXPECT_EQ(GameUI::replayclick, !c.toMap);
+    // The map learns that the replay was refused; a table started again learns nothing of it.
+    EXPECT_EQ(Route::Here().LoseNext(), c.toMap);
+    EXPECT_EQ(Route::Here().from, From::Table);
   }
   tp::SceneManager::Global().UnregisterScene("MainScene");
 }

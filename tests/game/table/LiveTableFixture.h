@@ -40,6 +40,7 @@ class LiveTableTest : public ::testing::Test {
     tp::SceneRenderer::InstallRaycasters();
     tp::Random::Global().Seed(seed);
     RegisterTableScenes();
+    TaskControl::ListenToTheTable();  // the tasks count what the table tells them, as in the game
     driver = std::make_unique<tp::Driver>(*engine);
     UserData::DB_Coin(10000);
     SeenEveryGuide();

@@ -73,6 +73,7 @@ TEST_F(TableEnd, TheWholeWinIsCreditedTheMomentTheTableIsClearedAndOnlyShownAfte
     SCOPED_TRACE(doubled ? "double coins" : "plain");
     TearDown();
     SetUp();
+    UserData::DB_PassLevel(5);  // level 5 is the frontier: its win moves it on by one
     Start(PeakLevel(), 5);
     UserData::dic[PropsType::Coin2] = doubled;
     const int before = UserData::DB_Coin();

@@ -280,6 +280,26 @@ TEST_F(TableRules, StreakCoinsCarryTheirFractions) {
   EXPECT_EQ(b.streakBonus, 228 + 7 * 200);
 }
 
+TEST_F(TableRules, ThePayoutTableSetsTheCurvesBaseAndScale) {
+  struct Case {
+    float base, scale;
+    int64_t first, twentyFourth, firstStock;
+  };
+  // Base 0.5 and scale 0.25: the first card pays the base, the 24th (576 / 30 + 0.5) x 0.25 per cent.
+  for (const Case& c : {Case{1, 1, 10, 200, 10}, Case{0.5f, 0.25f, 5, 49, 5}}) {
+    auto level = Level(1000);
+    level->mySTable.myBonusStart = c.base;
+    level->mySTable.myMarginMod = c.scale;
+    BuildCard b;
+    b.UsePayoutTable(level);
+    EXPECT_EQ(b.entryCost, 1000);
+    EXPECT_EQ(b.GetStreakBonus(1, CardSkillType::None), c.first) << c.base;
+    EXPECT_EQ(b.GetStreakBonus(24, CardSkillType::None), c.twentyFourth) << c.base;
+    b.leftoverFractionalTokens = 0;
+    EXPECT_EQ(b.GetStockBonus(0), c.firstStock) << c.base;
+  }
+}
+
 TEST_F(TableRules, BonusAndHazardCardsPayMore) {
   struct Case {
     CardSkillType kind;

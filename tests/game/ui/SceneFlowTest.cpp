@@ -21,6 +21,7 @@
 #include "game/ui/LoadIng.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/RewardUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/SceneFlow.h"
 #include "game/ui/Transition.h"
 #include "game/ui/WinAdsUI.h"
@@ -102,6 +103,38 @@ TEST_F(SceneFlowTest, TransitionCoversLoadsWhileCoveredUncoversAndRefusesASecond
   EXPECT_TRUE(Transition::LoadLevel("SceneA", 1.0f)) << "the next change is taken again";
 }
 
+// A route reaches the one scene load it was made for; a refused change gives back what its
+// caller took for it, an accepted one never does.
+TEST_F(SceneFlowTest, ARouteReachesOnlyItsSceneAndARefusedChangeGivesBack) {
+  Load("SceneA");
+  int givenBack = 0;
+  auto route = [&](int level) {
+    return Arrival{.level = level, .result = GameResult::Won, .next = true, .giveBack = [&] { ++givenBack; }};
+  };
+  ASSERT_TRUE(Transition::LoadLevel("SceneB", 0.5f, route(7)));
+  EXPECT_FALSE(Transition::LoadLevel("SceneA", 0.5f, route(8))) << "one change at a time";
+  EXPECT_EQ(givenBack, 1) << "the refused change gave back at once";
+  EXPECT_FALSE(Transition::LoadLevel("NoSuchScene", 0.5f, route(9)));
+  EXPECT_EQ(givenBack, 2);
+  EXPECT_EQ(Route::Here().level, 0) << "the scene on show keeps its own arrival";
+  Seconds(2.2);
+  ASSERT_EQ(Scene(), "SceneB");
+  EXPECT_EQ(Route::Here().level, 7) << "the accepted change's route";
+  Load("SceneB");
+  EXPECT_EQ(Route::Here().level, 0) << "nothing is handed on to a later load";
+
+  Load("GameScene");
+  ASSERT_TRUE(Transition::LoadLevel("MainScene", 0.5f, route(7)));
+  Seconds(2.2);
+  ASSERT_EQ(Scene(), "MainScene");
+  EXPECT_EQ(Route::Here().from, From::Table) << "from the scene on show";
+  EXPECT_TRUE(Route::Here().WinNext());
+  EXPECT_EQ(Route::Here().level, 7);
+  EXPECT_EQ(givenBack, 2) << "a change that happened keeps what it took";
+  Load("SceneB");
+  EXPECT_FALSE(Route::Here().WinNext()) << "a route never outlives its scene";
+}
+
 TEST_F(SceneFlowTest, ASceneChangeHidesTheOldScenesWindowsButLetsARewardFinishCrediting) {
   Load("SceneA");
   MyUiManager::OpenUI<LoseUI>();
@@ -153,9 +186,9 @@ TEST_F(SceneFlowTest, FirstStartGrantsOnceAndTheDayRollsOverAcrossClockChanges) 
       EXPECT_EQ(lastGap, c.gap);
     }
     EXPECT_EQ(UserData::DB_Props(PropsType::FreeZhuanPan), 1) << "the first-start spin is granted once";
-    EXPECT_TRUE(LoadIng::isLoading);
     Seconds(2.1);
     EXPECT_EQ(Scene(), "MainScene");
+    EXPECT_EQ(Route::Here().from, From::Loading) << "the first map of a start knows it";
   }
 }
 
@@ -186,7 +219,8 @@ TEST_F(SceneFlowTest, WinRecordsTheLevelMergesStarsAndCountsTheLinesUp) {
   for (const Case& c : {Case{1, 1, "0,0,0", {{0, true}, {1, true}, {2, true}}, 2, "1,1,1", 3, 0},
                         Case{12, 5, "1,0,0", {{0, true}, {2, true}}, 12, "1,0,1", 1, 1},   // a replay: no frontier move
                         Case{12, 12, "1,1,1", {{0, true}, {1, true}}, 13, "1,1,1", 0, 0},  // nothing new to count
-                        Case{3, 3, "garbage", {{1, true}}, 4, "0,1,0", 1, 0}}) {
+                        Case{3, 3, "garbage", {{1, true}}, 4, "0,1,0", 1, 0},
+                        Case{4, 6, "0,0,0", {{0, true}}, 5, "1,0,0", 1, 0}}) {  // beyond it: one level at most
     SCOPED_TRACE(std::to_string(c.level) + " " + c.storedStars);
     UserData::DB_PassLevelGame(c.passBefore);
     UserData::DB_ChooseLevelGame(c.level);

@@ -1,0 +1,72 @@
+// What one scene tells the next travels in the scene change's route (game/ui/Route.h), never in
+// a static flag that one scene sets and another reads: a flag outlives the change it was meant
+// for (a win still pending on a map reached another way, an entry kept by a level that never
+// started). This scans the sources for the flags the route replaced and for new static flags of
+// the windows, the map and the features.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadSource(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<fs::path> Sources(const fs::path& folder) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const auto ext = e.path().extension();
+    if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) out.push_back(e.path());
+  }
+  return out;
+}
+
+TEST(RouteSources, NoStaticFlagCarriesStateFromOneSceneToTheNext) {
+  const fs::path root = TP_SOURCE_DIR;
+  // The flags the route replaced: a win's "next", a refused replay, the lottery's end, the first
+  // map of a start, the shop's way back to the level dialog, the table's replay mark.
+  const std::regex replaced(R"(\b(isWinNext|isLoseNext|isLotteryEnd|isLoading|closeopenplay|replayclick)\b)");
+  // Static flags that stay, each with why it is no message between scenes.
+  const std::map<std::string, std::string> allowed = {
+      {"isgb", "the shop's tab, set by the map just before it opens the shop and read by that opening"},
+      {"isInitTCPos", "the map's own chest placement, kept in memory across its visits"},
+      {"isOpneShop", "the map's own rotation of its offer windows, kept across its visits"},
+  };
+  const std::regex staticFlag(R"(static\s+(inline\s+)?bool\s+([A-Za-z_]\w*)\s*[=;{])");
+  std::vector<std::string> found;
+  size_t scanned = 0;
+  for (const char* top : {"game", "app"})
+    for (const fs::path& p : Sources(root / top)) {
+      ++scanned;
+      const std::string rel = fs::relative(p, root).generic_string();
+      const std::string text = ReadSource(p);
+      for (std::sregex_iterator m(text.begin(), text.end(), replaced), end; m != end; ++m)
+        found.push_back(rel + ": " + m->str() + " (carried by the route now)");
+      const bool flagsChecked = p.extension() == ".h" && (rel.starts_with("game/ui/") || rel.starts_with("game/map/") ||
+                                                          rel.starts_with("game/features/"));
+      if (!flagsChecked) continue;
+      for (std::sregex_iterator m(text.begin(), text.end(), staticFlag), end; m != end; ++m)
+        if (!allowed.count((*m)[2].str()))
+          found.push_back(rel + ": static bool " + (*m)[2].str() + " (hand it to the next scene in its route)");
+    }
+  ASSERT_GT(scanned, 0u) << "no sources under " << root;
+  std::string report;
+  for (const auto& f : found) report += "\n  " + f;
+  EXPECT_TRUE(found.empty()) << "state for the next scene goes in its route:" << report;
+}
+
+}  // namespace
+}  // namespace game
