@@ -12,8 +12,8 @@
 #include "engine/input/TapArea.h"
 #include "engine/scene/Node.h"
 #include "game/audio/SoundNames.h"
-#include "game/core/TableRules.h"
 #include "game/core/TableEvents.h"
+#include "game/core/TableRules.h"
 #include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
 #include "game/map/MapUI.h"
@@ -29,13 +29,6 @@
 #include "game/ui/ShopUI.h"
 
 namespace game {
-
-namespace {
-uint64_t SlotBit(const Card* c) {
-  assert(c->cardNumber >= 0 && c->cardNumber < 64 && "tableau slots fit a 64-bit mask");
-  return uint64_t{1} << c->cardNumber;
-}
-}  // namespace
 
 namespace {
 
