@@ -291,7 +291,7 @@ tp::Coroutine MapUI::CountTo(float from, float to) {
     SetLabel(coinText, CoinText(std::lround(shownCoins)));
   }
   shownCoins = to;
-  SetLabel(coinText, std::to_string(std::lround(to)));
+  SetLabel(coinText, CoinText(std::lround(to)));
 }
 
 void MapUI::HandAnim() {
