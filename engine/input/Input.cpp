@@ -70,6 +70,7 @@ bool Input::IsPressed(int id) { return State().presses.count(id) != 0; }
 void Input::Process() {
   auto& st = State();
   st.dragDelta = {};
+  st.scroll = {};
   st.pressedThisFrame = st.releasedThisFrame = false;
   st.keys.clear();
   st.keys.swap(st.keyQueue);
@@ -103,6 +104,7 @@ void Input::Handle(PointerEvent ev) {
     case PointerPhase::Scroll: {
       PointerHit hit = Raycast(ev.position);
       if (auto* d = Resolve(hit.dragTarget)) d->OnScroll(ev);
+      else if (!HitTestUI(ev.position)) st.scroll = {st.scroll.x + ev.delta.x, st.scroll.y + ev.delta.y};
       break;
     }
     case PointerPhase::Down: {

@@ -52,6 +52,9 @@ class Input {
   static void InjectText(std::string text);
   static const std::vector<std::string>& KeysThisFrame() { return State().keys; }
   static const std::string& TextThisFrame() { return State().text; }
+  // Wheel steps of this frame that no scroll view took (over nothing, or over the world): what a
+  // world view that scrolls itself (the map) reads.
+  static Vec2 ScrollThisFrame() { return State().scroll; }
 
   // Handles the queued events in order. Called once per frame, before updates.
   static void Process();
@@ -114,6 +117,7 @@ class Input {
     Raycaster ui, world;
     Vec2 position, pressPosition;
     Vec2 dragDelta;
+    Vec2 scroll;
     int primary = -1;  // pointer id, -1 while none
     float dragThreshold = 10.0f;
     bool pressedThisFrame = false, releasedThisFrame = false;

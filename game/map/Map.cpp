@@ -159,7 +159,7 @@ void MapBt::Init(int i, int num, int progress) {
     if (stars) stars->SetActive(false);
     n->SetLocalScale({3.5f, 3.5f, 1});
   } else if (state == MapBtState::Locked) {
-    if (label) label->SetActive(false);
+    // A locked node keeps its number, dimmed: a player sees which level waits there.
     anim->SetAnimation(0, "pin_disable", false);
     if (stars) stars->SetActive(false);
   } else {
@@ -168,8 +168,10 @@ void MapBt::Init(int i, int num, int progress) {
   }
   const LevelType line = GameManage::levelType();
   if (label)
-    if (auto* t = label->GetComponent<tp::Text>())
+    if (auto* t = label->GetComponent<tp::Text>()) {
       t->SetText(std::to_string(line == LevelType::UI1 ? i + LineOffset(line) : i));
+      t->color = state == MapBtState::Locked ? tp::Color(0.36f, 0.40f, 0.46f, 1) : tp::Color::White();
+    }
   auto showFlags = [&](tp::Node* row, const std::string& flags) {
     if (!row) return;
     for (int j = 1; j <= 3; ++j) {

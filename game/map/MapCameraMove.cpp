@@ -88,7 +88,14 @@ void MapCameraMove::Update(float dt) {
         _prevPosition = tp::Input::PressPosition();
       }
     }
-    if (tp::Input::HitTestUI(finger) && !touched) {
+    if (const tp::Vec2 wheel = tp::Input::ScrollThisFrame(); wheel.y != 0 && !touched) {
+      // The wheel moves the map a tenth of a screen per step, away from the user showing the
+      // levels ahead.
+      const tp::Camera* c = cam.Get();
+      const float screen = c ? 2 * c->orthographicSize : 10.0f;
+      pos = Clamp({pos.x, pos.y + wheel.y * 0.1f * screen}, Bounds);
+      deltaV = {0, 0};
+    } else if (tp::Input::HitTestUI(finger) && !touched) {
       deltaV = {0, 0};
     } else if (touched && !isDownUI && (tp::Input::IsPressed() || tp::Input::ReleasedThisFrame())) {
       if (finger.x != _prevPosition.x || finger.y != _prevPosition.y) {

@@ -24,6 +24,7 @@
 #include "game/map/MapRewardBoxUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/LoadIng.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WindowDriver.h"
@@ -150,7 +151,7 @@ void MapUI::Awake() {
 void MapUI::Start() {
   anim = "mapui";
   shownCoins = static_cast<float>(UserData::DB_Coin());
-  SetLabel(coinText, std::to_string(UserData::DB_Coin()));
+  SetLabel(coinText, CoinText(UserData::DB_Coin()));
   // A map opened after midnight starts the new day as the loading scene would.
   LoadIng::OneEntryGameTest();
   LoadIng::MsgTest();
@@ -289,10 +290,10 @@ tp::Coroutine MapUI::CountTo(float from, float to) {
     co_await tp::NextFrame();
     t += tp::Engine::Current()->DeltaTime();
     shownCoins = from + (to - from) * std::min(1.0f, t / kCoinCountTime);
-    SetLabel(coinText, std::to_string(std::lround(shownCoins)));
+    SetLabel(coinText, CoinText(std::lround(shownCoins)));
   }
   shownCoins = to;
-  SetLabel(coinText, std::to_string(std::lround(to)));
+  SetLabel(coinText, CoinText(std::lround(to)));
 }
 
 void MapUI::HandAnim() {

@@ -11,6 +11,7 @@
 #include "game/table/CardResources.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/ShopUI.h"
 
@@ -52,7 +53,7 @@ void BuySkillUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
 }
 
-void BuySkillUI::ResetUI() { SetText("rect/Coins/haveCoin", std::to_string(UserData::DB_Coin())); }
+void BuySkillUI::ResetUI() { SetText("rect/Coins/haveCoin", CoinText(UserData::DB_Coin())); }
 
 void BuySkillUI::Buy() {
   GameManage::Play(Sound::kButton);

@@ -39,6 +39,7 @@
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/AddCoinUI.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
@@ -452,7 +453,7 @@ tp::Coroutine GameUI::CountCoins(float from, float to) {
   constexpr int kSteps = 8;  // 0.25 s at the game's frame rate
   for (int i = 1; i <= kSteps; ++i) {
     shownCoins = from + (to - from) * i / kSteps;
-    SetText(coinText, std::to_string(static_cast<long long>(std::lround(shownCoins))));
+    SetText(coinText, CoinText(std::lround(shownCoins)));
     co_await tp::Wait(0.25 / kSteps);
   }
 }
@@ -710,7 +711,7 @@ void GameUI::OnDestroy() {
 }
 
 void GameUI::Refresh() {
-  SetText(coinText, std::to_string(static_cast<long long>(std::lround(shownCoins))));
+  SetText(coinText, CoinText(std::lround(shownCoins)));
   SetText(levelText, levelTitle);
   SetText(cardCountText, std::to_string(cardCount));
   SetText(timesText, TimeText(static_cast<int>(times)));
@@ -780,7 +781,11 @@ void RegisterHud() {
       if (v) stars.push_back(k);
     j["stars"] = stars;
     j["level"] = GameUI::levelTitle;
-    j["coins"] = TextOf(ui->coinText);
+    // The counter as the number it shows: its label groups the digits.
+    std::string digits;
+    for (char c : TextOf(ui->coinText))
+      if (c >= '0' && c <= '9') digits += c;
+    j["coins"] = digits.empty() ? nlohmann::json() : nlohmann::json(std::stoll(digits));
     // What the undo button's label shows, as the player reads it.
     const tp::Node* undoLabel = gm->backBt ? gm->backBt->GetNode()->Find("backText") : nullptr;
     const tp::Text* undoText = undoLabel ? undoLabel->GetComponent<tp::Text>() : nullptr;

@@ -7,6 +7,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/gfx/Atlas.h"
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/RectTransform.h"
+#include "engine/gfx/Text.h"
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/data/UserData.h"
@@ -70,6 +72,15 @@ int AddCoinUI::ShowCoins(const UIArgs& objs) {
     }
   }
   if (tp::Text* t = text.Get()) t->SetText(label);
+  // A coin before the amount, so "2 !!" reads as coins and not as a streak count.
+  if (tp::Node* icon = FindPath("posParent/pos/Icon")) {
+    icon->SetActive(!label.empty());
+    if (auto* rt = icon->GetComponent<tp::RectTransform>(); rt && text.Alive()) {
+      const float inkHalf = 0.3f * text->fontSize * static_cast<float>(label.size());
+      const auto* line = text->GetNode()->GetComponent<tp::RectTransform>();
+      rt->SetAnchoredPosition({-inkHalf - rt->sizeDelta.x / 2 - 6, line ? line->AnchoredPosition().y : 0});
+    }
+  }
   if (!credited) UserData::DB_Coin(UserData::DB_Coin() + coins);
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   MyUIBase::Show(objs);

@@ -14,6 +14,7 @@
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WinUI.h"
 
@@ -72,7 +73,7 @@ void LoseUI::CountUp(int scale, bool offerVideo) {
     tp::Text* label = labels[k];
     const int from = (scale - 1) * figures[k];
     tp::Tween t = tp::DOCount(from, scale * figures[k], kCountSeconds, [label](int v) {
-      if (label) label->SetText(std::to_string(v));
+      if (label) label->SetText(CoinText(v));
     });
     t.SetLink(GetNode());
     if (k != 3) continue;

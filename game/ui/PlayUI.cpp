@@ -19,6 +19,7 @@
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
@@ -179,8 +180,8 @@ void PlayUI::Show(const UIArgs& objs) {
   for (int j = 0; j < 3; ++j) SetActive(stars[j], flags.size() > static_cast<size_t>(2 * j) && flags[2 * j] == '1');
   const int tickets = UserData::DB_Props(PropsType::FreePlay);
   if (tickets <= 0) {
-    SetText(needNumberCoin.Get(), std::to_string(entryCost));
-    SetText(_needNumberCoin.Get(), "-" + std::to_string(entryCost));
+    SetText(needNumberCoin.Get(), CoinText(entryCost));
+    SetText(_needNumberCoin.Get(), "-" + CoinText(entryCost));
     SetActive(freePlayObj, false);
     SetText(freePlayText.Get(), "");
   } else {
@@ -189,7 +190,7 @@ void PlayUI::Show(const UIArgs& objs) {
     SetText(needNumberCoin.Get(), MyUiManager::Translate("Free"));
   }
   coinCount_.Stop();
-  SetText(haveCoin.Get(), std::to_string(UserData::DB_Coin()));
+  SetText(haveCoin.Get(), CoinText(UserData::DB_Coin()));
   shownCoins_ = UserData::DB_Coin();
   UserData::RestPropsList();
   for (int k = 0; k < 3; ++k)
@@ -213,7 +214,7 @@ tp::Coroutine PlayUI::CountCoins(int from, int to) {
   for (int i = 1; i <= steps; ++i) {
     co_await tp::Wait(0.25 / steps);
     shownCoins_ = from + (to - from) * i / steps;
-    SetText(haveCoin.Get(), std::to_string(shownCoins_));
+    SetText(haveCoin.Get(), CoinText(shownCoins_));
   }
 }
 

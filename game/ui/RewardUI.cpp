@@ -1,5 +1,6 @@
 #include "game/ui/RewardUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "game/data/UserData.h"
 #include "game/effects/AnimSkeleton.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
@@ -79,7 +81,33 @@ void RewardUI::Show(const UIArgs& objs) {
   list.clear();
   for (tp::SequenceHandle& f : coinFlights_) f.Stop();
   coinFlights_.clear();
+  FitPanel(static_cast<int>(tiles_.size()));
   MyUIBase::Show(objs);
+}
+
+void RewardUI::FitPanel(int n) {
+  constexpr float kTileW = 250, kTileH = 170, kMargin = 70, kRibbonBand = 105, kMinWidth = 900;
+  float maxX = 0, minY = 0, maxY = 0;
+  for (int k = 1; k <= n; ++k) {
+    const tp::Vec2 at = TilePosition(n, k);
+    maxX = std::max(maxX, std::abs(at.x));
+    minY = std::min(minY, at.y);
+    maxY = std::max(maxY, at.y);
+  }
+  // Popped tiles grow by a third before they settle.
+  const float w = std::max(kMinWidth, 2 * maxX + kTileW * 1.4f + 2 * kMargin);
+  const float h = (maxY - minY) + kTileH * 1.3f + kRibbonBand + 2 * kMargin;
+  auto resize = [](tp::Node* node, tp::Vec2 size) {
+    if (auto* rt = node ? node->GetComponent<tp::RectTransform>() : nullptr) rt->sizeDelta = size;
+  };
+  auto place = [](tp::Node* node, tp::Vec2 at) {
+    if (auto* rt = node ? node->GetComponent<tp::RectTransform>() : nullptr) rt->SetAnchoredPosition(at);
+  };
+  resize(FindPath("rect"), {w, h});
+  resize(FindPath("rect/Frame"), {w, h});
+  place(FindPath("rect/Ribbon"), {0, h / 2 - 20});
+  // The tiles centred in the frame below the ribbon.
+  place(posRect.Get(), {0, -kRibbonBand / 2 - (maxY + minY) / 2});
 }
 
 void RewardUI::ShowAnim() { StartOpenSequence(OpeningSequence()); }
@@ -104,7 +132,8 @@ tp::Coroutine RewardUI::ItemSequence(std::vector<Tile> tiles) {
     const tp::Vec2 at = TilePosition(n, i + 1);
     tile->SetLocalPosition({at.x, at.y, 0});
     if (tp::Node* label = tile->Find("Text"))
-      if (auto* t = label->GetComponent<tp::Text>()) t->SetText(std::to_string(entry.count));
+      if (auto* t = label->GetComponent<tp::Text>())
+        t->SetText(entry.key == PropsType::Coins ? CoinText(entry.count) : std::to_string(entry.count));
     if (tp::Node* img = tile->Find("Img"))
       if (auto* image = img->GetComponent<tp::Image>()) image->sprite = GetPropsSprite(entry.key);
     StartSequence(TilePop(tile->Ref(), static_cast<float>(i) * 0.1f));
@@ -134,7 +163,7 @@ tp::Coroutine RewardUI::TilePop(tp::NodeRef tile, float delay) {
 }
 
 tp::Coroutine RewardUI::CoinFlight(int start, int added, tp::Vec2 from) {
-  if (tp::Text* t = coinText.Get()) t->SetText(std::to_string(start));
+  if (tp::Text* t = coinText.Get()) t->SetText(CoinText(start));
   co_await tp::Wait(0.5);
   const int target = start + added;
   const int n = CoinCount(added);
@@ -163,7 +192,10 @@ tp::Coroutine RewardUI::CoinFlight(int start, int added, tp::Vec2 from) {
     if (k % 5 == 0) co_await tp::Wait(0.1);
   }
   co_await tp::Wait(0.2);
-  if (tp::Text* t = coinText.Get()) tp::DOCount(t, start, target, 0.04f * static_cast<float>(n / 5));
+  if (tp::Text* counter = coinText.Get())
+    tp::DOCount(start, target, 0.04f * static_cast<float>(n / 5), [counter](int v) {
+      counter->SetText(CoinText(v));
+    }).SetLink(counter->GetNode());
   const tp::Vec2 home = targetPosObj.Alive() ? InWindowPlane(*targetPosObj.Get()) : tp::Vec2{-860, 480};
   for (size_t k = 0; k < spawned.size(); ++k) {
     if (tp::Node* coin = spawned[k].Get(); coin && spawned[k].Alive()) {

@@ -60,6 +60,9 @@ class RewardUI : public MyUIBase {
   std::vector<Tile> tiles_;  // the reward being shown, already credited
   std::vector<tp::NodeRef> shownTiles_;
   std::vector<tp::SequenceHandle> coinFlights_;
+  // The panel's size for n tiles: as large as its tiles with a margin, never a few tiles lost
+  // in a large empty frame.
+  void FitPanel(int n);
   tp::Coroutine OpeningSequence();
   tp::Coroutine ItemSequence(std::vector<Tile> tiles);
   tp::Coroutine TilePop(tp::NodeRef tile, float delay);

@@ -15,6 +15,7 @@
 #include "game/data/UserData.h"
 #include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 
@@ -27,16 +28,6 @@ int Amount(const std::string& cell) {
   int v = 0;
   auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), v);
   return ec == std::errc() && end == cell.data() + cell.size() ? v : 0;
-}
-
-// "12,000": coin amounts read better grouped.
-std::string Grouped(int n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
 }
 
 struct Goods {
@@ -150,18 +141,19 @@ void ShopUI::FillTile(tp::Node* item, int row) {
     if (auto* img = icon->GetComponent<tp::Image>())
       img->sprite = RewardUI::GetPropsSprite(g.coins > 0 || g.items.empty() ? PropsType::Coins : g.items[0].first);
   if (tp::Node* amount = item->Find("Amount"))
-    if (auto* t = amount->GetComponent<tp::Text>()) t->SetText(g.coins > 0 ? Grouped(g.coins) : "");
+    if (auto* t = amount->GetComponent<tp::Text>()) t->SetText(g.coins > 0 ? CoinText(g.coins) : "");
   tp::Node* extra = item->Find("Extra");
   if (!extra) return;
   auto* tile = item->GetComponent<tp::RectTransform>();
   const bool small = tile && tile->sizeDelta.y < 400;
-  if (small && g.items.size() > 2) {
-    // A small tile of many goods: the goods take the picture's place, under the coins.
+  if (small && !g.items.empty()) {
+    // A small tile with goods: the goods, large enough to read, take the picture's place under
+    // the coins, clear of the buy button.
     const float top = tile->sizeDelta.y / 2;
     if (icon) icon->SetActive(false);
-    Place(item->Find("Amount"), {0, top - 32});
-    Place(extra, {0, top - 100});
-    ItemIcons(extra, g, 3, 32);
+    Place(item->Find("Amount"), {0, top - 40});
+    Place(extra, {0, top - 125});
+    ItemIcons(extra, g, 3, 40, g.items.size() > 3 ? 36 : 48);
   } else if (!small && g.items.size() > 3) {
     // A tall tile of many goods: the goods, large enough to read, take the picture's place
     // between the coins and the buy button.
@@ -171,16 +163,23 @@ void ShopUI::FillTile(tp::Node* item, int row) {
     Place(extra, {0, top - 205});
     ItemIcons(extra, g, 3, 60, 50);
   } else {
-    ItemIcons(extra, g, small ? 5 : 3, small ? 40 : 27);
+    ItemIcons(extra, g, 3, 60, 50);
   }
+}
+
+std::string ShopUI::PriceLabel(const std::string& product) {
+  SDKVarnel* bridge = SDKVarnel::Instance.Get();
+  const std::string told = bridge ? bridge->GetPayPrice(product) : "$...";
+  if (told != "$...") return told;
+  for (const auto& [id, listed] : SDKVarnel::kCatalogue)
+    if (product == id) return listed;
+  return told;
 }
 
 void ShopUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
-  currentTab = isgb ? 1 : 0;
+  SelectTab(isgb ? 1 : 0);
   isgb = false;
-  for (int s = 0; s < kSections; ++s)
-    if (bottomItems[s].Alive()) bottomItems[s]->SetActive(s == currentTab);
   ResetUI();
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
   // Without a store the packs stay on show and each buy button says that it buys nothing here.
@@ -191,7 +190,7 @@ void ShopUI::Show(const UIArgs& objs) {
       if (!label) continue;
       std::string price = store ? "$..." : MyUiManager::Translate(kNotAvailable);
       try {
-        if (store) price = bridge->GetPayPrice(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
+        if (store) price = PriceLabel(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
       } catch (const std::exception& e) {
         tp::Log::Error(std::string("ShopUI: no product for a price label: ") + e.what());
       }
@@ -202,9 +201,18 @@ void ShopUI::Show(const UIArgs& objs) {
 // The buttons sound through the click hook of every button.
 void ShopUI::ClickBottom(int i) {
   if (i < 0 || i >= kSections) return;
+  SelectTab(i);
+}
+
+void ShopUI::SelectTab(int i) {
   currentTab = i;
-  for (int s = 0; s < kSections; ++s)
+  for (int s = 0; s < kSections; ++s) {
     if (bottomItems[s].Alive()) bottomItems[s]->SetActive(s == i);
+    tp::Node* tab = FindPath("rect/Tabs/Tab" + std::to_string(s));
+    if (!tab) continue;
+    const float shade = s == i ? 1.0f : 0.62f;
+    if (auto* img = tab->GetComponent<tp::Image>()) img->color = tp::Color(shade, shade, shade, 1);
+  }
 }
 
 void ShopUI::Buy(int id) {
@@ -224,7 +232,7 @@ void ShopUI::Buy(int id) {
 }
 
 void ShopUI::ResetUI() {
-  if (tp::Text* t = COINtEXT.Get()) t->SetText(Grouped(UserData::DB_Coin()));
+  if (tp::Text* t = COINtEXT.Get()) t->SetText(CoinText(UserData::DB_Coin()));
 }
 
 void ShopUI::Close() {

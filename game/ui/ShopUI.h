@@ -33,12 +33,17 @@ class ShopUI : public MyUIBase {
 
   void Show(const UIArgs& objs) override;
   void ClickBottom(int i);
+  // Shows the tab's panel and marks its tab: lit, the others dimmed.
+  void SelectTab(int i);
   void Buy(int id);
   void ResetUI() override;
   void Close() override;
 
   // The shop-table row of label `index` of tab `section`.
   static int Row(int section, int index) { return kSectionStart[section] + index; }
+  // The price a buy button shows: the store's, or, when no store has told it (no host), the
+  // catalogue's price in its store currency rather than a placeholder.
+  static std::string PriceLabel(const std::string& product);
   // Shows the goods of shop row `row` on a product tile (Icon, Amount, Extra).
   static void FillTile(tp::Node* item, int row);
 

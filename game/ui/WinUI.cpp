@@ -22,6 +22,7 @@
 #include "game/table/GameUI.h"
 #include "game/ui/AddCoinUI.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
 #include "game/ui/Transition.h"
@@ -155,7 +156,7 @@ void WinUI::CountStep(int line, float scale, bool multiplied) {
   const int to = multiplied ? static_cast<int>(std::trunc(scale * base[line])) : base[line];
   tp::Text* label = labels[line];
   auto write = [label, line](int v) {
-    if (label) label->SetText(line == 0 ? std::to_string(v) : GetStr(v));
+    if (label) label->SetText(GetStr(v));
   };
   write(from);
   tp::ComponentRef<WinUI> self = this;
@@ -308,17 +309,11 @@ int WinUI::MapSelectGetLast() {
 }
 
 std::string WinUI::GetStr(const std::string& coinCount) {
-  std::string digits = coinCount, sign;
-  if (!digits.empty() && digits[0] == '-') {
-    sign = "-";
-    digits.erase(0, 1);
+  try {
+    return CoinText(std::stoll(coinCount));
+  } catch (const std::exception&) {
+    return coinCount;
   }
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return sign + out;
 }
 
 }  // namespace game

@@ -3,7 +3,10 @@
 // the box it is given, no two texts of one window cover each other, and no text lies across a
 // picture of its window that it does not belong to. At 1280x720 the English
 // and Russian screens are also written as pictures for people to look at (build folder:
-// test-output/layout/<language>/<scene>-<window>.png).
+// test-output/layout/<language>/<scene>-<window>.png). The windows are also measured with what a
+// player sees in them: a full task list, a filled leaderboard, the mailbox with and without mail,
+// every shop tab, the result screens after a real win and a real loss, the level dialog on the
+// map and the table's messages (pictures: test-output/layout/<language>/content/).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SessionE2ESupport.h"
+#include "TableE2ESupport.h"
 
 namespace {
 
@@ -156,7 +160,121 @@ TEST_P(LayoutE2E, NoTextLeavesItsBoxOrCoversAnotherInAnyWindowAtAnyShape) {
   }
 }
 
+// One look at a window with its typical content: the commands that make it from a fresh save,
+// and the picture's name (after the window).
+struct Content {
+  const char* picture;
+  std::vector<std::string> commands;
+  const char* window = "";  // open at the end, when given
+};
+
+const std::string kUi = "tap ui MyUiManager/UICanvas/_nor/";
+// A player at level 30 with a week's mail, a leaderboard and tasks under way.
+const std::vector<std::string> kPlayer{"clock 2026-12-23T10:00:00+01:00",
+                                       "prefs set PassLevel int 30",
+                                       "prefs set ChooseLevel int 30",
+                                       "prefs set Props_Coin2 int 2",
+                                       "prefs set PHBRedStarCount-100 int 900",
+                                       "prefs set GetTaskCompleteSchedule7ClearQCard int 5"};
+const std::vector<std::string> kMail{"prefs set GameDayTime int 3", "prefs set MessageNumber int 20790"};
+// The daily coins claimed and no day since: nothing in the mailbox.
+const std::vector<std::string> kNoMail{"prefs set MessageNumber int 20810", "prefs set MessageLastGetDay0 int 20810"};
+const std::vector<std::string> kOnMap{"scene MainScene", "advance 4"};
+const std::vector<std::string> kOnTable{"scene GameScene", "advance 4"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+class LayoutContentE2E : public ::testing::TestWithParam<Language> {};
+
+TEST_P(LayoutContentE2E, WindowsWithTheirTypicalContentKeepEveryTextInItsBox) {
+  const Language lang = GetParam();
+  const fs::path dir = fs::path(TP_BINARY_DIR) / "e2e-layout-content" / lang.name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Level 30 fixed, so that the solver's line wins it and a stock turned to its end loses it.
+  const fs::path data = e2e::DataWithLevel(dir, "a", 30, e2e::FixedLevelData({5, 2, 7, 4}));
+  const json moves = e2e::SolverLine(dir, data, "a", 30);
+  ASSERT_TRUE(moves.is_array());
+  // The undo guide's bubble waits for its tap: a player past it.
+  std::vector<std::string> win = Join({kPlayer,
+                                       {"prefs set IsOneBack int 1"},
+                                       kOnMap,
+                                       {"open PlayUI", "advance 1", kUi + "PlayUI/rect/Items/Item1", "advance 0.5",
+                                        kUi + "PlayUI/rect/Play", "advance 7"}});
+  e2e::AppendMoves(win, moves);
+  win.push_back("advance 8");
+  // The first turn of the stock brings the undo guide's bubble; past it, the stock turns to its
+  // end and the table says it is out of cards.
+  const std::vector<std::string> undoBubble = Join({kPlayer, kOnTable, {"tap stock", "advance 1"}});
+  std::vector<std::string> outOfCards = Join({kPlayer, {"prefs set IsOneBack int 1"}, kOnTable});
+  // More turns than the stock holds: the ones past its end answer that it is empty.
+  for (int k = 0; k < 2 * e2e::kStockCount; ++k) outOfCards.insert(outOfCards.end(), {"tap stock", "advance 0.4"});
+  outOfCards.push_back("advance 1");
+  const std::vector<Content> contents{
+      {"TaskRewardUI", Join({kPlayer, kOnMap, {"open TaskRewardUI", "advance 1"}})},
+      {"PaiHangUI", Join({kPlayer, kOnMap, {"open PaiHangUI", "advance 1.5"}})},
+      {"MessageRewardUI-mail", Join({kPlayer, kMail, kOnMap, {"open MessageRewardUI", "advance 1"}})},
+      {"RewardUI",
+       Join({kPlayer,
+             kMail,
+             kOnMap,
+             {"open MessageRewardUI", "advance 1", kUi + "MessageRewardUI/rect/Scroll/Content/Msg0/Button",
+              "advance 0.8"}}),
+       "RewardUI"},
+      {"MessageRewardUI-empty", Join({kPlayer, kNoMail, kOnMap, {"open MessageRewardUI", "advance 1"}})},
+      {"ShopUI-0", Join({kPlayer, kOnMap, {"open ShopUI", "advance 1", kUi + "ShopUI/rect/Tabs/Tab0", "advance 0.5"}})},
+      {"ShopUI-1", Join({kPlayer, kOnMap, {"open ShopUI", "advance 1", kUi + "ShopUI/rect/Tabs/Tab1", "advance 0.5"}})},
+      {"ShopUI-2", Join({kPlayer, kOnMap, {"open ShopUI", "advance 1", kUi + "ShopUI/rect/Tabs/Tab2", "advance 0.5"}})},
+      {"ShopUI-3", Join({kPlayer, kOnMap, {"open ShopUI", "advance 1", kUi + "ShopUI/rect/Tabs/Tab3", "advance 0.5"}})},
+      {"PlayUI", Join({kPlayer, kOnMap, {"open PlayUI", "advance 1"}})},
+      {"WinUI", win, "WinUI"},
+      {"GameUI-UndoBubble", undoBubble},
+      {"GameUI-OutOfCards", outOfCards},
+      {"LoseUI", Join({outOfCards, {"table giveup", "advance 3"}}), "LoseUI"},
+  };
+  struct Shape {
+    int w, h;
+  };
+  for (const Shape size : {Shape{1280, 720}, Shape{1920, 1080}}) {
+    const std::string shape = std::to_string(size.w) + "x" + std::to_string(size.h);
+    SCOPED_TRACE(shape);
+    const bool pictures = lang.pictures && size.w == 1280;
+    const fs::path shots = fs::path(TP_BINARY_DIR) / "test-output" / "layout" / lang.name / "content";
+    if (pictures) fs::create_directories(shots);
+    for (const Content& c : contents) {
+      SCOPED_TRACE(c.picture);
+      const fs::path save = dir / (shape + "-" + c.picture);
+      fs::remove_all(save);
+      fs::create_directories(save);
+      Session game(save, "--seed 5 --size " + shape, data);
+      ASSERT_FALSE(game.Ask("prefs set LanguageKey int " + std::to_string(lang.key)).contains("error"));
+      for (const std::string& command : c.commands) {
+        const json answer = game.Ask(command);
+        if (command != "tap stock") {
+          ASSERT_FALSE(answer.contains("error")) << command << ": " << answer.dump();
+        }
+      }
+      if (*c.window) {
+        EXPECT_TRUE(e2e::HasWindow(game.Ask("state"), c.window)) << c.window << " is open";
+      }
+      for (const std::string& f : Faults(game.Ask("layout"), size.w, size.h)) ADD_FAILURE() << f;
+      if (pictures) game.Ask("screenshot " + (shots / (std::string(c.picture) + ".png")).string());
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutE2E,
+                         ::testing::Values(Language{1, "English", true}, Language{2, "French", false},
+                                           Language{3, "Spanish", false}, Language{4, "Portuguese", false},
+                                           Language{5, "Italian", false}, Language{6, "Russian", true},
+                                           Language{7, "Chinese", false}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutContentE2E,
                          ::testing::Values(Language{1, "English", true}, Language{2, "French", false},
                                            Language{3, "Spanish", false}, Language{4, "Portuguese", false},
                                            Language{5, "Italian", false}, Language{6, "Russian", true},

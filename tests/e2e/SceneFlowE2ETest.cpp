@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TableE2ESupport.h"
+#include "game/ui/CoinText.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ bool HasText(const json& window, const std::string& text) {
   for (const json& t : window["texts"])
     if (t == text) return true;
   return false;
-}
-
-std::string Grouped(int n) {
-  std::string d = std::to_string(n), out;
-  for (size_t i = 0; i < d.size(); ++i) out += (i && (d.size() - i) % 3 == 0 ? "," : "") + std::string(1, d[i]);
-  return out;
 }
 
 TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTheMap) {
@@ -73,7 +68,7 @@ TEST_F(SceneFlowE2E, FreshSaveLoadsWinsLevelOneGoesOnLosesLevelTwoAndReopensOnTh
   const int total = win["table"]["totals"]["totalBonus"];
   EXPECT_GT(total, 0);
   EXPECT_TRUE(HasText(*winUI, "LEVEL 1")) << winUI->dump();
-  EXPECT_TRUE(HasText(*winUI, Grouped(total))) << "the counted total: " << winUI->dump();
+  EXPECT_TRUE(HasText(*winUI, game::CoinText(total))) << "the counted total: " << winUI->dump();
   bool listed = false;
   for (const json& b : (*winUI)["buttons"]) listed = listed || b["path"] == kWinUI + "rect/nextObjs/NextBtn";
   EXPECT_TRUE(listed) << (*winUI)["buttons"].dump();

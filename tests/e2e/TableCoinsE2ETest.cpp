@@ -266,7 +266,7 @@ TEST_F(TableCoinsE2E, UndoingAPlayTakesBackWhatItPaid) {
     EXPECT_GT(r[played[i]]["coins"].get<int>(), before) << "the play pays its streak coins";
     EXPECT_EQ(r[undone[i]]["coins"], before);
     EXPECT_EQ(r[undone[i]]["table"]["payout"]["streakBonus"], 0) << "nothing of the play is left in the figures";
-    EXPECT_EQ(r[undone[i]]["hud"]["coins"], std::to_string(before));
+    EXPECT_EQ(r[undone[i]]["hud"]["coins"], before);
   }
   const int afterPlain = r[played[6]]["coins"];
   const int withBonus = r[played[7]]["coins"];

@@ -176,7 +176,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   EXPECT_EQ(sq["table"]["current"]["rank"], kQueen);
   EXPECT_EQ(sq["table"]["waste"].size(), s0["table"]["waste"].size() + 1);
   // The streak coins of the play show on the counter.
-  EXPECT_EQ(sq["hud"]["coins"], std::to_string(sq["coins"].get<int>()));
+  EXPECT_EQ(sq["hud"]["coins"], sq["coins"]);
 
   // A plain stock turn arms undo at the price of half an entry cost; taking it back charges
   // exactly that and puts the card back on top of the stock.
@@ -190,7 +190,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   EXPECT_EQ(su["table"]["current"]["rank"], kQueen);
   EXPECT_EQ(su["table"]["backBtCount"], 0);
   EXPECT_FALSE(su["hud"]["buttons"]["undo"]);
-  EXPECT_EQ(su["hud"]["coins"], std::to_string(su["coins"].get<int>()));
+  EXPECT_EQ(su["hud"]["coins"], su["coins"]);
 
   // The rest of the stock runs out under the two, which nothing fits.
   for (size_t i = 0; i < turns.size(); ++i) {
@@ -211,7 +211,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   ASSERT_EQ(sb["table"]["stock"].size(), 5u);
   for (const json& c : sb["table"]["stock"]) EXPECT_EQ(c["kind"], "None");
   EXPECT_EQ(sb["coins"].get<int>(), se["coins"].get<int>() - kBuyPrice);
-  EXPECT_EQ(sb["hud"]["coins"], std::to_string(sb["coins"].get<int>()));
+  EXPECT_EQ(sb["hud"]["coins"], sb["coins"]);
   EXPECT_FALSE(sb["hud"]["endOfStockPanel"]);
   EXPECT_EQ(r[boughtCount], json({{"key", "SameLevelBuyMoreCard"}, {"int", 1}}));
 

@@ -12,6 +12,7 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
 #include "game/features/events/Events.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
@@ -36,7 +37,7 @@ void GiftUI::Show(const UIArgs& objs) {
   const int num = Number();
   std::string prize;
   if (Events::GiftCoins(num) > 0)
-    prize = "+" + std::to_string(Events::GiftCoins(num)) + " " + MyUiManager::Translate("Coins") + "   ";
+    prize = "+" + CoinText(Events::GiftCoins(num)) + " " + MyUiManager::Translate("Coins") + "   ";
   prize += "+" + std::to_string(Events::GiftFreePlays(num)) + " " + MyUiManager::Translate("FreePlay");
   SetLabel(TextAt(FindPath("rect/Prize")), prize);
   SetLabel(TextAt(FindPath("rect/Text")), MyUiManager::Translate("Short of coins? Take this gift and keep playing!"));

@@ -16,6 +16,7 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 #include "game/ui/Transition.h"
@@ -80,10 +81,12 @@ void FreeCoinsUI::Refresh() {
   isCanClick = gift.ready;
   isCanClickAds = ads.ready && videos;
   SetLabel(freeText, gift.ready ? MyUiManager::Translate(gift.label) : gift.label);
-  SetLabel(freeCoinText, std::to_string(gift.amount));
+  // While the gift fills, its coins so far read against the whole gift ("3 / 1,000"), not as a
+  // bare number beside the coin.
+  SetLabel(freeCoinText, gift.ready ? CoinText(gift.amount) : CoinText(gift.amount) + " / " + CoinText(targetCoin));
   if (!videos) SetLabel(freeAdsText, MyUiManager::Translate(kNoAdsLabel));
   else SetLabel(freeAdsText, ads.ready ? MyUiManager::Translate(ads.label) : ads.label);
-  SetLabel(freeAdsCoinText, std::to_string(ads.amount));
+  SetLabel(freeAdsCoinText, CoinText(ads.amount));
   SetActive(redPoint1, gift.ready);
   SetActive(redPoint3, isCanClickAds);
   if (tp::Image* i = bt1.Get()) i->sprite = tp::Atlas::GetSprite(gift.ready ? "ui/button_green" : "ui/button_grey");
@@ -217,8 +220,7 @@ void AdwindowsUI::Turn(int index) {
   if (tp::Node* img = card->Find("Face/Img"))
     if (auto* image = img->GetComponent<tp::Image>()) image->sprite = RewardUI::GetPropsSprite(p.type);
   if (tp::Node* label = card->Find("Face/Text"))
-    if (auto* t = label->GetComponent<tp::Text>())
-      t->SetText(p.type == PropsType::Coins ? std::to_string(p.amount) : "");
+    if (auto* t = label->GetComponent<tp::Text>()) t->SetText(p.type == PropsType::Coins ? CoinText(p.amount) : "");
   // "AdwindowsUICardRot": the card narrows to its edge and opens on its face.
   tp::NodeRef ref(card);
   card->DOScaleX(0.0f, 0.2f).SetEase(tp::Ease::InSine).OnComplete([ref] {

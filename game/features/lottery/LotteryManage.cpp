@@ -18,6 +18,7 @@
 #include "game/features/events/Events.h"
 #include "game/features/settings/SystemUserUI.h"
 #include "game/map/MapUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 #include "game/ui/ShopUI.h"
@@ -281,7 +282,7 @@ void LotteryUI::ResetCoin() {
     for (int i : m->endLotteryCards)
       if (m->lotteryCards[i].propsType == PropsType::Coins && m->lotteryCards[i].count > 0)
         shownCoins_ -= m->lotteryCards[i].count * (m->isx2Reward ? 2 : 1);
-  if (tp::Text* t = coinText.Get()) t->SetText(std::to_string(shownCoins_));
+  if (tp::Text* t = coinText.Get()) t->SetText(CoinText(shownCoins_));
 }
 
 void LotteryUI::AddCoin(int amount) {

@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureUi.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void msgItem::Init(int i, int gapDay, MsgType type) {
   SetLabel(context,
            MyUiManager::Translate(chest ? "you got  a reward - wood chest" : "come back everyday for more coins"));
   coinCount = gapDay > 1 ? 3750 : 3000;
-  SetLabel(coinText, chest ? std::string() : std::to_string(coinCount));
+  SetLabel(coinText, chest ? std::string() : CoinText(coinCount));
   if (tp::Node* icon = GetNode()->Find("CoinIcon")) icon->SetActive(!chest);
   GetNode()->SetActive(MailBox::IsWaiting(i));
 }
@@ -92,6 +93,8 @@ void MessageRewardUI::Relayout() {
     if (child->ActiveSelf() && !child->IsDestroyed())
       child->SetLocalPosition({0, -kRowHeight * (static_cast<float>(shown++) + 0.5f), 0});
   if (auto* rt = conRect->GetComponent<tp::RectTransform>()) rt->sizeDelta.y = kRowHeight * static_cast<float>(shown);
+  // An empty mailbox says so, and when mail comes, instead of a bare panel.
+  if (tp::Node* empty = FindPath("rect/Empty")) empty->SetActive(shown == 0);
 }
 
 void MessageRewardUI::Close() { Des(); }

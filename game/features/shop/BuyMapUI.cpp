@@ -9,6 +9,7 @@
 #include "game/map/MapSelectUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -57,8 +58,7 @@ void BuyMapUI::Show(const UIArgs& objs) {
   std::string price = "$...", coins;
   try {
     const DataShop& shop = DataShop::Instance();
-    if (SDKVarnel* bridge = SDKVarnel::Instance.Get())
-      price = bridge->GetPayPrice(shop.GetKeyAndType(Row(index), DataShopType::PayStr));
+    price = ShopUI::PriceLabel(shop.GetKeyAndType(Row(index), DataShopType::PayStr));
     coins = shop.GetKeyAndType(Row(index), DataShopType::RewardIndex0);
   } catch (const std::exception& e) {
     tp::Log::Error(std::string("BuyMapUI: no shop row for the line: ") + e.what());

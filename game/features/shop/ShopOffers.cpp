@@ -18,6 +18,7 @@
 #include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/ShopUI.h"
 
@@ -30,10 +31,7 @@ void Pay(const std::string& product) {
   else tp::Log::Warning("shop offer: no bridge to buy through");
 }
 
-std::string Price(const std::string& product) {
-  SDKVarnel* bridge = SDKVarnel::Instance.Get();
-  return bridge ? bridge->GetPayPrice(product) : "$...";
-}
+std::string Price(const std::string& product) { return ShopUI::PriceLabel(product); }
 
 std::string RowProduct(int row) {
   try {
@@ -187,7 +185,7 @@ void buy5endUI::Show(const UIArgs& objs) {
   SetLabel(replayText, std::to_string(entry));
   SetLabel(buyCardText, price ? std::to_string(*price) : "");
   SetLabel(buyCard1Text, price ? std::to_string(*price) : "");
-  SetLabel(coinText, std::to_string(UserData::DB_Coin()));
+  SetLabel(coinText, CoinText(UserData::DB_Coin()));
 }
 
 void buy5endUI::ClickEnd() { Close(); }

@@ -15,6 +15,7 @@
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 #include "game/ui/ShopUI.h"
@@ -125,7 +126,7 @@ void ZhuanPan::Start() {
   RecordBatch::Recover();
   ResetFreeUse();
   shownCoins_ = static_cast<float>(UserData::DB_Coin());
-  SetLabel(coinText, std::to_string(UserData::DB_Coin()));
+  SetLabel(coinText, CoinText(UserData::DB_Coin()));
   const int number = UserData::DB_ZhuanpanRewardNumber();
   ShowBar(number);
   SetActive(fillBt, number >= kBarSteps);

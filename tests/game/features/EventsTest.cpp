@@ -164,7 +164,7 @@ TEST_F(EventsTest, GiftWindowsShowTheirPrizeAndTheOnceEverGiftAsksBeforeItIsLeft
     const char* prize;
     bool asks;
   };
-  const Case cases[] = {{1, "+20000 Coins   +5 Free Play", true}, {2, "+2 Free Play", false}};
+  const Case cases[] = {{1, "+20,000 Coins   +5 Free Play", true}, {2, "+2 Free Play", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.num);
     GiftUI* w = c.num == 1 ? static_cast<GiftUI*>(MyUiManager::OpenUI<Active1UI>())

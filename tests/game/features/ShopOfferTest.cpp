@@ -113,7 +113,7 @@ TEST_F(ShopOfferTest, TheSeasonalPairSellsTheTwoSeasonProducts) {
   if (!HasTables()) GTEST_SKIP() << "the generated data is not built";
   auto* season = MyUiManager::OpenUI<Shop02WindowsUI>();
   ASSERT_NE(season, nullptr);
-  EXPECT_EQ(season->text1->GetText(), "$...");
+  EXPECT_EQ(season->text1->GetText(), "$9.99") << "no price reported: the catalogue's own";
   season->Click2();
   auto calls = host->CallsOf("varnel_Pay");
   ASSERT_EQ(calls.size(), 1u);

@@ -72,7 +72,7 @@ TEST_F(ShopTest, ShowsTheStorePricesTheCoinsAndOneTabAtATime) {
   EXPECT_EQ(Label(shop, "rect/Coin/Text"), "12,345");
   EXPECT_EQ(Label(shop, "rect/Items/Panel0/Item0/Buy/Text"), "4,49 €");
   EXPECT_EQ(Label(shop, "rect/Items/Panel1/Item1/Buy/Text"), "2,29 €") << "row 4 is label 1 of the second tab";
-  EXPECT_EQ(Label(shop, "rect/Items/Panel1/Item0/Buy/Text"), "$...") << "no price reported yet";
+  EXPECT_EQ(Label(shop, "rect/Items/Panel1/Item0/Buy/Text"), "$1.99") << "no price reported: the catalogue's own";
   EXPECT_EQ(Label(shop, "rect/Items/Panel1/Item1/Amount"), "13,000");
   for (int s = 0; s < ShopUI::kSections; ++s) EXPECT_EQ(shop->bottomItems[s]->ActiveSelf(), s == 0);
   Tap(shop, "rect/Tabs/Tab3");

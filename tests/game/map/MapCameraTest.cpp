@@ -106,6 +106,24 @@ TEST_F(MapCameraTest, TheMapStaysUnderTheFingerAndAHudDragMovesNothing) {
   EXPECT_FLOAT_EQ(Y(), before);
 }
 
+TEST_F(MapCameraTest, TheWheelScrollsTheMapButNotOverTheHud) {
+  Settle();
+  const float before = Y();
+  tp::Input::InjectScroll({640, 360}, {0, 1});
+  Frames(1);
+  EXPECT_NEAR(Y(), before + 0.1f * 2 * Cam().cam->orthographicSize, 1e-3) << "away from the user: the levels ahead";
+  tp::Input::InjectScroll({640, 360}, {0, -2});
+  Frames(1);
+  EXPECT_NEAR(Y(), before - 0.1f * 2 * Cam().cam->orthographicSize, 1e-3);
+  const float over = Y();
+  tp::Input::InjectScroll({1226, 47}, {0, 3});  // over the settings button
+  Frames(1);
+  EXPECT_FLOAT_EQ(Y(), over);
+  for (int i = 0; i < 40; ++i) tp::Input::InjectScroll({640, 360}, {0, 5});
+  Frames(1);
+  EXPECT_LE(Y(), 10.8f + 1e-4) << "never past the hard edge";
+}
+
 TEST_F(MapCameraTest, FlyToANodeNearTheEdgeStopsAtTheClampedPoint) {
   Settle();
   int opened = 0;

@@ -47,7 +47,7 @@ TEST_F(MapTest, NodeStatesFollowTheProgressOfTheLineShown) {
   }
 }
 
-TEST_F(MapTest, PassedNodesShowTheirStarsTheCurrentOneIsEnlargedLockedOnesHideTheirNumber) {
+TEST_F(MapTest, PassedNodesShowTheirStarsTheCurrentOneIsEnlargedLockedOnesShowTheirNumberDimmed) {
   UserData::DB_LevelStar(1, "1,0,1");
   OpenMap(2);
   MapBt* one = Map::instance->FindBt(1);
@@ -59,7 +59,10 @@ TEST_F(MapTest, PassedNodesShowTheirStarsTheCurrentOneIsEnlargedLockedOnesHideTh
     EXPECT_EQ(one->GetNode()->Find("Stars/Star" + std::to_string(j) + "/Star")->ActiveSelf(), expected[j - 1]) << j;
   EXPECT_FLOAT_EQ(two->GetNode()->LocalScale().x, 3.5f);
   EXPECT_FALSE(two->GetNode()->Find("Stars")->ActiveSelf());
-  EXPECT_FALSE(three->GetNode()->Find("LevelText")->ActiveSelf());
+  const tp::Text* locked = three->GetNode()->Find("LevelText")->GetComponent<tp::Text>();
+  EXPECT_TRUE(three->GetNode()->Find("LevelText")->ActiveSelf()) << "a locked node says which level waits there";
+  EXPECT_EQ(locked->text, "3");
+  EXPECT_LT(locked->color.r, one->GetNode()->Find("LevelText")->GetComponent<tp::Text>()->color.r) << "dimmed";
   EXPECT_EQ(one->GetNode()->Find("LevelText")->GetComponent<tp::Text>()->text, "1");
 }
 

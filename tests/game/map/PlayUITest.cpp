@@ -5,6 +5,7 @@
 
 #include "engine/gfx/Text.h"
 #include "game/data/LevelManage.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/PlayUI.h"
 #include "tests/game/map/MapTestSupport.h"
 
@@ -45,8 +46,8 @@ TEST_F(PlayUITest, PlayPaysWithATicketOrTheCostAndNeverWithout) {
   };
   const Case cases[] = {
       {"a ticket plays free even without coins", 1, 0, "Free", 0, 0, true},
-      {"the exact cost", 0, cost, std::to_string(cost), 0, 0, true},
-      {"one coin short: nothing is charged", 0, cost - 1, std::to_string(cost), cost - 1, 0, false},
+      {"the exact cost", 0, cost, CoinText(cost), 0, 0, true},
+      {"one coin short: nothing is charged", 0, cost - 1, CoinText(cost), cost - 1, 0, false},
   };
   MyUiManager::SetTranslator([](const std::string& key) { return key; });
   for (const Case& c : cases) {

@@ -88,7 +88,7 @@ TEST_F(RewardWindowsTest, CoinsAndAWildShowTwoTilesCreditBothAndCloseAfterTheLas
   // Ten coins for 500: all spawned and on their way home by now, the counter counted up.
   EXPECT_EQ(ui->list.size(), 10u);
   Seconds(1.2);
-  EXPECT_EQ(ui->coinText->GetText(), "1500");
+  EXPECT_EQ(ui->coinText->GetText(), "1,500");
   EXPECT_EQ(UserData::DB_Coin(), 1500) << "nothing is credited twice";
   Seconds(4);
   EXPECT_EQ(MyUiManager::_1.count("RewardUI"), 0u);

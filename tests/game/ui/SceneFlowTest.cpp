@@ -17,6 +17,7 @@
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/LoadIng.h"
 #include "game/ui/LoseUI.h"
 #include "game/ui/RewardUI.h"
@@ -317,7 +318,7 @@ TEST_F(SceneFlowTest, LoseCountsTheGamesCoinsKeepsStoredStarsAndDoublesOnce) {
     Seconds(1.6);
     EXPECT_EQ(UserData::DB_LevelStar(4), "0,1,0") << "a lost game's stars are never stored";
     EXPECT_TRUE(lose->stars[2]->ActiveSelf());
-    EXPECT_EQ(lose->totalBonusText->GetText(), std::to_string(c.total));
+    EXPECT_EQ(lose->totalBonusText->GetText(), CoinText(c.total));
     EXPECT_TRUE(lose->nextObjs->ActiveSelf());
     EXPECT_EQ(lose->winAdsObj->ActiveSelf(), c.video);
     if (c.video) {
@@ -325,7 +326,7 @@ TEST_F(SceneFlowTest, LoseCountsTheGamesCoinsKeepsStoredStarsAndDoublesOnce) {
       lose->WinADsReward();
       Seconds(0.6);
       EXPECT_EQ(UserData::DB_Coin(), 100 + c.total) << "doubled once: the game's coins once more";
-      EXPECT_EQ(lose->totalBonusText->GetText(), std::to_string(2 * c.total));
+      EXPECT_EQ(lose->totalBonusText->GetText(), CoinText(2 * c.total));
     }
     lose->Des();
     Frames(1);
