@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "game/core/TableRules.h"
 #include "game/data/UserData.h"
+#include "game/guide/GuideControl.h"
 #include "game/solver/Deal.h"
 #include "game/solver/DealFile.h"
 #include "game/solver/LevelRulesFromData.h"
@@ -17,6 +18,7 @@
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
 #include "game/ui/MyUiManager.h"
 
@@ -215,6 +217,9 @@ bool PointAt(GameManage& gm, const Hint& h, bool asked) {
       if (!gm.cards_BottomPos2.empty()) gm.cards_BottomPos2.front()->Warn(true);
       return true;
     case Hint::Kind::None:
+      // One message at a time: the out-of-cards panel (or a guide's bubble) already shows the way
+      // on, and the banner would stand over it.
+      if (GameUI::readyEndCard || GuideControl::isGuide || GuideControl::isBackGuide) return true;
       if (asked || gLast.toldDead != gLast.key) {
         gLast.toldDead = gLast.key;
         MyUiManager::OpenUI<GreenPointUI>({std::string(kNoWinningMoveKey)});

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/data/LevelFile.h"
 #include "game/solver/Solver.h"
+#include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
 #include "game/table/TableHint.h"
 #include "game/ui/MyUiManager.h"
@@ -99,6 +100,26 @@ TEST_F(HintTest, ADeadTableSaysSoWhenAsked) {
   const std::filesystem::path out = std::filesystem::path(TP_BINARY_DIR) / "test-output" / "table" / "hint-none.png";
   std::filesystem::create_directories(out.parent_path());
   EXPECT_TRUE(renderer->SavePng(out)) << out;
+}
+
+// One message at a time: once the stock is out, the out-of-cards panel says what to do, and the
+// dead-table banner does not stand over it, even when the hint is asked for.
+TEST_F(HintTest, WithTheOutOfCardsPanelUpTheDeadTableBannerStaysAway) {
+  Start(TwoCardLevel({FaceValue::King, FaceValue::King}), 40, LevelType::UI1);
+  for (int i = 0; i < 5 && !GameManage::instance->cards_BottomPos2.empty(); ++i) {
+    Run("tap stock");
+    Settle();
+  }
+  Run("advance 2");
+  ASSERT_TRUE(GameUI::readyEndCard) << "the out-of-cards panel is up";
+  GameManage::instance->ShowHint(true);
+  Run("frames 2");
+  int banners = 0;
+  for (tp::Node* root : tp::SceneManager::Global().Roots())
+    for (GreenPointUI* banner : root->GetComponentsInChildren<GreenPointUI>(true))
+      if (tp::Node* t = banner->GetNode()->Find("rect/Text"))
+        banners += t->GetComponent<tp::Text>()->GetText() == MyUiManager::Translate(kNoWinningMoveKey);
+  EXPECT_EQ(banners, 0);
 }
 
 // Real levels of the four lines with winnable deals: from the deal to the win, the hinted move is
