@@ -484,7 +484,7 @@ class Campaign {
           ++streak;
           if (++meter % 5 == 0 && meter / 5 - 1 < 3 && !milestone[meter / 5 - 1]) {
             milestone[meter / 5 - 1] = true;
-            bc.Gggggg(meter / 5 - 1);
+            bc.StreakMilestoneBonus(meter / 5 - 1);
           }
         }
         bc.GetStreakBonus(streak, kind);  // a fish pair pays both at the streak before the step
@@ -493,7 +493,7 @@ class Campaign {
         ++streak;
         if (++meter % 5 == 0 && meter / 5 - 1 < 3 && !milestone[meter / 5 - 1]) {
           milestone[meter / 5 - 1] = true;
-          bc.Gggggg(meter / 5 - 1);
+          bc.StreakMilestoneBonus(meter / 5 - 1);
         }
       }
     };

@@ -52,7 +52,7 @@ TEST_F(Settings, SwitchesAndOptionsAreStoredAndMarked) {
 
 TEST_F(Settings, SupportMailsAreEscapedLinks) {
   auto* ui = MyUiManager::OpenUI<SystemUserUI>();
-  ui->clickebug();
+  ui->ClickBugReport();
   EXPECT_NE(SystemUserUI::lastUrl.find("?subject=%E2%98%85Report%20a%20bug%E2%98%85%20&body="), std::string::npos)
       << SystemUserUI::lastUrl;
   EXPECT_EQ(SystemUserUI::lastUrl.rfind("mailto:", 0), 0u);
