@@ -43,6 +43,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
     "                [--developer] [--verbose] [--winnable-deals on|off] [--record FILE | --replay FILE]\n"
+    "                [--renderer auto|software|gpu]\n"
     "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
@@ -63,6 +64,9 @@ constexpr const char* kUsage =
     "  --replay FILE  play FILE back on a throw-away copy of its save and end in the same state;\n"
     "               headless without --drive it then prints the driver's state, with --drive the\n"
     "               driver goes on from there; the player's own save is not touched\n"
+    "  --renderer auto|software|gpu\n"
+    "               how the window draws: gpu through OpenGL or the like, software on the processor;\n"
+    "               auto (the default) takes the gpu unless its OpenGL itself draws in software\n"
     "keys: Space or Enter turns the stock, Z or Backspace undoes, H shows the hint, Escape closes\n"
     "      the top window, F11 toggles full screen\n";
 
@@ -143,6 +147,14 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
       const char* v = value(a.c_str());
       if (!v) return false;
       (a == "--record" ? o.record : o.replay) = v;
+    } else if (a == "--renderer") {
+      const char* v = value("--renderer");
+      if (!v) return false;
+      if (std::strcmp(v, "auto") != 0 && std::strcmp(v, "software") != 0 && std::strcmp(v, "gpu") != 0) {
+        std::fprintf(stderr, "tripeaks: --renderer needs auto, software or gpu, not \"%s\"\n", v);
+        return false;
+      }
+      o.renderer = v;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--help" || a == "-h") {
@@ -321,6 +333,9 @@ int main(int argc, char** argv) {
     bo.headless = options.headless;
     bo.width = options.width;
     bo.height = options.height;
+    bo.renderer = options.renderer == "software" ? tp::RendererChoice::Software
+                  : options.renderer == "gpu"    ? tp::RendererChoice::Accelerated
+                                                 : tp::RendererChoice::Auto;
     backend = std::make_unique<tp::SdlBackend>(bo);
   } catch (const std::exception& e) {
     if (!options.headless) {

@@ -108,6 +108,30 @@ void BM_MapFrameDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrameDraw)->Unit(benchmark::kMillisecond);
 
+// The map at rest as a window shows it, drawn in software: each frame only where it changed from
+// the last. Per frame: the time of the comparison and the drawing, and the share of the output's
+// pixels drawn again (a whole redraw is BM_MapFrameDraw).
+void BM_MapAtRestDrawChanges(benchmark::State& state) {
+  MapRun m;
+  m.Load("MainScene");
+  for (int i = 0; i < 60; ++i) m.engine->Frame(tp::Engine::kFixedStep);
+  auto renderer = tp::Renderer::Headless(1280, 720);
+  auto draw = [&] { tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots()); };
+  renderer->DrawChanges(draw, true);
+  const uint64_t before = renderer->PixelsDrawn();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.engine->Frame(tp::Engine::kFixedStep);
+    state.ResumeTiming();
+    renderer->DrawChanges(draw);
+    ++frames;
+  }
+  state.counters["redrawn_pct"] = double(renderer->PixelsDrawn() - before) / double(frames) / (1280.0 * 720) * 100;
+  state.counters["page"] = m.page;
+}
+BENCHMARK(BM_MapAtRestDrawChanges)->Unit(benchmark::kMillisecond);
+
 // Both scenes from cold caches, each loaded over the other so every load builds a fresh scene.
 void BM_LoadScene(benchmark::State& state, const char* scene, const char* other) {
   MapRun m;

@@ -6,17 +6,22 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/HeadlessGame.h"
 #include "engine/app/Engine.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Screen.h"
+#include "engine/gfx/Texture.h"
+#include "engine/res/TemplateLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/MemoryStore.h"
 #include "game/audio/AudioManage.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
+#include "game/effects/AnimSkeleton.h"
 #include "game/map/Map.h"
 #include "game/table/TableScene.h"
 #include "game/ui/MyUiManager.h"
@@ -79,5 +84,56 @@ void BM_MapToTable(benchmark::State& state) { ChangeTo(state, "MainScene", "Game
 void BM_TableToMap(benchmark::State& state) { ChangeTo(state, "GameScene", "MainScene"); }
 BENCHMARK(BM_MapToTable)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 BENCHMARK(BM_TableToMap)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+
+// The first scene after the loading screen, from empty caches as at a start: the frame that builds
+// it and its first frame (the time reported), and the longest frame of the loading screen before
+// it (a frozen bar), its first included. Goal: under 50 ms of each on the main thread.
+void LoadingTo(benchmark::State& state, bool firstStart, const char* to) {
+  using Clock = std::chrono::steady_clock;
+  Flow f;
+  tp::SceneManager& scenes = tp::SceneManager::Global();
+  double longestLoadingFrame = 0;
+  for (auto _ : state) {
+    tp::TemplateLoader::ClearCache();
+    tp::Atlas::ClearCache();
+    tp::Texture::ClearCache();
+    game::AnimSkeleton::ResetForTests();
+    game::LevelManage::ClearCache();
+    game::UserData::DB_OneInGame(firstStart ? 0 : 1);
+    scenes.LoadScene("LoadingScene");
+    double seconds = 0;
+    longestLoadingFrame = 0;
+    bool reached = false;
+    for (int frame = 0; frame < 200 && !reached; ++frame) {
+      const int loads = scenes.LoadCount();
+      const auto t0 = Clock::now();
+      f.engine->Frame(tp::Engine::kFixedStep);
+      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+      // The frame that loads the loading screen itself is the start, not the bar.
+      if (scenes.LoadCount() == loads || frame == 0) longestLoadingFrame = std::max(longestLoadingFrame, s);
+      // Paced as a window paces them: what the loading screen hands to other threads has the
+      // two seconds of its bar, as in the game.
+      if (s < tp::Engine::kFixedStep)
+        std::this_thread::sleep_for(std::chrono::duration<double>(tp::Engine::kFixedStep - s));
+      if (scenes.LoadCount() != loads && scenes.CurrentSceneName() == to) {
+        seconds = s;
+        reached = true;
+      }
+    }
+    const auto t0 = Clock::now();
+    f.engine->Frame(tp::Engine::kFixedStep);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    if (scenes.CurrentSceneName() != to) {
+      state.SkipWithError("the loading screen did not lead on");
+      break;
+    }
+  }
+  state.counters["longest_loading_frame_ms"] = longestLoadingFrame * 1000;
+}
+void BM_LoadingToTableCold(benchmark::State& state) { LoadingTo(state, true, "GameScene"); }
+void BM_LoadingToMapCold(benchmark::State& state) { LoadingTo(state, false, "MainScene"); }
+BENCHMARK(BM_LoadingToTableCold)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_LoadingToMapCold)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 }  // namespace

@@ -108,4 +108,43 @@ void BM_WindowDealAndRest(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowDealAndRest)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The map at rest in a window after a later start: its decorations move, nothing else does. The
+// first start is made headless (it lands on the table), so the window opens on the map; the
+// sign-in offer of the day is left open, as a player would find it.
+void BM_WindowMapAtRest(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display (run under Xvfb)");
+    return;
+  }
+  const fs::path save = FreshSave("tp-bench-window-map");
+  const std::string first = "printf 'frames 1\\nquit\\n' | '" + std::string(TP_GAME_BIN) +
+                            "' --headless --drive --data '" + std::string(TP_DATA_DIR) + "' --save '" + save.string() +
+                            "' > /dev/null 2>&1";
+  if (std::system(first.c_str()) != 0) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
+  for (auto _ : state) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      freopen("/dev/null", "w", stdout);
+      freopen("/dev/null", "w", stderr);
+      execl(TP_GAME_BIN, TP_GAME_BIN, "--data", TP_DATA_DIR, "--save", save.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    using namespace std::chrono_literals;
+    // Loading (2 s), the map's opening moves; then ten seconds at rest.
+    std::this_thread::sleep_for(6s);
+    const double c0 = CpuSeconds(pid);
+    std::this_thread::sleep_for(10s);
+    const double c1 = CpuSeconds(pid);
+    state.counters["rest_core_pct"] = (c1 - c0) / 10.0 * 100;
+    state.counters["peak_MiB"] = PeakMiB(pid);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  fs::remove_all(save);
+}
+BENCHMARK(BM_WindowMapAtRest)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/anim/TweenManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -88,7 +89,14 @@ void Engine::Frame(double dt) {
   //    in the frame still found the objects it was handed; the load comes after the destroys so
   //    OnDestroy of the old scene runs before the new scene's Awake.
   Node::FlushDestroyed();
-  if (SceneManager::Global().ApplyPendingLoad()) Node::FlushDestroyed();
+  // Art the old scene asked to let go of goes once the new scene has had its first frame (its
+  // components' Start has taken what they draw).
+  if (dropArtAfterFrames_ > 0 && --dropArtAfterFrames_ == 0) Atlas::DropUnused();
+  const bool releaseArt = SceneManager::Global().HasPendingLoad() && Atlas::TakeSceneRelease();
+  if (SceneManager::Global().ApplyPendingLoad()) {
+    Node::FlushDestroyed();
+    if (releaseArt) dropArtAfterFrames_ = 2;
+  }
   sequences.EndFrame();
   // Sound runs on real time: a paused game (time scale 0) still lets a playing clip finish.
   AudioDevice::Current().Update(dt);

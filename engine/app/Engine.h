@@ -71,6 +71,7 @@ class Engine {
   double timeCarry_ = 0, unscaledCarry_ = 0;
   double deltaTime_ = 0;
   bool inFrame_ = false;
+  int dropArtAfterFrames_ = 0;
   bool quit_ = false;
 };
 

@@ -22,6 +22,7 @@ struct LaunchOptions {
   bool verbose = false;               // information lines of the log on standard error too
   std::string record;                 // "--record FILE": every input of this run goes to FILE
   std::string replay;                 // "--replay FILE": the run plays FILE back
+  std::string renderer = "auto";      // "--renderer auto|software|gpu": how the window draws
 
   static LaunchOptions& Current() {
     static LaunchOptions options;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/audio/OggFile.h"
 #include "engine/core/DataFolder.h"
 
 namespace tp {
@@ -58,7 +59,9 @@ class NullAudioDevice::Player : public AudioPlayer {
 std::shared_ptr<AudioClip> NullAudioDevice::LoadClip(const std::filesystem::path& file, const std::string& name) {
   RWopsHandle rw = DataFolder::Open(file);
   if (!rw) return nullptr;
-  return std::make_shared<AudioClip>(name, WavFile::ParseHeader(rw.get(), file.string()));
+  return std::make_shared<AudioClip>(name, OggFile::IsOgg(file.string())
+                                               ? OggFile::ParseHeader(rw.get(), file.string())
+                                               : WavFile::ParseHeader(rw.get(), file.string()));
 }
 
 std::shared_ptr<AudioPlayer> NullAudioDevice::CreatePlayer(std::shared_ptr<const AudioClip> clip, AudioKind kind) {

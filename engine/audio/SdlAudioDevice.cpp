@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/audio/OggFile.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 
@@ -135,7 +136,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 std::shared_ptr<AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file, const std::string& name) {
   RWopsHandle rw = DataFolder::Open(file);
   if (!rw) return nullptr;
-  const WavInfo info = WavFile::ParseHeader(rw.get(), file.string());
+  const WavInfo info = OggFile::IsOgg(file.string()) ? OggFile::ParseHeader(rw.get(), file.string())
+                                                     : WavFile::ParseHeader(rw.get(), file.string());
   if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) != 0) throw std::runtime_error(file.string() + ": cannot rewind");
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw.release(), 1);
   if (!chunk) throw std::runtime_error(file.string() + ": " + Mix_GetError());

@@ -2,6 +2,8 @@
 
 #include <sys/random.h>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 namespace tp {
 
@@ -22,6 +24,20 @@ float Random::Range(float minInclusive, float maxInclusive) {
   uint64_t v = engine_() % ((1ull << 24) + 1);
   float t = static_cast<float>(v) / static_cast<float>(1ull << 24);
   return minInclusive + (maxInclusive - minInclusive) * t;
+}
+
+std::string Random::State() const {
+  std::ostringstream out;
+  out << engine_;
+  return out.str();
+}
+
+Random Random::FromState(uint64_t seed, const std::string& state) {
+  Random r(seed);
+  std::istringstream in(state);
+  in >> r.engine_;
+  if (in.fail()) throw std::invalid_argument("not a random source's state");
+  return r;
 }
 
 void Random::Seed(uint64_t seed) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace tp {
 
@@ -20,6 +21,11 @@ class Random {
   // Real in [0, 1].
   float Value() { return Range(0.0f, 1.0f); }
   uint64_t NextU64() { return engine_(); }
+  // The generator's whole state as text, and a source standing exactly there (a dealt game
+  // written to a file replays its later draws); FromState throws std::invalid_argument on text
+  // that is not such a state.
+  std::string State() const;
+  static Random FromState(uint64_t seed, const std::string& state);
 
   static Random& Global();
   // Chance that only changes how a move looks or sounds (a card's tumble, which refusal sound

@@ -87,6 +87,32 @@ Sprite Atlas::GetSprite(std::string_view fullName) {
   return none;
 }
 
+void Atlas::Prefetch(const std::vector<std::string>& atlasNames) {
+  for (const std::string& name : atlasNames) {
+    if (Cache().atlases.count(name)) continue;
+    const auto path = DataFolder::Resource("Atlas/" + name, ".json");
+    const auto bytes = DataFolder::ReadBytes(path);
+    if (!bytes) continue;  // the load on first use says what is missing
+    const auto j = nlohmann::json::parse(*bytes, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("image") || !j["image"].is_string()) continue;
+    Texture::Prefetch(path.parent_path() / j["image"].get<std::string>());
+  }
+}
+
+void Atlas::DropUnused() {
+  std::erase_if(Cache().atlases, [](const auto& entry) {
+    const std::shared_ptr<Atlas>& atlas = entry.second;
+    if (!atlas) return false;  // a missing atlas stays remembered
+    if (atlas.use_count() > 1) return false;
+    // Its sprites share one texture: held by each of them and by the texture cache, and by
+    // every copy of a sprite that something draws.
+    if (atlas->sprites_.empty()) return true;
+    const auto& texture = atlas->sprites_.begin()->second.texture;
+    return !texture || texture.use_count() <= static_cast<long>(atlas->sprites_.size()) + 1;
+  });
+  Texture::DropUnused();
+}
+
 void Atlas::ClearCache() {
   Cache().atlases.clear();
   Cache().missingSprites.clear();

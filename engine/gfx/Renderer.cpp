@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/RendererRegistry.h"
@@ -28,28 +32,73 @@ void Renderer::Register() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync) {
+bool Renderer::IsSoftwareGl(const char* glRenderer) {
+  if (!glRenderer) return false;
+  const std::string name = glRenderer;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+namespace {
+// The OpenGL renderer string of an SDL renderer on OpenGL (its context is current once made).
+const char* GlRendererOf(const SDL_RendererInfo& info) {
+  if (std::string_view(info.name).rfind("opengl", 0) != 0) return nullptr;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  return getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+}
+
+// A desktop Linux machine with no graphics device node has no OpenGL but a software one: asking
+// for it would load and start it (some 60 MB that stay after it is let go) only to refuse it.
+bool NoGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  return !std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return false;
+#endif
+}
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, RendererChoice choice) {
   assert(window && "Renderer::ForWindow needs a window");
   std::unique_ptr<Renderer> r(new Renderer());
-  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, flags);
-  if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl) {
-    Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+  if (choice == RendererChoice::Auto && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && NoGraphicsDevice()) {
+    Log::Info("no graphics device: the window is drawn in software");
+    choice = RendererChoice::Software;
+  }
+  if (choice != RendererChoice::Software) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, flags);
+    SDL_RendererInfo info{};
+    if (sdl && SDL_GetRendererInfo(sdl, &info) == 0) {
+      bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+      // A driver named by SDL_RENDER_DRIVER is taken as it is, as is an explicit choice.
+      const bool chosen = choice == RendererChoice::Accelerated || SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      if (!software && !chosen && IsSoftwareGl(GlRendererOf(info))) {
+        Log::Info(std::string("OpenGL draws in software here (") + GlRendererOf(info) +
+                  "): the window is drawn in software instead");
+        software = true;
+      }
+      if (!software) {
+        r->renderer_ = sdl;
+        r->Register();
+        return r;
+      }
+    }
+    if (sdl) SDL_DestroyRenderer(sdl);
+  }
+  // Drawn as headless (our quad rasteriser into a surface of the window's size) and copied to the
+  // window's framebuffer: SDL's software geometry costs many times more, and keeps a copy of
+  // every atlas besides.
+  r->window_ = window;
+  r->FitWindow();
+  if (!r->renderer_) {
+    Log::Error(std::string("cannot draw the window off-screen: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-    r->window_ = sdl;
-    r->FitWindow();
-    if (!r->renderer_) {
-      Log::Error(std::string("cannot draw the window off-screen: ") + SDL_GetError());
-      return nullptr;
-    }
-    return r;
-  }
-  r->renderer_ = sdl;
-  r->Register();
   return r;
 }
 
@@ -79,11 +128,10 @@ void Renderer::MakeSurface(int width, int height) {
 // A software window's surface follows the window's size (its pixels: a resize, full screen).
 void Renderer::FitWindow() {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
   if (w <= 0 || h <= 0) return;
   if (surface_ && surface_->w == w && surface_->h == h) return;
-  if (stream_) SDL_DestroyTexture(stream_);
-  stream_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  shownValid_ = false;
   if (surface_) Resize(w, h);
   else MakeSurface(w, h);
 }
@@ -94,8 +142,6 @@ Renderer::~Renderer() {
   RendererRegistry::Unregister(id_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
-  if (stream_) SDL_DestroyTexture(stream_);
-  if (window_) SDL_DestroyRenderer(window_);
 }
 
 Renderer* Renderer::Current() {
@@ -106,7 +152,7 @@ Renderer* Renderer::Current() {
 Vec2 Renderer::OutputSize() const {
   int w = 0, h = 0;
   if (window_) {
-    SDL_GetRendererOutputSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
   } else if (surface_) {
     w = surface_->w;
     h = surface_->h;
@@ -127,39 +173,97 @@ void Renderer::Resize(int width, int height) {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  shownValid_ = false;
   Register();
 }
 
-void Renderer::Fold(const void* data, size_t bytes) {
-  // FNV-1a: fast, and a frame's few thousand values spread well enough to tell frames apart.
+void Renderer::Fold(uint64_t& hash, const void* data, size_t bytes) {
+  // FNV-1a: fast, and a call's few values spread well enough to tell calls apart.
   const auto* b = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < bytes; ++i) signature_ = (signature_ ^ b[i]) * 1099511628211ull;
+  for (size_t i = 0; i < bytes; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
 }
+
+namespace {
+constexpr uint64_t kFnvBasis = 14695981039346656037ull;
+}  // namespace
 
 void Renderer::BeginSignature() {
   signing_ = true;
-  signature_ = 14695981039346656037ull;
+  records_.clear();
   clips_.clear();
 }
 
-uint64_t Renderer::EndSignature() {
+std::vector<DrawRecord> Renderer::EndRecord() {
   signing_ = false;
   clips_.clear();
-  return signature_;
+  return std::move(records_);
+}
+
+uint64_t Renderer::EndSignature() {
+  uint64_t hash = kFnvBasis;
+  for (const DrawRecord& r : EndRecord()) Fold(hash, r);
+  return hash;
+}
+
+SDL_Rect Renderer::BoxOf(const Vec2* points, size_t count, size_t stride) const {
+  float x0 = points->x, x1 = x0, y0 = points->y, y1 = y0;
+  for (size_t i = 1; i < count; ++i) {
+    const Vec2& p = *reinterpret_cast<const Vec2*>(reinterpret_cast<const char*>(points) + i * stride);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  // A pixel of margin: what a rasteriser rounds at the edges stays inside.
+  constexpr float kLimit = 1 << 20;
+  auto lo = [&](float v) { return int(std::floor(std::clamp(v, -kLimit, kLimit))) - 1; };
+  auto hi = [&](float v) { return int(std::ceil(std::clamp(v, -kLimit, kLimit))) + 1; };
+  return {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
+}
+
+void Renderer::Keep(uint64_t key, SDL_Rect box) {
+  const Vec2 out = OutputSize();
+  SDL_Rect screen{0, 0, int(out.x), int(out.y)}, in{};
+  if (!SDL_IntersectRect(&box, &screen, &in)) return;
+  if (!clips_.empty()) {
+    Fold(key, clips_.back());
+    SDL_Rect clipped{};
+    if (!SDL_IntersectRect(&in, &clips_.back(), &clipped)) return;
+    in = clipped;
+  }
+  records_.push_back({key, in});
 }
 
 void Renderer::Clear(Color color) {
   if (signing_) {
-    Fold(color);
+    uint64_t key = kFnvBasis;
+    Fold(key, color);
+    const Vec2 out = OutputSize();
+    records_.push_back({key, {0, 0, int(out.x), int(out.y)}});
     return;
   }
   if (window_) FitWindow();
+  if (!inChanges_) shownValid_ = false;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Color c = ToSdl(color);
+  quads_ = 0;
+  if (!parts_.empty()) {
+    // SDL clears the whole target whatever its clip: the parts are filled as a clear would.
+    SDL_RenderFlush(renderer_);
+    SDL_SetClipRect(surface_, nullptr);  // SDL leaves the last clip it drew with on the surface
+    const Uint32 pixel = SDL_MapRGBA(surface_->format, c.r, c.g, c.b, c.a);
+    for (const SDL_Rect& part : parts_) SDL_FillRect(surface_, &part, pixel);
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
-  quads_ = 0;
+}
+
+SDL_Rect Renderer::ClipIn(const SDL_Rect* part) const {
+  SDL_Rect out = clips_.empty() ? (part ? *part : SDL_Rect{0, 0, 0, 0}) : clips_.back();
+  if (part && !clips_.empty() && !SDL_IntersectRect(&clips_.back(), part, &out)) out = {0, 0, 0, 0};
+  return out;
 }
 
 void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 cornersIn[4], Color color) {
@@ -168,18 +272,29 @@ void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 cor
                            cornersIn[3] + origin_};
   if (signing_) {
     const int size[2] = {texture ? texture->Width() : 0, texture ? texture->Height() : 0};
-    Fold(texture);
-    Fold(size);
-    Fold(src);
-    Fold(corners);
-    Fold(color);
+    uint64_t key = kFnvBasis;
+    Fold(key, texture ? texture->Serial() : 0);
+    Fold(key, size);
+    Fold(key, src);
+    Fold(key, corners);
+    Fold(key, color);
+    Keep(key, BoxOf(corners, 4, sizeof(Vec2)));
     return;
   }
   if (surface_ && (!texture || texture->Surface())) {
     // Off-screen: our rasteriser, after whatever SDL still has queued, so the order holds.
     SDL_RenderFlush(renderer_);
-    if (SoftwareQuad::Draw(surface_, clips_.empty() ? nullptr : &clips_.back(), texture ? texture->Surface() : nullptr,
-                           src, corners, color)) {
+    const SDL_Rect* clip = clips_.empty() ? nullptr : &clips_.back();
+    SDL_Surface* source = texture ? texture->Surface() : nullptr;
+    bool drawn = false;
+    if (parts_.empty()) {
+      drawn = SoftwareQuad::Draw(surface_, clip, source, src, corners, color);
+    } else {
+      drawn = true;
+      for (const SDL_Rect& part : parts_)
+        drawn = SoftwareQuad::Draw(surface_, clip, source, src, corners, color, &part) && drawn;
+    }
+    if (drawn) {
       ++quads_;
       return;
     }
@@ -200,7 +315,18 @@ void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 cor
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, {uvs[i][0], uvs[i][1]}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+  if (parts_.empty()) {
+    SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+  } else {
+    // SDL's triangles sample by whole-pixel edge functions, the same picture under any clip.
+    for (const SDL_Rect& part : parts_) {
+      const SDL_Rect clip = ClipIn(&part);
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+    }
+    ApplyClip();
+  }
   ++quads_;
 }
 
@@ -248,10 +374,17 @@ bool Renderer::DrawMeshAsQuads(Texture* texture, const std::vector<Vertex>& v) {
 void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
   if (vertices.empty()) return;
   if (signing_) {
-    Fold(texture);
-    Fold(origin_);
-    Fold(vertices.data(), vertices.size() * sizeof(Vertex));
-    Fold(indices.data(), indices.size() * sizeof(int));
+    uint64_t key = kFnvBasis;
+    Fold(key, texture ? texture->Serial() : 0);
+    Fold(key, origin_);
+    Fold(key, vertices.data(), vertices.size() * sizeof(Vertex));
+    Fold(key, indices.data(), indices.size() * sizeof(int));
+    SDL_Rect box = BoxOf(&vertices[0].position, vertices.size(), sizeof(Vertex));
+    box.x += int(std::floor(origin_.x));
+    box.y += int(std::floor(origin_.y));
+    box.w += 2;
+    box.h += 2;
+    Keep(key, box);
     return;
   }
   if (surface_ && indices.empty() && DrawMeshAsQuads(texture, vertices)) return;
@@ -265,8 +398,18 @@ void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, c
     scratch_[i] = {{vertices[i].position.x + origin_.x, vertices[i].position.y + origin_.y},
                    ToSdl(vertices[i].color),
                    {vertices[i].uv.x, vertices[i].uv.y}};
-  SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), indices.empty() ? nullptr : indices.data(),
-                     int(indices.size()));
+  const int* idx = indices.empty() ? nullptr : indices.data();
+  if (parts_.empty()) {
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), idx, int(indices.size()));
+  } else {
+    for (const SDL_Rect& part : parts_) {
+      const SDL_Rect clip = ClipIn(&part);
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_RenderGeometry(renderer_, tex, scratch_.data(), int(scratch_.size()), idx, int(indices.size()));
+    }
+    ApplyClip();
+  }
   ++quads_;
 }
 
@@ -280,20 +423,14 @@ void Renderer::PushClip(const Rect& rIn) {
     c = out;
   }
   clips_.push_back(c);
-  if (signing_) {
-    Fold(c);
-    return;
-  }
+  if (signing_) return;  // a call's record carries the clip it is drawn under
   ApplyClip();
 }
 
 void Renderer::PopClip() {
   assert(!clips_.empty() && "PopClip without PushClip");
   clips_.pop_back();
-  if (signing_) {
-    Fold(clips_.size());
-    return;
-  }
+  if (signing_) return;
   ApplyClip();
 }
 
@@ -314,11 +451,141 @@ void Renderer::Present() {
     SDL_RenderPresent(renderer_);
     return;
   }
+  const Vec2 out = OutputSize();
+  Present({SDL_Rect{0, 0, int(out.x), int(out.y)}});
+}
+
+void Renderer::Present(const std::vector<SDL_Rect>& parts) {
+  if (!window_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
   SDL_RenderFlush(renderer_);
-  if (!stream_) return;
-  SDL_UpdateTexture(stream_, nullptr, surface_->pixels, surface_->pitch);
-  SDL_RenderCopy(window_, stream_, nullptr, nullptr);
-  SDL_RenderPresent(window_);
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  if (!screen) return;
+  SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+  for (SDL_Rect part : parts) {
+    SDL_Rect at = part;
+    SDL_BlitSurface(surface_, &part, screen, &at);
+  }
+  SDL_UpdateWindowSurfaceRects(window_, parts.data(), int(parts.size()));
+}
+
+namespace {
+struct RecordHash {
+  size_t operator()(const DrawRecord& r) const {
+    uint64_t h = r.key;
+    for (int v : {r.box.x, r.box.y, r.box.w, r.box.h}) h = (h ^ uint64_t(uint32_t(v))) * 1099511628211ull;
+    return size_t(h);
+  }
+};
+
+int64_t Area(const SDL_Rect& r) { return int64_t(r.w) * r.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// Few disjoint rectangles covering the boxes: overlapping ones are always joined (a pixel drawn
+// twice would blend twice), near ones when the join costs little, and the cheapest joins go on
+// until at most kMaxParts are left.
+std::vector<SDL_Rect> Cover(std::vector<SDL_Rect> rects) {
+  constexpr size_t kMaxParts = 8;
+  constexpr int64_t kCheapJoin = 32 * 32;  // pixels: less than the cost of another part's calls
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < rects.size() && !joined; ++i)
+      for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        const SDL_Rect u = Union(rects[i], rects[j]);
+        if (SDL_HasIntersection(&rects[i], &rects[j]) || Area(u) <= Area(rects[i]) + Area(rects[j]) + kCheapJoin) {
+          rects[i] = u;
+          rects.erase(rects.begin() + long(j));
+          joined = true;
+        }
+      }
+    if (!joined && rects.size() > kMaxParts) {
+      size_t bi = 0, bj = 1;
+      int64_t best = INT64_MAX;
+      for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+          const int64_t extra = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+          if (extra < best) best = extra, bi = i, bj = j;
+        }
+      rects[bi] = Union(rects[bi], rects[bj]);
+      rects.erase(rects.begin() + long(bj));
+      joined = true;
+    }
+  }
+  return rects;
+}
+}  // namespace
+
+bool Renderer::FindDamage(const std::vector<DrawRecord>& before, const std::vector<DrawRecord>& after, SDL_Rect output,
+                          std::vector<SDL_Rect>& parts) {
+  parts.clear();
+  // Calls found in both frames (as many times in each) draw the same pixels; every other call's
+  // box, old or new, must be redrawn.
+  std::unordered_map<DrawRecord, int, RecordHash> inBefore, inAfter;
+  for (const DrawRecord& r : before) ++inBefore[r];
+  for (const DrawRecord& r : after) ++inAfter[r];
+  std::vector<SDL_Rect> boxes;
+  std::vector<const DrawRecord*> sharedBefore, sharedAfter;
+  auto split = [&boxes](const std::vector<DrawRecord>& frame, std::unordered_map<DrawRecord, int, RecordHash>& other,
+                        std::vector<const DrawRecord*>& shared) {
+    for (const DrawRecord& r : frame) {
+      auto it = other.find(r);
+      if (it != other.end() && it->second > 0) {
+        --it->second;
+        shared.push_back(&r);
+      } else {
+        boxes.push_back(r.box);
+      }
+    }
+  };
+  split(after, inBefore, sharedAfter);
+  split(before, inAfter, sharedBefore);
+  // The shared calls must come in the same order, or their overlaps would stack differently.
+  if (sharedBefore.size() != sharedAfter.size()) return false;
+  for (size_t i = 0; i < sharedBefore.size(); ++i)
+    if (!(*sharedBefore[i] == *sharedAfter[i])) return false;
+  for (SDL_Rect& b : boxes) {
+    SDL_Rect in{};
+    if (SDL_IntersectRect(&b, &output, &in)) parts.push_back(in);
+  }
+  parts = Cover(std::move(parts));
+  int64_t area = 0;
+  for (const SDL_Rect& p : parts) area += Area(p);
+  // Past half the output, the calls drawn once per part cost more than the pixels saved.
+  return area * 2 <= Area(output);
+}
+
+Renderer::FrameDraw Renderer::DrawChanges(const std::function<void()>& draw, bool whole) {
+  if (window_) FitWindow();  // a resize lands before the frames are compared
+  BeginRecord();
+  draw();
+  std::vector<DrawRecord> records = EndRecord();
+  if (!whole && shownValid_ && records == shown_) return FrameDraw::Kept;
+  const Vec2 out = OutputSize();
+  const SDL_Rect output{0, 0, int(out.x), int(out.y)};
+  std::vector<SDL_Rect> parts;
+  const bool byParts = !whole && shownValid_ && DrawsInSoftware() && FindDamage(shown_, records, output, parts);
+  inChanges_ = true;
+  if (byParts) parts_ = parts;
+  draw();
+  parts_.clear();
+  inChanges_ = false;
+  if (byParts) {
+    Present(parts);
+    for (const SDL_Rect& p : parts) pixelsDrawn_ += uint64_t(Area(p));
+  } else {
+    Present();
+    pixelsDrawn_ += uint64_t(Area(output));
+  }
+  shown_ = std::move(records);
+  shownValid_ = true;
+  return byParts ? FrameDraw::Parts : FrameDraw::Whole;
 }
 
 SDL_Surface* Renderer::ReadPixels() {

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,21 @@
 #include "engine/gfx/Texture.h"
 
 namespace tp {
+
+// One drawing call of a frame as the comparison of frames sees it: what it draws (folded into a
+// key) and the output pixels it may touch.
+struct DrawRecord {
+  uint64_t key = 0;
+  SDL_Rect box{0, 0, 0, 0};
+  bool operator==(const DrawRecord& o) const {
+    return key == o.key && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h;
+  }
+};
+
+// Which choice of renderer a window takes. Auto takes SDL's accelerated renderer unless the only
+// OpenGL there is draws in software (Mesa's llvmpipe or softpipe on a machine without a graphics
+// processor): that costs several times the CPU and memory of drawing in software ourselves.
+enum class RendererChoice { Auto, Software, Accelerated };
 
 struct Vertex {
   Vec2 position;  // screen pixels
@@ -31,7 +47,10 @@ class Renderer {
   // can only draw in software, the frame is drawn as headless (our quad rasteriser into a
   // surface of the window's size) and shown through one streaming texture: SDL's software
   // geometry costs many times more, and keeps a copy of every atlas besides.
-  static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true);
+  static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync = true,
+                                             RendererChoice choice = RendererChoice::Auto);
+  // Whether an OpenGL renderer string names a software rasteriser.
+  static bool IsSoftwareGl(const char* glRenderer);
   // An off-screen renderer of the given size (no display needed).
   static std::unique_ptr<Renderer> Headless(int width, int height);
   ~Renderer();
@@ -42,6 +61,9 @@ class Renderer {
   static Renderer* Current();
 
   bool IsHeadless() const { return surface_ != nullptr && !window_; }
+  // Drawing goes into our own surface (headless, or a window drawn in software), which keeps the
+  // last picture: a frame can be redrawn in parts.
+  bool DrawsInSoftware() const { return surface_ != nullptr; }
   // Output size in pixels (window pixels on a high-DPI screen).
   Vec2 OutputSize() const;
   // Headless only: a new output size (the old picture is dropped).
@@ -60,6 +82,8 @@ class Renderer {
   void PushClip(const Rect& screenRect);
   void PopClip();
   void Present();
+  // Shows only these rectangles of the picture (a window drawn in software); elsewhere Present.
+  void Present(const std::vector<SDL_Rect>& parts);
   // Drawing coordinates (quads, meshes, clips) are relative to this output pixel: the corner of
   // the letterboxed viewport. Clear covers the whole output whatever the origin.
   void SetOrigin(Vec2 origin) { origin_ = origin; }
@@ -70,6 +94,23 @@ class Renderer {
   // pixels. Textures count by identity and size.
   void BeginSignature();
   uint64_t EndSignature();
+  // The same pass, keeping every call's record instead of one hash.
+  void BeginRecord() { BeginSignature(); }
+  std::vector<DrawRecord> EndRecord();
+
+  enum class FrameDraw { Kept, Parts, Whole };
+  // Draws and shows the frame `draw` issues. Drawing in software, only the rectangles where it
+  // differs from the frame shown by the last call are drawn again (with the same pixels a whole
+  // frame would have there); an unchanged frame is not drawn at all. whole asks for a full frame
+  // (what is on screen may be gone). Any drawing outside these calls makes the next one whole.
+  FrameDraw DrawChanges(const std::function<void()>& draw, bool whole = false);
+  // Output pixels drawn by DrawChanges since the renderer was made.
+  uint64_t PixelsDrawn() const { return pixelsDrawn_; }
+  // The rectangles (disjoint, at most a few) that cover every pixel where the frame `after`
+  // differs from `before`; false when redrawing the whole output is as cheap or the calls that
+  // both frames share were made in another order.
+  static bool FindDamage(const std::vector<DrawRecord>& before, const std::vector<DrawRecord>& after, SDL_Rect output,
+                         std::vector<SDL_Rect>& parts);
 
   // Headless: the picture drawn so far. Window: read back from the renderer.
   SDL_Surface* ReadPixels();  // caller frees
@@ -85,27 +126,38 @@ class Renderer {
   void ApplyClip();
   bool DrawMeshAsQuads(Texture* texture, const std::vector<Vertex>& vertices);
   void Register();
-  void Fold(const void* data, size_t bytes);
+  static void Fold(uint64_t& hash, const void* data, size_t bytes);
   template <class T>
-  void Fold(const T& value) {
-    Fold(&value, sizeof value);
+  static void Fold(uint64_t& hash, const T& value) {
+    Fold(hash, &value, sizeof value);
   }
+  // Keeps a recorded call touching the output box (before the clip); off-screen calls are left out.
+  void Keep(uint64_t key, SDL_Rect box);
+  SDL_Rect BoxOf(const Vec2* points, size_t count, size_t stride) const;
+  SDL_Rect ClipIn(const SDL_Rect* part) const;
+  void PaintOutside();
 
   void MakeSurface(int width, int height);
   void FitWindow();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
-  // A software window: what shows the surface.
-  SDL_Renderer* window_ = nullptr;
-  SDL_Texture* stream_ = nullptr;
+  // A software window: the picture is copied to the window's own framebuffer.
+  SDL_Window* window_ = nullptr;
   uint64_t id_ = 0;
   std::vector<SDL_Rect> clips_;
   std::vector<SDL_Vertex> scratch_;
   int quads_ = 0;
   Vec2 origin_{0, 0};
   bool signing_ = false;
-  uint64_t signature_ = 0;
+  std::vector<DrawRecord> records_;
+  // DrawChanges: the records of the frame on screen, whether the picture still is that frame,
+  // and the rectangles being redrawn (empty: the whole output).
+  std::vector<DrawRecord> shown_;
+  bool shownValid_ = false;
+  bool inChanges_ = false;
+  std::vector<SDL_Rect> parts_;
+  uint64_t pixelsDrawn_ = 0;
 };
 
 }  // namespace tp

@@ -23,7 +23,7 @@ inline uint32_t Blend(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_
 }  // namespace
 
 bool SoftwareQuad::Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* source, const TextureRect& src,
-                        const Vec2 corners[4], Color color) {
+                        const Vec2 corners[4], Color color, const SDL_Rect* part) {
   const Vec2 c0 = corners[0], ex = corners[1] - corners[0], ey = corners[3] - corners[0];
   Vec2 off = corners[0] + corners[2] - corners[1] - corners[3];
   if (std::fabs(off.x) > 0.05f || std::fabs(off.y) > 0.05f) return false;
@@ -48,6 +48,15 @@ bool SoftwareQuad::Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* 
   y0 = std::max(y0, int(std::floor(minY)));
   y1 = std::min(y1, int(std::ceil(maxY)));
   if (x0 >= x1 || y0 >= y1) return true;
+  // Rows and columns written; x0 .. x1 stay the span every row's texel stepping starts from.
+  int wy0 = y0, wy1 = y1, wx0 = x0, wx1 = x1;
+  if (part) {
+    wy0 = std::max(wy0, part->y);
+    wy1 = std::min(wy1, part->y + part->h);
+    wx0 = std::max(wx0, part->x);
+    wx1 = std::min(wx1, part->x + part->w);
+    if (wx0 >= wx1 || wy0 >= wy1) return true;
+  }
 
   const uint32_t cr = uint32_t(std::lround(Clamp01(color.r) * 256)), cg = uint32_t(std::lround(Clamp01(color.g) * 256));
   const uint32_t cb = uint32_t(std::lround(Clamp01(color.b) * 256)), ca = uint32_t(std::lround(Clamp01(color.a) * 256));
@@ -74,7 +83,7 @@ bool SoftwareQuad::Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* 
   int order[4] = {0, 1, 2, 3};
   if (area2 < 0) std::swap(order[1], order[3]);  // one winding for every quad
 
-  for (int y = y0; y < y1; ++y) {
+  for (int y = wy0; y < wy1; ++y) {
     const int64_t py = int64_t(y) * 256 + 128;
     int64_t xs = x0, xe = x1 - 1;
     for (int e = 0; e < 4 && xs <= xe; ++e) {
@@ -105,14 +114,15 @@ bool SoftwareQuad::Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* 
         xs = std::max(xs, exact && tie ? q : q + 1);
       }
     }
-    if (xs > xe) continue;
+    if (xs > xe || xs >= wx1 || xe < wx0) continue;
     const float py0 = float(y) + 0.5f - c0.y;
     const float a0 = iay * py0 - iax * c0.x, b0 = iby * py0 - ibx * c0.x;
     uint32_t* row = rows + y * pitch;
     const float a = a0 + iax * (float(xs) + 0.5f), b = b0 + ibx * (float(xs) + 0.5f);
+    const int ws = std::max(int(xs), wx0), we = std::min(int(xe), wx1 - 1);
     if (!texels) {
       uint32_t sr = (255 * cr) >> 8, sg = (255 * cg) >> 8, sb = (255 * cb) >> 8, sa = (255 * ca) >> 8;
-      for (int x = xs; x <= xe; ++x) row[x] = Blend(row[x], sr, sg, sb, sa);
+      for (int x = ws; x <= we; ++x) row[x] = Blend(row[x], sr, sg, sb, sa);
       continue;
     }
     // Texel coordinates in 16.16 fixed point, stepped along the row.
@@ -120,7 +130,10 @@ bool SoftwareQuad::Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* 
     int32_t u = int32_t((src.x + a * src.w) * 65536.0f), du = int32_t(iax * src.w * 65536.0f);
     int32_t v = int32_t((src.y + b * src.h) * 65536.0f), dv = int32_t(ibx * src.h * 65536.0f);
     const int32_t uLo = sx0 << 16, uHi = sxMax << 16, vLo = sy0 << 16, vHi = syMax << 16;
-    for (int x = xs; x <= xe; ++x, u += du, v += dv) {
+    // Skipped columns step as the whole row would have (in unsigned arithmetic, as the sum wraps).
+    u = int32_t(uint32_t(u) + uint32_t(ws - xs) * uint32_t(du));
+    v = int32_t(uint32_t(v) + uint32_t(ws - xs) * uint32_t(dv));
+    for (int x = ws; x <= we; ++x, u += du, v += dv) {
       int32_t cu = u < uLo ? uLo : (u > uHi ? uHi : u), cv = v < vLo ? vLo : (v > vHi ? vHi : v);
       uint32_t t = texels[(cv >> 16) * texPitch + (cu >> 16)];
       uint32_t sa = t >> 24;

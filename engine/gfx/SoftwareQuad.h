@@ -14,9 +14,10 @@ namespace tp {
 class SoftwareQuad {
  public:
   // source none draws a solid quad. Returns false when the corners do not form a parallelogram
-  // (the caller then lets SDL draw it).
+  // (the caller then lets SDL draw it). part, when given, limits the pixels written without
+  // changing any of them: a frame redrawn part by part is the same picture as one drawn whole.
   static bool Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* source, const TextureRect& src,
-                   const Vec2 corners[4], Color color);
+                   const Vec2 corners[4], Color color, const SDL_Rect* part = nullptr);
 };
 
 }  // namespace tp

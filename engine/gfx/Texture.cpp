@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cassert>
+#include <future>
 #include <map>
 
 #include "engine/core/DataFolder.h"
@@ -13,6 +15,8 @@
 namespace tp {
 
 Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)) {
+  static std::atomic<uint64_t> serials{0};
+  serial_ = ++serials;
   assert(surface && "Texture needs a surface");
   if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
     // What PNG files decode to: red and blue swap in place, so a big atlas never exists twice
@@ -96,16 +100,58 @@ std::map<std::string, std::shared_ptr<Texture>>& Cache() {
   static std::map<std::string, std::shared_ptr<Texture>> cache;
   return cache;
 }
+
+// Decodes started by Prefetch, by cache key. Only the main thread touches the map; a worker owns
+// nothing but its own file and the texture it makes (no log lines, no caches).
+std::map<std::string, std::future<std::shared_ptr<Texture>>>& Decoding() {
+  static std::map<std::string, std::future<std::shared_ptr<Texture>>> decoding;
+  return decoding;
+}
+
+std::shared_ptr<Texture> Decode(const std::filesystem::path& path) {
+  RWopsHandle file = DataFolder::Open(path);
+  if (!file) return nullptr;
+  SDL_Surface* s = IMG_Load_RW(file.release(), 1);
+  if (!s) return nullptr;
+  auto t = std::make_shared<Texture>(s, path.string());
+  return t->Surface() ? t : nullptr;
+}
+
+// Waits for the decodes still running (a cache cleared or forgotten must not race them).
+void FinishDecoding() {
+  for (auto& [key, decode] : Decoding()) decode.wait();
+  Decoding().clear();
+}
 }  // namespace
+
+void Texture::Prefetch(const std::filesystem::path& path) {
+  auto key = path.lexically_normal().string();
+  if (Cache().count(key) || Decoding().count(key)) return;
+  Decoding().emplace(key, std::async(std::launch::async, [path] { return Decode(path); }));
+}
 
 std::shared_ptr<Texture> Texture::LoadCached(const std::filesystem::path& path) {
   auto key = path.lexically_normal().string();
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (auto it = Decoding().find(key); it != Decoding().end()) {
+    std::shared_ptr<Texture> decoded = it->second.get();
+    Decoding().erase(it);
+    // A failed decode is loaded again here, which logs why.
+    if (decoded) return cache[key] = decoded;
+  }
   // A failed load is remembered too, so the miss is logged once.
   return cache[key] = Load(path);
 }
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+  FinishDecoding();
+  Cache().clear();
+}
+
+void Texture::DropUnused() {
+  // A failed load (none) stays remembered, so its miss is still logged once.
+  std::erase_if(Cache(), [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+}
 
 }  // namespace tp

@@ -2,6 +2,7 @@
 // copy is made by the renderer on first draw and remade when a different renderer draws it, so
 // textures can be loaded before a window exists and survive a headless renderer being replaced.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,10 +33,17 @@ class Texture {
   // A cached load by path: the second request of the same file returns the same texture.
   static std::shared_ptr<Texture> LoadCached(const std::filesystem::path& path);
   static void ClearCache();
+  // Forgets the cached textures only the cache holds.
+  static void DropUnused();
+  // Decodes an image for LoadCached on a worker thread; LoadCached of that path takes it, waiting
+  // if it is not done yet.
+  static void Prefetch(const std::filesystem::path& path);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::string& Name() const { return name_; }
+  // Unique for the life of the process: a texture made where a freed one lay is not mistaken for it.
+  uint64_t Serial() const { return serial_; }
   SDL_Surface* Surface() const { return surface_; }
 
   // Turns 32-bit pixels between ARGB8888 and ABGR8888 where they lie (no copy of a big image).
@@ -51,6 +59,7 @@ class Texture {
   SDL_Texture* gpu_ = nullptr;
   uint64_t gpuOwner_ = 0;
   int width_ = 0, height_ = 0;
+  uint64_t serial_ = 0;
   std::string name_;
 };
 

@@ -224,15 +224,20 @@ TemplateInfo Parse(const json& j) {
   return t;
 }
 
-std::unique_ptr<Node> BuildTree(const TemplateInfo& t, const std::string& file) {
+std::unique_ptr<Node> BuildTree(const std::string& name, const json& rootNode, TemplateSpace space,
+                                const std::string& file) {
   try {
-    auto root = std::make_unique<Node>(t.name.empty() ? "Template" : t.name);
-    root->SetName(Field(t.root, "name", root->Name()));
-    BuildNode(*root, t.root, t.space, "root");
+    auto root = std::make_unique<Node>(name.empty() ? "Template" : name);
+    root->SetName(Field(rootNode, "name", root->Name()));
+    BuildNode(*root, rootNode, space, "root");
     return root;
   } catch (const BuildError& e) {
     throw TemplateError(file + ": " + (e.where.empty() ? "root" : e.where) + ": " + e.what());
   }
+}
+
+std::unique_ptr<Node> BuildTree(const TemplateInfo& t, const std::string& file) {
+  return BuildTree(t.name, t.root, t.space, file);
 }
 }  // namespace
 
@@ -283,6 +288,10 @@ std::unique_ptr<Node> TemplateLoader::Build(const nlohmann::json& templ, const s
     throw TemplateError(file + ": " + e.what());
   }
   return BuildTree(info, file);
+}
+
+std::unique_ptr<Node> TemplateLoader::Build(const TemplateInfo& info, TemplateSpace space, const std::string& file) {
+  return BuildTree(info.name, info.root, space, file);
 }
 
 void TemplateLoader::RefreshTexts() {

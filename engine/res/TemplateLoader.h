@@ -55,6 +55,8 @@ class TemplateLoader {
   static std::unique_ptr<Node> Instantiate(const std::string& resourceName);
   // A fresh tree from a template object (not cached); `file` names it in errors.
   static std::unique_ptr<Node> Build(const nlohmann::json& templ, const std::string& file = "template");
+  // A fresh tree of a parsed template laid out in the given space (no copy of its JSON).
+  static std::unique_ptr<Node> Build(const TemplateInfo& info, TemplateSpace space, const std::string& file);
   // Re-translates every live label made from a key.
   static void RefreshTexts();
   static void ClearCache();

@@ -40,7 +40,9 @@ std::shared_ptr<tp::AudioClip> AudioManage::GetClip(std::string_view musicName) 
   std::string name(musicName);
   std::shared_ptr<tp::AudioClip> clip;
   try {
-    clip = tp::AudioDevice::Current().LoadClip(tp::DataFolder::File("myMP3/" + name + ".wav"), name);
+    // Music ships as Ogg Vorbis, effects (short, played at once) as WAV.
+    for (const char* ext : {".ogg", ".wav"})
+      if (!clip) clip = tp::AudioDevice::Current().LoadClip(tp::DataFolder::File("myMP3/" + name + ext), name);
   } catch (const std::exception& e) {
     // A broken file is treated like a missing one: the game goes on without the sound.
     if (missingLogged_.insert(name).second) tp::Log::Warning(std::string("audio: ") + e.what());

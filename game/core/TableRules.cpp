@@ -27,4 +27,13 @@ int VolcanicPick(uint64_t tableau, uint64_t uncovered, int pick) {
   return std::countr_zero(m);
 }
 
+int LastCardPick(uint64_t tableau, uint64_t ranked) {
+  const int n = std::popcount(ranked);
+  if (n == 0) return -1;
+  int k = static_cast<int>(SplitMix64(SplitMix64(tableau ^ 0x1A57) ^ ranked) % static_cast<uint64_t>(n));
+  uint64_t m = ranked;
+  while (k--) m &= m - 1;
+  return std::countr_zero(m);
+}
+
 }  // namespace game

@@ -21,4 +21,16 @@ uint64_t SplitMix64(uint64_t x);
 // same picks the game makes; it still varies from game to game with how the table was played.
 int VolcanicPick(uint64_t tableau, uint64_t uncovered, int pick);
 
+// The tableau card the last-card help copies (one rank below it, a two for an ace): one of the
+// uncovered cards with a rank (`ranked`, bit i = slot i), drawn from the table as it stands, so
+// that the hint and the deal check know the last card before it is turned. -1 when none.
+int LastCardPick(uint64_t tableau, uint64_t ranked);
+// Whether the last-card help is on: in the main line, for players who have passed 220 levels or
+// fewer, on levels 1 to 30 or once cards were bought in the game.
+inline bool LastCardHelpOn(LevelType family, int passLevel, int level, bool bought) {
+  return family == LevelType::Gamel && passLevel <= 220 && (bought || level <= 30);
+}
+// The rank the last-card help gives the stock's last card to match a card of rank `rank`.
+inline int LastCardRank(int rank) { return rank == 1 ? 2 : rank - 1; }
+
 }  // namespace game

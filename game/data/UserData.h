@@ -235,6 +235,8 @@ class UserData {
   static void LoadMapData();
   // Page k -> level buttons on pages 1 ... k - 1, for pages 1 ... pages. Throws like LoadMapData.
   static std::map<int, int> MapPageStarts(int pages);
+  // The sprite of a page's first background tile, empty when it has none. Throws like LoadMapData.
+  static std::string MapPageBackground(int page);
   static void InitMapNumber();
   // Levels on the pages before the shown page; the map numbers its buttons from here + 1.
   static int GetStartBtNumber();

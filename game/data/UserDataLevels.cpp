@@ -2,6 +2,9 @@
 // set-up.
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -137,26 +140,67 @@ int UserData::GetLastPassLevel() {
 
 namespace {
 
-// Level buttons of one map page: the children of the root's "LevelButtons" node.
-int CountLevelButtons(const std::string& name) {
-  const auto path = tp::DataFolder::Resource(name, ".json");
-  const auto bytes = tp::DataFolder::ReadBytes(path);
-  if (!bytes) throw std::runtime_error("map page " + path.string() + ": cannot be read");
-  nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
+// What the game reads from a map page outside the map itself: its level buttons (the children of
+// the root's "LevelButtons" node) and the sprite of its first background tile (its picture in
+// the map-pages window).
+struct PageSummary {
+  int buttons = 0;
+  std::string background;
+};
+
+PageSummary SummarisePage(const std::filesystem::path& path, const std::string& bytes) {
+  nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
   if (doc.is_discarded() || !doc.is_object())
     throw std::runtime_error("map page " + path.string() + ": not valid JSON");
   const auto root = doc.find("root");
   if (root == doc.end() || !root->is_object()) throw std::runtime_error("map page " + path.string() + ": no root node");
   const auto children = root->find("children");
+  PageSummary out;
+  bool hasButtons = false;
   if (children != root->end() && children->is_array()) {
     for (const auto& child : *children) {
-      if (!child.is_object() || child.value("name", "") != "LevelButtons") continue;
-      const auto buttons = child.find("children");
-      return buttons != child.end() && buttons->is_array() ? static_cast<int>(buttons->size()) : 0;
+      if (!child.is_object()) continue;
+      const std::string name = child.value("name", "");
+      const auto grand = child.find("children");
+      if (grand == child.end() || !grand->is_array()) {
+        hasButtons |= name == "LevelButtons";
+        continue;
+      }
+      if (name == "LevelButtons" && !hasButtons) {
+        out.buttons = static_cast<int>(grand->size());
+        hasButtons = true;
+      } else if (name == "Background" && out.background.empty()) {
+        for (const auto& tile : *grand)
+          if (tile.is_object() && tile.contains("sprite") && tile["sprite"].is_string()) {
+            out.background = tile["sprite"].get<std::string>();
+            break;
+          }
+      }
     }
   }
-  throw std::runtime_error("map page " + path.string() + ": no \"LevelButtons\" node under the root");
+  if (!hasButtons) throw std::runtime_error("map page " + path.string() + ": no \"LevelButtons\" node under the root");
+  return out;
 }
+
+// The map-pages window and every map start read all pages; a page's JSON is parsed once per
+// content (an edited or replaced page is read afresh), since reading the bytes is cheap and the
+// parse is not.
+const PageSummary& MapPage(const std::string& name) {
+  struct Parsed {
+    size_t size = 0, hash = 0;
+    PageSummary summary;
+  };
+  static std::map<std::string, Parsed> parsed;  // by path
+  const auto path = tp::DataFolder::Resource(name, ".json");
+  const auto bytes = tp::DataFolder::ReadBytes(path);
+  if (!bytes) throw std::runtime_error("map page " + path.string() + ": cannot be read");
+  const size_t hash = std::hash<std::string>{}(*bytes);
+  auto it = parsed.find(path.string());
+  if (it != parsed.end() && it->second.size == bytes->size() && it->second.hash == hash) return it->second.summary;
+  return (parsed[path.string()] = {bytes->size(), hash, SummarisePage(path, *bytes)}).summary;
+}
+
+std::string PageResource(int page) { return "Prefab/Map0/Map" + std::to_string(page); }
 
 }  // namespace
 
@@ -165,10 +209,12 @@ std::map<int, int> UserData::MapPageStarts(int pages) {
   int sum = 0;
   for (int k = 1; k <= pages; ++k) {
     starts[k] = sum;
-    sum += CountLevelButtons("Prefab/Map0/Map" + std::to_string(k));
+    sum += MapPage(PageResource(k)).buttons;
   }
   return starts;
 }
+
+std::string UserData::MapPageBackground(int page) { return MapPage(PageResource(page)).background; }
 
 void UserData::LoadMapData() {
   startBtNumber_Dic = MapPageStarts(MaxMapNumber);

@@ -53,20 +53,13 @@ LevelType LineOf(int index) { return static_cast<LevelType>(std::clamp(index, 0,
 
 // The background the map page is drawn on, for its picture in the picker.
 tp::Sprite PageSprite(int page) {
-  std::string name = "bg_map_sand/bg_map_sand";
+  std::string name;
   try {
-    if (const tp::TemplateInfo* info = tp::TemplateLoader::Load("Prefab/Map0/Map" + std::to_string(page)))
-      for (const auto& child : info->root.value("children", nlohmann::json::array()))
-        if (child.value("name", "") == "Background")
-          for (const auto& tile : child.value("children", nlohmann::json::array()))
-            if (tile.contains("sprite") && tile["sprite"].is_string()) {
-              name = tile["sprite"].get<std::string>();
-              break;
-            }
+    name = UserData::MapPageBackground(page);
   } catch (const std::exception& e) {
     tp::Log::Warning(std::string("map pages: no picture of page ") + std::to_string(page) + ": " + e.what());
   }
-  return tp::Atlas::GetSprite(name);
+  return tp::Atlas::GetSprite(name.empty() ? "bg_map_sand/bg_map_sand" : name);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Random.h"
+#include "game/core/TableRules.h"
 
 namespace tools {
 namespace {
@@ -237,9 +238,8 @@ Table MakeTable(const LevelRules& rules, const tp::Random& source, const DealOpt
   Table t;
   t.seed = source.CurrentSeed();
   t.bombMoves = options.bombMoves;
-  bool mainLine = rules.family == game::LevelType::Gamel;
-  t.lastCardHelp = mainLine && rules.number <= 30;
-  t.lastCardHelpIfBought = mainLine;
+  t.lastCardHelp = game::LastCardHelpOn(rules.family, options.passLevel, rules.number, false);
+  t.lastCardHelpIfBought = game::LastCardHelpOn(rules.family, options.passLevel, rules.number, true);
 
   // Tableau.
   int a = 0;

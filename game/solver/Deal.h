@@ -63,6 +63,7 @@ struct DeckState {
 struct DealOptions {
   int maxPurchases = 3;  // purchases of five the stock sequence is worked out for
   int bombMoves = 20;
+  int passLevel = 0;  // the player's passed levels: the last-card help stops after 220
 };
 
 // The dealt table for one seed. Deterministic in (rules, seed, options).

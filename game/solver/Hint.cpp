@@ -29,4 +29,22 @@ Hint FollowLine(const Table& t, const State& s, std::vector<Move> line) {
 
 Solver HintSolver() { return Solver(16, 30'000); }
 
+Hint HintSearch::Next(const Table& t, const State& s, uint64_t table, uint64_t position) {
+  Hint h;
+  if (Won(s) || s.lost) {
+    h.kind = Hint::Kind::None;
+    return h;
+  }
+  if (!known_ || table != table_) solver_.Forget();
+  if (!known_ || table != table_ || position != position_) steps_ = 0;
+  known_ = true;
+  table_ = table;
+  position_ = position;
+  if (steps_ >= kMaxSteps) return h;
+  ++steps_;
+  SolveResult r = solver_.Continue(t, s, 0, true);
+  if (r.won && !r.moves.empty()) return FollowLine(t, s, std::move(r.moves));
+  if (!r.won && r.complete) h.kind = Hint::Kind::None;
+  return h;
+}
 }  // namespace tools

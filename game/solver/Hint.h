@@ -30,4 +30,25 @@ Hint FollowLine(const Table& t, const State& s, std::vector<Move> line);
 // A solver sized for hints: its node bound keeps the worst position in a few milliseconds.
 Solver HintSolver();
 
+// The hint over several frames: a search the node bound cuts short goes on at the next call for
+// the same position, so each call costs one bound's worth and a hard position is decided a few
+// frames later instead of never (it gives up after kMaxSteps calls, 10 s of frames). What a search found lost
+// stays known while the table is the same deal with the same stock (a tableau play leaves it so),
+// so the position after a move starts with the work done before it.
+class HintSearch {
+ public:
+  static constexpr int kMaxSteps = 300;
+  explicit HintSearch(long nodesPerStep = 12'000) : solver_(22, nodesPerStep) {}
+  // `table`: a key of t, `position`: a key of s.
+  Hint Next(const Table& t, const State& s, uint64_t table, uint64_t position);
+  // Calls spent on the current position so far.
+  int Steps() const { return steps_; }
+
+ private:
+  Solver solver_;
+  uint64_t table_ = 0, position_ = 0;
+  int steps_ = 0;
+  bool known_ = false;  // solver_ holds lost states of table_
+};
+
 }  // namespace tools

@@ -111,21 +111,6 @@ void Refresh(const Table& t, State& s) {
   s.opened |= fresh;
 }
 
-// A draw that depends only on the deal and the state, so the search sees one successor per move.
-int StateDraw(const Table& t, const State& s, uint64_t salt, int n) {
-  uint64_t h = Mix(Mix(Mix(t.seed, s.remaining), uint64_t(s.stockIndex) << 8 | uint64_t(s.purchases)), salt);
-  return int(h % uint64_t(n));
-}
-
-int PickUncovered(const Table& t, const State& s, uint64_t mask, uint64_t salt) {
-  int n = std::popcount(mask);
-  if (!n) return -1;
-  int k = StateDraw(t, s, salt, n);
-  uint64_t m = mask;
-  while (k--) m &= m - 1;
-  return std::countr_zero(m);
-}
-
 void TurnStock(const Table& t, State& s) {
   const StockCard& card = t.stock[s.stockIndex];
   int rank = card.rank;
@@ -134,8 +119,8 @@ void TurnStock(const Table& t, State& s) {
     uint64_t ranked = 0;
     for (uint64_t m = UncoveredMask(t, s); m; m &= m - 1)
       if (t.cards[std::countr_zero(m)].rank > 0) ranked |= m & -m;
-    int pick = PickUncovered(t, s, ranked, 0x1A57);
-    if (pick >= 0) rank = t.cards[pick].rank == 1 ? 2 : t.cards[pick].rank - 1;
+    int pick = game::LastCardPick(s.remaining, ranked);
+    if (pick >= 0) rank = game::LastCardRank(t.cards[pick].rank);
   }
   s.stockIndex++;
   s.golden = false;  // a turn covers a golden card that could not be used

@@ -6,9 +6,8 @@
 // flat sequence in turning order that already contains the cards an add-three card appends and
 // the cards each purchase of five deals, because the stock is always turned in order and those
 // ranks depend only on what was turned before. The cards a volcanic card takes are drawn from
-// the tableau as it stands, exactly as the game draws them (game/core/TableRules.h); which card
-// the last-card help copies comes from a hash of the state and the deal seed. Either way a state
-// always has the same successor.
+// the tableau as it stands, exactly as the game draws them (game/core/TableRules.h), and so is the
+// card the last-card help copies. Either way a state always has the same successor.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -101,15 +101,18 @@ void Solver::PrepareFuture(const Table& t, int budget) {
 // to be played needs its own base of a neighbouring rank: a card left on the table, a stock card
 // still to come or the present top. Hall's condition over runs of ranks two apart (the ranks that
 // share bases) tells when no such assignment exists.
+//
+// A throw at a cobweb or bomb makes the waste card under the top the top again, able to take one
+// more card: each throw still to come is one more base, of a rank not known ahead, so a run of
+// ranks may lack that many bases before the test gives up on it.
 bool Solver::Hopeless(const Table& t, const State& s) const {
   if (futureFree_[size_t(s.stockIndex)] || s.golden) return false;
-  if (s.remaining & (s.cobwebs | t.bombMask)) return false;  // throws bring back older waste cards
   std::array<uint8_t, 14> left{};
   for (int r = 1; r <= 13; ++r) left[size_t(r)] = uint8_t(std::popcount(t.rankMask[size_t(r)] & s.remaining));
-  return Unmatchable(left, s.stockIndex, Top(s));
+  return Unmatchable(left, s.stockIndex, Top(s), std::popcount(s.remaining & (s.cobwebs | t.bombMask)));
 }
 
-bool Solver::Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top) const {
+bool Solver::Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top, int slack) const {
   std::array<int, 14> supply{};
   const std::array<uint8_t, 14>& future = futureCounts_[size_t(stockIndex)];
   for (int r = 1; r <= 13; ++r) supply[size_t(r)] = left[size_t(r)] + future[size_t(r)];
@@ -130,12 +133,12 @@ bool Solver::Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, in
     // misses some runs, which only costs search).
     int needed = 0, bases = 0, least = base[0];
     for (int k = 0; k < 13; ++k) needed += need[k], bases += base[k], least = std::min(least, base[k]);
-    if (needed > bases + least) return true;
+    if (needed > bases + least + slack) return true;
     int excess = 0;
     for (int k = 1, run = 0; k < 26; ++k, ++run) {
       if (k == 1 || run == 12 || excess < -base[k - 1]) excess = -base[k - 1], run = 0;
       excess += need[k] - base[k];
-      if (excess > 0) return true;
+      if (excess > slack) return true;
     }
     return false;
   }
@@ -147,7 +150,7 @@ bool Solver::Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, in
     int before = -base[k - 1];
     if (!need[k - 1] || excess < before) excess = before;
     excess += need[k] - base[k];
-    if (excess > 0) return true;
+    if (excess > slack) return true;
   }
   return false;
 }
@@ -321,18 +324,8 @@ SolveResult Solver::SolveFrom(const Table& t, const State& start, int maxPurchas
   for (int budget = 0; budget <= maxPurchases;
        budget = (fewestPurchases || budget == maxPurchases) ? budget + 1 : maxPurchases) {
     Clear();
-    PrepareFuture(t, budget);
-    nodes_ = 0;
-    cut_ = false;
     std::vector<Move> path;
-    bool won;
-    if (IsPlain(t, budget)) {
-      Plain p{start.remaining, start.free, start.stockIndex, start.purchases, Top(start), {}};
-      for (int r = 1; r <= 13; ++r) p.left[size_t(r)] = uint8_t(std::popcount(t.rankMask[size_t(r)] & start.remaining));
-      won = Won(start) || SearchPlain(t, p, Key(t, start), budget, wantMoves ? &path : nullptr, 0);
-    } else {
-      won = Search(t, start, Key(t, start), budget, wantMoves ? &path : nullptr, 0);
-    }
+    const bool won = SearchOnce(t, start, budget, wantMoves ? &path : nullptr);
     r.nodes += nodes_;
     if (cut_) r.complete = false;
     if (won) {
@@ -342,6 +335,33 @@ SolveResult Solver::SolveFrom(const Table& t, const State& start, int maxPurchas
       r.moves = std::move(path);
       return r;
     }
+  }
+  return r;
+}
+
+bool Solver::SearchOnce(const Table& t, const State& start, int budget, std::vector<Move>* path) {
+  PrepareFuture(t, budget);
+  nodes_ = 0;
+  cut_ = false;
+  if (IsPlain(t, budget)) {
+    Plain p{start.remaining, start.free, start.stockIndex, start.purchases, Top(start), {}};
+    for (int r = 1; r <= 13; ++r) p.left[size_t(r)] = uint8_t(std::popcount(t.rankMask[size_t(r)] & start.remaining));
+    return Won(start) || SearchPlain(t, p, Key(t, start), budget, path, 0);
+  }
+  return Search(t, start, Key(t, start), budget, path, 0);
+}
+
+SolveResult Solver::Continue(const Table& t, const State& start, int budget, bool wantMoves) {
+  SolveResult r;
+  budget = std::min(budget, int(t.emptyAt.size()) - 1);
+  std::vector<Move> path;
+  r.won = SearchOnce(t, start, budget, wantMoves ? &path : nullptr);
+  r.nodes = nodes_;
+  r.complete = !cut_;
+  if (r.won) {
+    r.purchases = budget;
+    std::reverse(path.begin(), path.end());
+    r.moves = std::move(path);
   }
   return r;
 }

@@ -33,6 +33,12 @@ class Solver {
   // The same from a position reached in play (the moves found start there).
   SolveResult SolveFrom(const Table& t, const State& start, int maxPurchases, bool wantMoves = false,
                         bool fewestPurchases = true);
+  // Goes on with a search of the same table, start and budget that the node limit cut short: the states
+  // it found lost are kept (a state is only remembered once searched to the end), so each call
+  // spends its nodes on what is still open. Any other search starts afresh.
+  SolveResult Continue(const Table& t, const State& start, int budget, bool wantMoves = false);
+  // Forgets every state known to lose (before a Continue on another table or position).
+  void Forget() { Clear(); }
 
  private:
   struct Child {
@@ -55,10 +61,12 @@ class Solver {
     Plain state;
   };
   bool Search(const Table& t, const State& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth);
+  bool SearchOnce(const Table& t, const State& start, int budget, std::vector<Move>* path);
   bool SearchPlain(const Table& t, const Plain& s, uint64_t key, int budget, std::vector<Move>* path, size_t depth);
   static bool IsPlain(const Table& t, int budget);
   bool Hopeless(const Table& t, const State& s) const;
-  bool Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top) const;
+  // slack: bases of any rank still to come (throws that bring back a waste card).
+  bool Unmatchable(const std::array<uint8_t, 14>& left, int stockIndex, int top, int slack = 0) const;
   void PrepareFuture(const Table& t, int budget);
   bool Seen(uint64_t key) const;
   void Remember(uint64_t key);

@@ -25,10 +25,11 @@ bool HasRandomCards(const LevelRules& rules) {
                      [&](const StockRule& s) { return drawn(s.face); });
 }
 
-DealCheck FindWinnableDeal(const LevelRules& rules, tp::Random& rng, Solver& solver, int maxRedraws) {
+DealCheck FindWinnableDeal(const LevelRules& rules, tp::Random& rng, Solver& solver, int maxRedraws, int passLevel) {
   const auto start = std::chrono::steady_clock::now();
   DealOptions options;
   options.maxPurchases = 0;
+  options.passLevel = passLevel;
   DealCheck check;
   for (;;) {
     check.winnable = solver.Solve(MakeTable(rules, rng, options), 0).won;

@@ -24,7 +24,9 @@ struct DealCheck {
 // Moves rng on, one draw per redraw and at most maxRedraws times, until the deal it stands at can
 // be won with perfect play, no purchases and the stock's special cards as planned. A search the
 // solver's node limit cuts short counts as lost, so the check stays quick on hard deals.
-DealCheck FindWinnableDeal(const LevelRules& rules, tp::Random& rng, Solver& solver, int maxRedraws = 20);
+// passLevel: the player's passed levels, which decide the last-card help.
+DealCheck FindWinnableDeal(const LevelRules& rules, tp::Random& rng, Solver& solver, int maxRedraws = 20,
+                           int passLevel = 0);
 
 // A solver sized for checking deals while a level opens.
 Solver DealCheckSolver();

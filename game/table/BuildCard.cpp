@@ -26,7 +26,10 @@ bool IsPlaceholder(CardSkillType k) {
 
 bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
-bool IsSpecial(const Card* c) { return c == nullptr || c->IsStockSpecial(); }
+bool IsSpecial(const BuildCard::WasteEntry& e) {
+  const int k = static_cast<int>(e.kind);
+  return k >= 9 && k <= 13;
+}
 
 }  // namespace
 
@@ -150,7 +153,7 @@ std::vector<Card*> BuildCard::BuildCard_Bottom2(tp::Node* stockAnchor) {
       card->cardStatus = CardStatus::BottomPos2;
       card->InitBottom2SkillType();
       card->RotationCard(false, true);
-      if (i == data.bottom2CardCount) myWastePileCards.push_back(card);
+      if (i == data.bottom2CardCount) myWastePileCards.push_back(WasteEntry::Of(card));
       result.push_back(card);
     }
     return result;
@@ -288,6 +291,10 @@ void BuildCard::SetNumberAndABCD(int& rank, int& suitIndex) {
 
 // --- Stock ranks -----------------------------------------------------------------------------
 
+BuildCard::WasteEntry BuildCard::WasteEntry::Of(const Card* c) {
+  return {c->number, c->abcd, c->suit, c->cardSkillType, c};
+}
+
 int BuildCard::AddOneStockFromWaste(bool init) {
   const int count = static_cast<int>(myWastePileCards.size());
   if (count <= 2) {
@@ -296,7 +303,7 @@ int BuildCard::AddOneStockFromWaste(bool init) {
     return rank;
   }
   auto take = [this](int pos) {
-    const int rank = myWastePileCards[pos]->number;
+    const int rank = myWastePileCards[pos].number;
     myfiveMoreDealt.push_back(rank);
     myWastePileCards.erase(myWastePileCards.begin() + pos);
     return rank;
@@ -304,8 +311,8 @@ int BuildCard::AddOneStockFromWaste(bool init) {
   const int s = Rng().Range(1, count);
   int pos = s;
   do {
-    const Card* c = myWastePileCards[pos];
-    if (!IsSpecial(c) && !Contains(myfiveMoreDealt, c->number)) return take(pos);
+    const WasteEntry& e = myWastePileCards[pos];
+    if (!IsSpecial(e) && !Contains(myfiveMoreDealt, e.number)) return take(pos);
     pos = pos + 1 >= count ? 1 : pos + 1;
   } while (pos != s);
   if (myfiveMoreDealt.size() >= 13 && !IsSpecial(myWastePileCards[s])) {

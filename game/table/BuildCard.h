@@ -33,8 +33,17 @@ class BuildCard : public tp::Component {
   int buyCount = 0;
   int redCount = 0, blackCount = 0, goldenCount = 0, blossomCount = 0, volcanoCount = 0;
   int tikiIndex = 0;
-  std::vector<Card*> myWastePileCards;  // plain turned stock cards, newest first
-  std::vector<int> myfiveMoreDealt;     // ranks handed out by deals during play
+  // A turned stock card as the rank pool keeps it: its values outlive the card, which a throw at
+  // a cobweb or bomb destroys while its rank stays in the pool.
+  struct WasteEntry {
+    int number = 0, abcd = 0, suit = 0;
+    CardSkillType kind = CardSkillType::None;
+    const Card* card = nullptr;  // none once the card has left the table
+    static WasteEntry Of(const Card* c);
+    bool operator==(const Card* c) const { return card != nullptr && card == c; }
+  };
+  std::vector<WasteEntry> myWastePileCards;  // plain turned stock cards, newest first
+  std::vector<int> myfiveMoreDealt;          // ranks handed out by deals during play
 
   int32_t currentGameUndoUsedCount = 0;
   int32_t currentActionCount = 0;

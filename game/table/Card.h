@@ -2,6 +2,8 @@
 // and a suit, a special kind and a place. The rules that move cards between places live in
 // GameManage; this class holds the card's own state and animations.
 #pragma once
+#include <cassert>
+#include <cstdint>
 #include <vector>
 
 #include "engine/anim/Tween.h"
@@ -112,5 +114,11 @@ class Card : public tp::Component {
   void Fly(int order);
   void OnTap();
 };
+
+// The card's tableau slot as a bit of a 64-bit slot mask (the shared rules draw from such masks).
+inline uint64_t SlotBit(const Card* c) {
+  assert(c->cardNumber >= 0 && c->cardNumber < 64 && "tableau slots fit a 64-bit mask");
+  return uint64_t{1} << c->cardNumber;
+}
 
 }  // namespace game

@@ -3,12 +3,16 @@
 #pragma once
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Random.h"
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
 #include "game/solver/WinnableDeal.h"
 
 namespace game {
+
+class GameManage;
 
 // Stores the command line's choice, if any (the driver's "options" shows the setting).
 void InstallDealCheck(std::optional<bool> winnableDeals);
@@ -18,8 +22,14 @@ struct DealRecord {
   tp::Random before, dealt;
   bool checked = false;  // the setting was on and the deal random
   tools::DealCheck check;
+  // The game as dealt, in the form of a deal file (the driver's `table.deal`), with the check's
+  // verdict; null until the table has built the deal.
+  nlohmann::json deal;
 };
 const DealRecord& LastDeal();
+
+// Writes down the deal the table has just built, before its first card is turned.
+void RecordDeal(const GameManage& gm);
 
 // Does nothing for fixed deals or with the setting off; logs the redraws and the check's time.
 void PrepareDeal(const MyGameData& level, LevelType type, int number);

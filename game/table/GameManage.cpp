@@ -389,16 +389,19 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
     for (Card* c : GetWarnAllAdjacentCard()) c->Warn(false);
     if (!UserData::DB_IsOneBack()) GuideControl::InitCardSkillGuide_Back();
   }
-  if (levelType() == LevelType::Gamel && UserData::DB_PassLevel() <= 220 && cards_BottomPos2.size() == 1 &&
-      (isBuyCard || level <= 30) && card->cardSkillType == CardSkillType::None) {
-    std::vector<Card*> ranked;
-    for (Card* c : GetAllNoIsIntersect())
-      if (HasRank(c)) ranked.push_back(c);
-    if (!ranked.empty()) {
-      const Card* pick = ranked[tp::Random::Global().Range(0, static_cast<int>(ranked.size()))];
-      const int rank = pick->number == 1 ? 2 : pick->number - 1;
-      card->Init(CardStatus::BottomPos2, rank, tp::Random::Global().Range(0, 4), card->lastPos);
-    }
+  if (LastCardHelpOn(levelType(), UserData::DB_PassLevel(), level, isBuyCard) && cards_BottomPos2.size() == 1 &&
+      card->cardSkillType == CardSkillType::None) {
+    // The pick is drawn from the table as it stands, as the solver draws it.
+    uint64_t tableau = 0, ranked = 0;
+    for (const Card* c : cards_ShowPos) tableau |= SlotBit(c);
+    for (const Card* c : GetAllNoIsIntersect())
+      if (HasRank(c)) ranked |= SlotBit(c);
+    const int slot = LastCardPick(tableau, ranked);
+    for (const Card* c : cards_ShowPos)
+      if (slot >= 0 && c->cardNumber == slot) {
+        card->Init(CardStatus::BottomPos2, LastCardRank(c->number), tp::Random::Global().Range(0, 4), card->lastPos);
+        break;
+      }
   }
   Play(Sound::kStockFlip);
   auto& pool = buildCard->myWastePileCards;
@@ -418,11 +421,11 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
       const int s = tp::Random::Global().Range(1, n);
       int pos = s;
       do {
-        const Card* src = pool[pos];
-        if (!src->IsStockSpecial()) {
-          target->suit = src->suit;
-          target->abcd = src->abcd;
-          target->number = src->number;
+        const BuildCard::WasteEntry& src = pool[pos];
+        if (static_cast<int>(src.kind) < 9 || static_cast<int>(src.kind) > 13) {
+          target->suit = src.suit;
+          target->abcd = src.abcd;
+          target->number = src.number;
           target->InitNumColor();
           break;
         }
@@ -430,7 +433,7 @@ void GameManage::OpenBottomPos2Card(Card* card, bool o_, bool isWarn) {
       } while (pos != s);
     }
   }
-  if (!card->IsStockSpecial()) pool.insert(pool.begin(), card);
+  if (!card->IsStockSpecial()) pool.insert(pool.begin(), BuildCard::WasteEntry::Of(card));
   const FlightHold hold(*this);
   card->RotationCard(true, false);
   card->GetNode()->SetParent(bottom_Pos1, true);
@@ -640,6 +643,7 @@ void GameManage::Start() {
   cards_ShowPos = buildCard->BuildCard_Show(levelData, ff, show_Pos, level);
   if (show_Pos->Parent()) show_Pos->Parent()->SetLocalScale(show_Pos->Parent()->LocalScale() * ff);
   cards_BottomPos2 = buildCard->BuildCard_Bottom2(bottom_Pos2);
+  RecordDeal(*this);
   for (Card* c : cards_ShowPos) {
     if (c->cardSkillType == CardSkillType::Fish_Big) bigFish.push_back(c);
     if (c->cardSkillType == CardSkillType::Fish_Little) littleFish.push_back(c);

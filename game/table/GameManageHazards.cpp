@@ -159,7 +159,11 @@ Card* GameManage::TakeThrowCard() {
   canClick = false;
   Card* thrown = cards_BottomPos1.back();
   cards_BottomPos1.pop_back();
-  if (buildCard) std::erase(buildCard->myWastePileCards, thrown);
+  // The thrown card is destroyed when its flight ends, but its rank stays in the pool that later
+  // stock cards take their ranks from (the solver plans those ranks ahead).
+  if (buildCard)
+    for (BuildCard::WasteEntry& e : buildCard->myWastePileCards)
+      if (e.card == thrown) e.card = nullptr;
   currentCard = GetPos1Card();
   thrown->SetSortingOrder(1);
   return thrown;
@@ -243,6 +247,9 @@ void GameManage::FishEatFish(Card* targetCard, bool big) {
     std::erase(*list, bigF);
     std::erase(*list, smallF);
   }
+  // Both have left play: a tap on them while they fly and shrink belongs to the card beneath.
+  for (Card* f : {bigF, smallF})
+    if (auto* tap = f->TapAreaOf()) tap->SetEnabled(false);
   std::erase(cards_ShowPos, smallF);
   RemoveFromTableau(bigF);
   Play(Sound::kBreakWeb);

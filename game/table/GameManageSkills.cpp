@@ -31,13 +31,6 @@
 namespace game {
 
 namespace {
-uint64_t SlotBit(const Card* c) {
-  assert(c->cardNumber >= 0 && c->cardNumber < 64 && "tableau slots fit a 64-bit mask");
-  return uint64_t{1} << c->cardNumber;
-}
-}  // namespace
-
-namespace {
 
 void Banner(const char* key) { MyUiManager::OpenUI<GreenPointUI>({std::string(key)}); }
 

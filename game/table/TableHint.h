@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/solver/DealFile.h"
 #include "game/solver/Hint.h"
 #include "game/solver/Rules.h"
 
@@ -19,6 +20,10 @@ struct LivePosition {
   tools::Table table;  // tableau by slot; the stock in turning order from its top card
   tools::State state;
 };
+
+// The game on the table as it stands, in the form a deal file holds (nothing beyond the
+// solver's sizes).
+std::optional<tools::DealtGame> LiveGame(const GameManage& gm);
 
 // Nothing while the table cannot be read as a solver position: before the deal has finished,
 // while a card flies or a skill runs, after the end, while a wild card waits (any card plays

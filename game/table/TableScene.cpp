@@ -12,6 +12,7 @@
 #include "game/guide/GuideControl.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
+#include "game/table/DealCheck.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
@@ -158,6 +159,7 @@ nlohmann::json TableState() {
   t["payout"] = payout;
   t["current"] = gm->currentCard ? CardJson(gm->currentCard, false) : nlohmann::json();
   t["hint"] = HintJson(*gm);
+  t["deal"] = LastDeal().deal;
   t["totals"] = {{"coal", GameManage::coal},
                  {"streak", GameManage::streak},
                  {"speed", GameManage::speed},

@@ -2,8 +2,11 @@
 #include "game/ui/Route.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/app/Driver.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
@@ -20,6 +23,8 @@ namespace {
 constexpr int kLeaderboardOpenLevel = 10;  // PaiHangUI.openLevel
 
 void BuildLoadingScene(tp::Node& root) {
+  // Shown once a run: its background and bar go when the first real scene has come.
+  tp::Atlas::ReleaseWithScene();
   MyUiManager::AddToScene(root);
   tp::Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<tp::Canvas>();
@@ -94,6 +99,18 @@ void LoadIng::Start() {
   }
   MapUI::tcRewardLast = UserData::DB_PassLevel();
   MsgTest();
+  // The next scene's biggest images decode on worker threads while the bar runs, instead of in
+  // the frame that builds the scene (the card atlas alone takes some 80 ms).
+  std::vector<std::string> art = {"cards", "icons", isOneInGame ? "bg_table" : ""};
+  if (!isOneInGame) {
+    try {
+      const std::string page = UserData::MapPageBackground(UserData::DB_MapSelectNumber());
+      art.back() = page.substr(0, page.find('/'));
+    } catch (const std::exception&) {
+      // The map says what is wrong with its page when it loads it.
+    }
+  }
+  tp::Atlas::Prefetch(art);
   ShowProgress();
 }
 

@@ -195,8 +195,9 @@ MyUIBase* MyUiManager::CreateWindow(const tp::TemplateInfo& ui, const std::strin
   auto factory = Registry().find(uiName);
   assert(factory != Registry().end() && "MyUiManager: no window class registered under the template's name");
   if (factory == Registry().end()) return nullptr;
-  nlohmann::json templ{{"name", ui.name}, {"layer", ui.layer}, {"space", "canvas"}, {"root", ui.root}};
-  tp::Node* node = Instance().GetLayer_Transform(layer)->AddChild(tp::TemplateLoader::Build(templ, "UI/" + uiName));
+  // Built straight from the parsed template: a floating coin window is made for every streak coin.
+  tp::Node* node = Instance().GetLayer_Transform(layer)->AddChild(
+      tp::TemplateLoader::Build(ui, tp::TemplateSpace::Canvas, "UI/" + uiName));
   std::unique_ptr<MyUIBase> window = factory->second();
   MyUIBase* raw = window.get();
   raw->myUILayer = layer;

@@ -18,16 +18,34 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "tools/audio/AudioGenerator.h"
+#include "tools/audio/OggVorbis.h"
 
 namespace {
 
 const std::filesystem::path kSounds = std::filesystem::path(TP_DATA_DIR) / "myMP3";
 
-std::filesystem::path ClipPath(const std::string& name) { return kSounds / (name + ".wav"); }
+bool IsMusic(const std::string& name) {
+  const auto music = game::Sound::AllMusic();
+  return std::find(music.begin(), music.end(), name) != music.end();
+}
+
+// Music is Ogg Vorbis, effects WAV.
+std::filesystem::path ClipPath(const std::string& name) { return kSounds / (name + (IsMusic(name) ? ".ogg" : ".wav")); }
+
+// Samples, and the format as the file says it.
+std::vector<int16_t> Raw(const std::string& name, tp::WavInfo& info) {
+  if (!IsMusic(name)) return tp::WavFile::ReadSamples16(ClipPath(name), &info);
+  const auto bytes = tp::DataFolder::ReadBytes(ClipPath(name));
+  if (!bytes) throw std::runtime_error(ClipPath(name).string() + ": cannot be read");
+  auto samples = tools::audio::DecodeOggVorbis(*bytes, &info.sampleRate, &info.channels);
+  info.bitsPerSample = 16;
+  info.dataBytes = samples.size() * 2;
+  return samples;
+}
 
 std::vector<float> Samples(const std::string& name) {
   tp::WavInfo info;
-  const auto raw = tp::WavFile::ReadSamples16(ClipPath(name), &info);
+  const auto raw = Raw(name, info);
   std::vector<float> out(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) out[i] = raw[i] / 32768.0f;
   return out;
@@ -82,13 +100,16 @@ TEST(AudioContent, EveryGameSoundHasAClipThatLoadsAndPlays) {
   for (const auto& name : names) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(std::filesystem::exists(ClipPath(name)));
-    const tp::WavInfo info = tp::WavFile::ReadInfo(ClipPath(name));
+    tp::WavInfo info;
+    const auto samples = Raw(name, info);
     EXPECT_EQ(info.sampleRate, 44100);
     EXPECT_EQ(info.bitsPerSample, 16);
     EXPECT_EQ(info.channels, 1);
     auto clip = game::AudioManage::GetClip(name);
     ASSERT_NE(clip, nullptr);
     EXPECT_GT(clip->Length(), 0.02);
+    // The length the game reads without decoding is the length of the samples.
+    EXPECT_NEAR(clip->Length(), double(samples.size()) / 44100, 1e-6);
     game::AudioManage::Play2DME(name);
     ASSERT_FALSE(null->Played().empty());
     EXPECT_EQ(null->Played().back().name, name);

@@ -82,6 +82,14 @@ TEST_F(DataToolE2E, DecodeEncodeRoundTripAndTheLanguageFile) {
 TEST_F(DataToolE2E, BadInputExitsNonZeroWithOneLine) {
   std::ofstream(dir / "garbage") << "not a level";
   std::ofstream(dir / "bad.xml") << "<MyGameData><entryGameCoin>lots</entryGameCoin></MyGameData>";
+  std::ofstream(dir / "nodeal.json") << R"({"line": "Gamel", "level": 3, "tableau": []})";
+  std::ofstream(dir / "badstate.json")
+      << R"({"line": "UI1", "level": 3, "tableau": [{"slot": 0, "rank": 5, "suit": 1, "coveredBy": []}],
+             "stock": [{"rank": 4, "suit": 0}], "deck": null, "pool": [], "lastCardHelp": false,
+             "specials": {"Red": {"min": 0, "max": 0, "chance": 0}, "Black": {"min": 0, "max": 0, "chance": 0},
+                          "Golden": {"min": 0, "max": 0, "chance": 0}, "AddCard_3": {"min": 0, "max": 0, "chance": 0},
+                          "Volcanic": {"min": 0, "max": 0, "chance": 0}},
+             "random": {"seed": 1, "state": "not numbers"}})";
   std::ofstream(dir / "trailing.xml") << "<MyGameData><mySTable><flowers/></mySTable><myCardPost/><bottom2Data/>"
                                          "</MyGameData>left over";
   const std::string cases[] = {
@@ -92,6 +100,9 @@ TEST_F(DataToolE2E, BadInputExitsNonZeroWithOneLine) {
       "level show " + Fixture("a001") + " --iv 87654321",
       "nrbf read '" + (dir / "garbage").string() + "'",
       "level show " + Fixture("a001") + " --key short",
+      "solve --deal '" + (dir / "garbage").string() + "'",
+      "solve --deal '" + (dir / "nodeal.json").string() + "'",
+      "solve --deal '" + (dir / "badstate.json").string() + "'",
       "no-such-command",
   };
   for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "game/solver/Hint.h"
 #include "game/solver/Rules.h"
 #include "game/solver/Solver.h"
 
@@ -17,7 +18,7 @@ using K = game::CardSkillType;
 
 // A pyramid of `base` cards at the bottom, each row one shorter, every card covered by the two
 // above it; ranks and suits from a shuffled deck. emptyAt: the stock, then two purchases of two.
-Table RandomPyramid(std::mt19937& rng, int base, int stockCards, bool colourCard) {
+Table RandomPyramid(std::mt19937& rng, int base, int stockCards, bool colourCard, int webs = 0) {
   std::vector<int> deck(52);
   for (int i = 0; i < 52; ++i) deck[size_t(i)] = i;
   for (int i = 51; i > 0; --i) std::swap(deck[size_t(i)], deck[size_t(rng() % uint32_t(i + 1))]);
@@ -43,19 +44,22 @@ Table RandomPyramid(std::mt19937& rng, int base, int stockCards, bool colourCard
   for (int i = 0; i < stockCards + 4; ++i) t.stock.push_back({deck[next] % 13 + 1, deck[next++] / 13, K::None});
   if (colourCard) t.stock[size_t(1 + rng() % uint32_t(stockCards - 1))].kind = rng() % 2 ? K::Red : K::Black;
   t.emptyAt = {stockCards, stockCards + 2, stockCards + 4};
+  for (int k = 0; k < webs; ++k) t.cards[rng() % t.cards.size()].kind = K::Cobweb;
   t.Finish();
   return t;
 }
 
-// Every line of play, remembering only full states known to lose (the deals have no cobwebs,
-// bombs or fish, so these four fields and the golden flag are the whole state).
+// Every line of play, remembering only full states known to lose (the deals have no bombs or
+// fish, so these fields and the waste pile are the whole state).
 struct Exhaustive {
   const Table& t;
   int budget;
-  std::set<std::tuple<uint64_t, int, int, int>> lost;
+  std::set<std::vector<int64_t>> lost;
   bool Wins(const State& s) {
     if (Won(s)) return true;
-    auto key = std::make_tuple(s.remaining, s.stockIndex, s.purchases, Top(s));
+    // With cobwebs the whole waste pile counts: a throw brings back the card under the top.
+    std::vector<int64_t> key = {int64_t(s.remaining), int64_t(s.cobwebs), s.stockIndex, s.purchases, s.golden};
+    for (int i = 0; i < s.wasteLen; ++i) key.push_back(t.throwers || i == s.wasteLen - 1 ? s.waste[size_t(i)] : 0);
     if (lost.count(key)) return false;
     std::vector<Move> moves;
     LegalMoves(t, s, moves, budget);
@@ -77,6 +81,7 @@ int FewestPurchases(const Table& t, int maxPurchases) {
 struct Shape {
   int base, stock;
   bool colourCard;  // a red or black stock card sends the search down its general path
+  int webs = 0;     // cobwebs: throws bring back the waste card under the top
 };
 
 class RandomDeals : public ::testing::TestWithParam<Shape> {};
@@ -86,7 +91,7 @@ TEST_P(RandomDeals, SolverAgreesWithExhaustiveSearch) {
   std::mt19937 rng(uint32_t(shape.base * 100 + shape.stock * 2 + shape.colourCard));
   Solver solver(14);
   for (int deal = 0; deal < 150; ++deal) {
-    Table t = RandomPyramid(rng, shape.base, shape.stock, shape.colourCard);
+    Table t = RandomPyramid(rng, shape.base, shape.stock, shape.colourCard, shape.webs);
     int want = FewestPurchases(t, 2);
     SolveResult r = solver.Solve(t, 2, true);
     ASSERT_TRUE(r.complete);
@@ -99,15 +104,43 @@ TEST_P(RandomDeals, SolverAgreesWithExhaustiveSearch) {
   }
 }
 
+// The hint searched a few hundred nodes a frame: what the cut searches found lost is kept from one
+// call to the next, and the verdict, once reached, is the exhaustive search's; a line it gives
+// wins. A search that forgot nothing wrong would still agree; one that kept a state cut short as
+// lost would not.
+TEST(HintSearch, ASearchGoneOnOverFramesReachesTheExhaustiveVerdict) {
+  std::mt19937 rng(77);
+  int continued = 0;
+  for (int deal = 0; deal < 60; ++deal) {
+    const Table t = RandomPyramid(rng, 7, 14, deal % 2 == 1);
+    const bool wins = Exhaustive{t, 0, {}}.Wins(Start(t));
+    HintSearch search(80);
+    Hint h;
+    int steps = 0;
+    for (; steps < HintSearch::kMaxSteps && h.kind == Hint::Kind::Unknown; ++steps)
+      h = search.Next(t, Start(t), uint64_t(deal), 0);
+    continued += steps > 1;
+    ASSERT_NE(h.kind, Hint::Kind::Unknown) << "deal " << deal;
+    EXPECT_EQ(h.kind != Hint::Kind::None, wins) << "deal " << deal;
+    if (h.kind == Hint::Kind::None) continue;
+    State s = Start(t);
+    for (const Move& m : h.line) ASSERT_TRUE(Apply(t, s, m, 0)) << "deal " << deal;
+    EXPECT_TRUE(Won(s)) << "deal " << deal;
+  }
+  EXPECT_GT(continued, 5) << "the bound is small enough to cut searches short";
+}
+
 // Bases from 3 to 7 give 6 to 28 cards: from every rank short of a base to every rank needed.
 INSTANTIATE_TEST_SUITE_P(Shapes, RandomDeals,
                          ::testing::Values(Shape{3, 4, false}, Shape{4, 6, false}, Shape{5, 8, false},
                                            Shape{5, 12, false}, Shape{6, 10, false}, Shape{7, 14, false},
-                                           Shape{3, 5, true}, Shape{4, 7, true}),
+                                           Shape{3, 5, true}, Shape{4, 7, true}, Shape{4, 4, false, 4},
+                                           Shape{5, 5, false, 6}, Shape{6, 6, false, 8}, Shape{4, 6, false, 2},
+                                           Shape{5, 8, false, 3}, Shape{5, 10, true, 4}),
                          [](const auto& info) {
                            const Shape& s = info.param;
                            return "Base" + std::to_string(s.base) + "Stock" + std::to_string(s.stock) +
-                                  (s.colourCard ? "Colour" : "Plain");
+                                  (s.colourCard ? "Colour" : "Plain") + (s.webs ? std::to_string(s.webs) + "Webs" : "");
                          });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "engine/audio/WavFile.h"
 #include "tools/audio/MusicRecipe.h"
+#include "tools/audio/OggVorbis.h"
 #include "tools/audio/SoundRecipe.h"
 
 namespace tools::audio {
@@ -22,7 +24,35 @@ struct Job {
   std::string name;
   std::function<Buffer(int threads)> render;
   double weight = 1;  // heavier jobs start first
+  bool music = false;
 };
+
+// Music is most of the data folder as WAV (a minute of it is 5 MB); as Vorbis it is a tenth of
+// that or less (mono at quality 0.2 is some 60 kbit/s). Effects stay WAV: short, and played the instant they are
+// asked for. A coded stream's first and last samples carry the most coding noise, and a loop is
+// heard exactly there: the piece is coded at the lowest quality whose decoded loop point is as
+// calm as the music around it and whose peak stays where the mix put it.
+std::string EncodeMusicLoop(const std::vector<int16_t>& pcm) {
+  std::vector<int> steps;
+  for (size_t i = 0; i + 1 < pcm.size(); ++i) steps.push_back(std::abs(pcm[i + 1] - pcm[i]));
+  if (steps.empty()) return EncodeOggVorbis(pcm, kSampleRate, 1, 0.2f);
+  auto median = steps.begin() + static_cast<long>(steps.size() / 2);
+  std::nth_element(steps.begin(), median, steps.end());
+  int peak = 0;
+  for (int16_t v : pcm) peak = std::max(peak, std::abs(int(v)));
+  const int seamLimit = std::max(std::abs(pcm.front() - pcm.back()), *median / 2);
+  constexpr int kPeakLimit = 29300;  // about -0.97 dB: the headroom the mix leaves, kept
+  std::string bytes;
+  for (float quality : {0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f}) {
+    bytes = EncodeOggVorbis(pcm, kSampleRate, 1, quality);
+    const auto decoded = DecodeOggVorbis(bytes);
+    if (decoded.size() != pcm.size()) continue;
+    int decodedPeak = 0;
+    for (int16_t v : decoded) decodedPeak = std::max(decodedPeak, std::abs(int(v)));
+    if (std::abs(decoded.front() - decoded.back()) <= seamLimit && decodedPeak <= std::max(peak, kPeakLimit)) break;
+  }
+  return bytes;
+}
 
 std::vector<std::filesystem::path> MusicFiles(const std::filesystem::path& contentDir) {
   std::vector<std::filesystem::path> files;
@@ -45,7 +75,7 @@ std::vector<Job> Jobs(const std::filesystem::path& contentDir) {
   if (std::filesystem::exists(instrumentFile)) instruments = ReadJsonFile(instrumentFile);
   for (const auto& file : MusicFiles(contentDir)) {
     auto shared = std::make_shared<MusicRecipe>(LoadMusicRecipe(file, instruments));
-    jobs.push_back({shared->name, [shared](int threads) { return RenderMusic(*shared, threads); }, 100});
+    jobs.push_back({shared->name, [shared](int threads) { return RenderMusic(*shared, threads); }, 100, true});
   }
   std::set<std::string> seen;
   for (const auto& j : jobs)
@@ -77,7 +107,11 @@ void GenerateAudio(const GenerateContext& ctx) {
       try {
         const Buffer clip = jobs[i].render(musicThreads);
         const auto pcm = ToPcm16(clip);
-        WriteFileIfChanged(outDir / (jobs[i].name + ".wav"), tp::WavFile::Encode16(pcm, kSampleRate, 1));
+        if (jobs[i].music) {
+          WriteFileIfChanged(outDir / (jobs[i].name + ".ogg"), EncodeMusicLoop(pcm));
+          std::error_code ignored;  // the WAV an older generator wrote would ship beside it
+          std::filesystem::remove(outDir / (jobs[i].name + ".wav"), ignored);
+        } else WriteFileIfChanged(outDir / (jobs[i].name + ".wav"), tp::WavFile::Encode16(pcm, kSampleRate, 1));
       } catch (const std::exception& e) {
         std::lock_guard lock(failureLock);
         if (!failure)

@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/LevelFile.h"
+#include "game/solver/DealFile.h"
 #include "game/solver/LevelRulesFromData.h"
 #include "tools/cli/Command.h"
+#include "tools/cli/SourceFiles.h"
 #include "tools/solver/LevelFolder.h"
 
 namespace tools {
@@ -16,9 +18,34 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kUsage =
-    "solve --line a --level 1 --deals 200 [--data DIR | --file LEVELFILE] [--purchases N] [--moves]";
+    "solve --line a --level 1 --deals 200 [--data DIR | --file LEVELFILE] [--purchases N] [--moves]\n"
+    "       solve --deal FILE (a game as dealt, the driver's table.deal: whether it can be won without purchases)";
+
+// One dealt game, exactly: the tableau and stock of the file, the stock's later cards played out
+// from its random source. A search the node limit cuts short says so ("complete": false).
+int SolveDeal(const std::filesystem::path& file) {
+  const DealtGame game = DealFromJson(ReadJsonFile(file));
+  const Table t = TableOf(game);
+  Solver solver(22, 50'000'000);
+  const SolveResult r = solver.Solve(t, 0, true);
+  json moves = json::array();
+  for (const Move& m : r.moves) moves.push_back(ToString(m));
+  json out = {{"line", std::string(game::Name(game.rules.family))},
+              {"level", game.rules.number},
+              {"winnable", r.won},
+              {"complete", r.complete},
+              {"moves", moves},
+              {"nodes", r.nodes}};
+  std::printf("%s\n", out.dump().c_str());
+  return 0;
+}
 
 int Solve(std::vector<std::string> args) {
+  const std::string deal = TakeOption(args, "--deal", "");
+  if (!deal.empty()) {
+    if (!args.empty()) throw std::runtime_error(std::string("usage: ") + kUsage);
+    return SolveDeal(deal);
+  }
   std::string line = TakeOption(args, "--line", "a");
   int number = std::stoi(TakeOption(args, "--level", "1"));
   int deals = std::stoi(TakeOption(args, "--deals", "200"));

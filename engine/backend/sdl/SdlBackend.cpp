@@ -52,7 +52,7 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
                                options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = Renderer::ForWindow(window_, options_.vsync);
+    renderer_ = Renderer::ForWindow(window_, options_.vsync, options_.renderer);
   }
   if (!renderer_) throw std::runtime_error(std::string("cannot create the renderer: ") + SDL_GetError());
   lastFrameTicks_ = SDL_GetPerformanceCounter();
@@ -198,20 +198,13 @@ FrameHooks SdlBackend::MakeHooks() {
 }
 
 void SdlBackend::RenderIfChanged() {
-  // Folding the frame's drawing calls into a signature costs a walk of the scene; drawing the
-  // pixels of a frame that is already on screen would cost most of a core on a software renderer.
-  renderer_->BeginSignature();
-  SceneRenderer::Render(*renderer_);
-  const uint64_t signature = renderer_->EndSignature();
-  if (!mustRedraw_ && signature == lastSignature_) {
-    ++framesKept_;
-    return;
-  }
-  lastSignature_ = signature;
+  // Drawing the pixels of a frame that is already on screen would cost most of a core on a
+  // software renderer, and so would redrawing all of a map whose decorations move in a few
+  // places: only what changed is drawn.
+  const auto drawn = renderer_->DrawChanges([this] { SceneRenderer::Render(*renderer_); }, mustRedraw_);
   mustRedraw_ = false;
-  SceneRenderer::Render(*renderer_);
-  renderer_->Present();
-  ++framesDrawn_;
+  if (drawn == Renderer::FrameDraw::Kept) ++framesKept_;
+  else ++framesDrawn_;
 }
 
 bool SdlBackend::Screenshot(const std::filesystem::path& path) {

@@ -20,6 +20,7 @@ struct BackendOptions {
   int width = 1280, height = 720;  // window size in screen points; headless: output pixels
   std::string title = "TriPeaks";
   bool vsync = true;
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 class SdlBackend {
@@ -80,7 +81,6 @@ class SdlBackend {
   bool quit_ = false;
   bool fullscreen_ = false;
   bool mustRedraw_ = true;  // the picture on screen is stale whatever the scene says
-  uint64_t lastSignature_ = 0;
   uint64_t framesDrawn_ = 0, framesKept_ = 0;
   int keyHandler_ = 0;
   uint64_t lastFrameTicks_ = 0;

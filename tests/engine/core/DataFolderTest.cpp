@@ -140,8 +140,10 @@ TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) 
       {"engine/app/Replay.cpp",
        R"(std::ifstream in\(file, std::ios::binary\)|: out_\(file, |filesystem::recursive_directory_iterator\b)"},
       {"engine/app/Replay.h", R"(std::ofstream out_;)"},
-      // Screenshots the driver asks for, into the file it names.
-      {"engine/gfx/Renderer.cpp", R"(\bIMG_SavePNG\b|filesystem::create_directories\b)"},
+      // Screenshots the driver asks for, into the file it names; whether the machine has a
+      // graphics device at all.
+      {"engine/gfx/Renderer.cpp",
+       R"re(\bIMG_SavePNG\b|filesystem::create_directories\b|filesystem::exists\("/dev/(dri|nvidia0)")re"},
   };
   const fs::path root = TP_SOURCE_DIR;
   std::vector<std::string> found;

@@ -234,6 +234,11 @@ TEST_F(AudioManageTest, ANameWithoutAClipPlaysNothingAndIsLookedForAgain) {
   std::ofstream(dir_ / "myMP3" / "抽奖音乐.wav") << "garbage";
   AudioManage::PlayM("抽奖音乐", true);
   EXPECT_TRUE(device_->Played().empty()) << "a broken clip is skipped like a missing one";
+  for (const char* broken : {"garbage", "OggS but not a page of Vorbis"}) {
+    std::ofstream(dir_ / "myMP3" / "抽奖音乐.ogg") << broken;
+    AudioManage::PlayM("抽奖音乐", true);
+    EXPECT_TRUE(device_->Played().empty()) << "a broken Ogg clip: " << broken;
+  }
 
   WriteClip("胜利音效", 0.3);
   AudioManage::PlayME("胜利音效");

@@ -4,6 +4,8 @@
 #include "SkillTableFixture.h"
 #include "game/audio/SoundNames.h"
 #include "game/table/Bomb.h"
+#include "game/table/BuildCard.h"
+#include "game/table/TableScene.h"
 
 namespace game::testing {
 namespace {
@@ -172,6 +174,45 @@ TEST_F(Hazard, FishEatFishOnlyOnceTheOtherKindIsUncovered) {
   EXPECT_TRUE(Gm().bigFish.empty());
   EXPECT_TRUE(Gm().littleFish.empty());
   EXPECT_TRUE(Gm().canClick);
+}
+
+// Later stock cards take their ranks from the turned stock cards (the re-valuing, the cards an
+// add-three card or a purchase deals): a card thrown at a cobweb stays one of them, as the hint's
+// look-ahead counts on, even though the thrown card itself is gone.
+TEST_F(Hazard, AThrownStockCardStaysInTheRankPool) {
+  Start({{-1, 0, {}, FaceValue::Eight, Suit::Club, K::Cobweb}, {1, 0, {}, FaceValue::Two, Suit::Club}});
+  Run("tap stock");
+  Run("advance 0.5");
+  const int rank = Gm().cards_BottomPos1.back()->number;
+  const_cast<Card*>(InSlot(0))->number = rank == 13 ? 1 : rank + 1;  // the cobweb card fits it
+  Run("tap card 0");
+  Run("advance 4");
+  ASSERT_EQ(InSlot(0)->cardSkillType, K::None) << "the cobweb is cleared";
+  const auto& pool = Gm().buildCard->myWastePileCards;
+  ASSERT_FALSE(pool.empty());
+  EXPECT_TRUE(std::any_of(pool.begin(), pool.end(),
+                          [rank](const BuildCard::WasteEntry& e) { return e.number == rank && e.card == nullptr; }));
+}
+
+// A fish that is eating or being eaten has left the tableau: a tap on it while it flies and
+// shrinks is no move (it once let the same big fish eat a second small fish, leaving that one on
+// the table for good, outside the tableau yet taking the taps meant for the cards under it).
+TEST_F(Hazard, AnEatingFishTakesNoMoreTaps) {
+  Start({{-1, 0, {}, FaceValue::Four, Suit::Club, K::Fish_Little},
+         {1, 0, {}, FaceValue::Five, Suit::Club, K::Fish_Big},
+         {3, 0, {}, FaceValue::Six, Suit::Club, K::Fish_Little},
+         {5, 0, {}, FaceValue::Two, Suit::Club}});
+  const tp::ComponentRef<Card> big(const_cast<Card*>(InSlot(1)));
+  Run("tap card 1");
+  ASSERT_EQ(TableauSlots(), (std::vector<int>{2, 3})) << "the big fish eats the first small fish";
+  for (int f = 0; f < 30 && big; f += 3) {
+    Gm().canClick = true;  // even with taps open, the fish on its way is out of play
+    TapCardOnScreen(big.Get());
+    engine->StepFrames(3);
+  }
+  Run("advance 2");
+  EXPECT_EQ(TableauSlots(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(Gm().littleFish.size(), 1u);
 }
 
 // Taps wait while a thrown card or an eating fish flies; a flying card destroyed on its way must

@@ -62,6 +62,25 @@ TEST_F(HintTest, PointsAtTheCardTheStockOrNothing) {
   }
 }
 
+// The refresh that finds newly uncovered cards open runs a frame after the play: the hint read in
+// between must already count them open, or two fish a play has just freed look unable to eat.
+TEST_F(HintTest, CardsJustUncoveredCountAsOpen) {
+  auto l = PeakLevel();
+  l->myCardPost = {Slot(-0.5f, 0, 1, {}, {1}, FaceValue::Joker), Slot(0, 0.4f, 0, {0, 2}, {}, FaceValue::Eight),
+                   Slot(0.5f, 0, 1, {}, {1}, FaceValue::Joker)};
+  l->myCardPost[0].myCardType = CardType::HazardShark;
+  l->myCardPost[2].myCardType = CardType::HazardSharkBait;
+  l->bottom2Data = {StockEntry(FaceValue::Seven, Suit::Club)};
+  l->bottom2CardCount = 0;
+  Start(l, 40, LevelType::UI1);
+  Run("tap card 1");  // the Eight on the Seven: nothing is left but the two fish
+  ASSERT_TRUE(GameManage::instance->bigFish_Open.empty()) << "the refresh is still to come";
+  const tools::Hint h = TableHint(*GameManage::instance);
+  EXPECT_EQ(h.kind, tools::Hint::Kind::Slot);
+  Run("frames 2");
+  EXPECT_EQ(Table()["hint"].value("slot", -1), h.slot) << Table().dump();
+}
+
 TEST_F(HintTest, ADeadTableSaysSoWhenAsked) {
   Start(TwoCardLevel({FaceValue::King, FaceValue::King, FaceValue::Queen}), 40, LevelType::UI1);
   ASSERT_EQ(Table()["hint"], Json({{"none", true}}));

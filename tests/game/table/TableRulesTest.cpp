@@ -245,12 +245,13 @@ TEST_F(TableRules, DealsDuringPlayReuseOlderWasteRanksNeverTheNewest) {
   BuildCard b;
   b.cardNumber = std::vector<int>{};
   Card* newest = MakeCard(9);
-  b.myWastePileCards = {newest, MakeCard(4), MakeCard(10, CardSkillType::Red), MakeCard(6)};
+  for (const Card* c : {newest, MakeCard(4), MakeCard(10, CardSkillType::Red), MakeCard(6)})
+    b.myWastePileCards.push_back(BuildCard::WasteEntry::Of(c));
   std::multiset<int> got;
   got.insert(b.AddOneStockFromWaste(false));
   got.insert(b.AddOneStockFromWaste(false));
   EXPECT_EQ(got, (std::multiset<int>{4, 6}));
-  EXPECT_EQ(b.myWastePileCards.front(), newest);
+  EXPECT_EQ(b.myWastePileCards.front().card, newest);
   EXPECT_EQ(std::multiset<int>(b.myfiveMoreDealt.begin(), b.myfiveMoreDealt.end()), got);
 }
 
