@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/UserData.h"

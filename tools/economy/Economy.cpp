@@ -12,6 +12,7 @@
 
 #include "engine/core/Random.h"
 #include "game/data/DataPHB.h"
+#include "game/data/DataQianDao.h"
 #include "game/data/DataTask.h"
 #include "game/data/DataZhuanPan.h"
 #include "game/features/freecoins/FreeCoins.h"
