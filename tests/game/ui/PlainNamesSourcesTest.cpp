@@ -1,8 +1,9 @@
 // Names that said nothing (a run of letters, pinyin, numbered tables, misspellings) were renamed
 // to plain English where nothing outside the code relies on them; docs/glossary.md lists each old
 // name with its new one. This scans the sources so that none of them comes back. The names that
-// templates, stored data and the driver rely on stay: the wheel's node path "zhizheng" and the
-// layer MyUILayer::_meun (its template name) are not flagged.
+// templates, stored data and the driver rely on stay: the node paths "zhizheng" (the wheel's pointer)
+// and "gou" (the language's tick) and the layer MyUILayer::_meun (its template name) are not
+// flagged.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,8 @@ TEST(PlainNamesSources, RenamedNamesDoNotComeBack) {
       {R"(\bbxObj\b)", "ActiveUI::chestFigure"},
       {R"(\b(clickfuwus|clickyinsi|clickemail|clickebug)\b)", "SystemUserUI::ClickTerms, ClickPrivacy, ..."},
       {R"(\bTask__ClearCard\b)", "TaskControl::Task_ClearCard"},
+      {R"((^|[^"\w])gou($|[^"\w]))", "DuoYuYanUI's tick"},
+      {R"(\bisOpneShop\b)", "Map::secondOfferNext"},
   };
   // Inside the window manager its tables were written without the class name.
   const std::regex bareTables(R"((^|[^\w.":])_(meun|1|2|3)\b)");
