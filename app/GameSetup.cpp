@@ -9,6 +9,7 @@
 #include "engine/res/TemplateLoader.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
+#include "game/data/EditorLevelText.h"
 #include "game/data/UserData.h"
 #include "game/editor/EditorLevel.h"
 #include "game/effects/AnimSkeleton.h"
@@ -50,6 +51,8 @@ void InstallGame() {
   game::RegisterEditorScene();
   // The editor opens the level it is told to, and remembers it as its own choice.
   if (auto level = tp::LaunchOptions::Current().editorLevel) game::UserData::DB_DefEditorLoadLevel(*level);
+  if (!tp::LaunchOptions::Current().editorLevels.empty())
+    game::SetEditorLevelFolder(tp::LaunchOptions::Current().editorLevels);
   // Developer runs deal fast, and the card table shows its developer panel.
   game::GameManage::isSpeedCard = tp::LaunchOptions::Current().developer;
   game::InstallDealCheck(tp::LaunchOptions::Current().winnableDeals);

@@ -36,7 +36,7 @@
 #include "game/features/settings/SystemUserUI.h"
 #include "game/table/ExitGameTipUI.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/WarnUI.h"
+#include "game/ui/SaveDamagedUI.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr const char* kUsage =
     "usage: tripeaks [--data DIR] [--save DIR] [--size WxH] [--seed N] [--headless] [--drive] [--host NAME]\n"
     "                [--developer] [--verbose] [--winnable-deals on|off] [--record FILE | --replay FILE]\n"
     "                [--renderer auto|software|gpu]\n"
-    "       tripeaks --editor [--level N] [--data DIR] [--save DIR] [--size WxH]\n"
+    "       tripeaks --editor [--level N] [--levels DIR] [--data DIR] [--save DIR] [--size WxH]\n"
     "  --data DIR   read-only data folder (default: the one built with the game)\n"
     "  --save DIR   preference folder (default: the player's data folder); a new folder starts afresh\n"
     "  --size WxH   window size in screen points (headless: the picture in pixels); default 1280x720\n"
@@ -53,8 +53,10 @@ constexpr const char* kUsage =
     "  --drive      read automation commands from standard input, one JSON answer per line\n"
     "  --host NAME  native host to use (\"sim\": a simulated one that answers adverts and purchases)\n"
     "  --developer  fast deals and the card table's developer panel\n"
-    "  --editor     the level editor (its files: resources/Level/N.txt in the data folder)\n"
-    "  --level N    the level the editor opens\n"
+    "  --editor     the level editor\n"
+    "  --level N    the level the editor opens (a level without a file opens empty)\n"
+    "  --levels DIR the folder of the editor's files N.txt, read on Load and written only on Save\n"
+    "               (default: resources/Level in the data folder)\n"
     "  --verbose    print the log's information lines (analytics, scene loads) on standard error too\n"
     "  --winnable-deals on|off\n"
     "               the stored setting \"Every deal can be won\" (random deals are redrawn until the\n"
@@ -71,7 +73,15 @@ constexpr const char* kUsage =
     "      the top window, F11 toggles full screen\n";
 
 std::atomic<bool> gStop{false};
-extern "C" void OnSignal(int) { gStop = true; }
+// The frame loops look at gStop between frames; the driver waits on standard input and never
+// does, and a second signal means the first was not heard: both end the process at once.
+std::atomic<bool> gSignalEnds{false};
+extern "C" void OnSignal(int sig) {
+  if (gStop.exchange(true) || gSignalEnds) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+}
 
 // Parses argv into the launch options; returns false (after printing why) on a bad command line.
 bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
@@ -143,6 +153,10 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
         return false;
       }
       o.editorLevel = static_cast<int>(n);
+    } else if (a == "--levels") {
+      const char* v = value("--levels");
+      if (!v) return false;
+      o.editorLevels = v;
     } else if (a == "--record" || a == "--replay") {
       const char* v = value(a.c_str());
       if (!v) return false;
@@ -173,8 +187,8 @@ bool ParseOptions(int argc, char** argv, tp::LaunchOptions& o) {
     std::fprintf(stderr, "tripeaks: the editor makes no replays\n%s", kUsage);
     return false;
   }
-  if (o.editorLevel && !o.editor) {
-    std::fprintf(stderr, "tripeaks: --level goes with --editor\n%s", kUsage);
+  if ((o.editorLevel || !o.editorLevels.empty()) && !o.editor) {
+    std::fprintf(stderr, "tripeaks: --level and --levels go with --editor\n%s", kUsage);
     return false;
   }
   return true;
@@ -273,9 +287,27 @@ void StartFirstScene() {
   tp::Log::Warning("no scenes registered: the game starts on an empty scene");
 }
 
+// A data folder without the first level file is not a data folder the build generated: a
+// mistyped --data, or a build that never ran the content step.
+bool DataFolderLooksGenerated() { return tp::DataFolder::Exists(tp::DataFolder::File("a/a001")); }
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever fails past the start-up checks ends with its reason, never with an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tripeaks: %s\n", e.what());
+    return 1;
+  }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
   tp::LaunchOptions& options = tp::LaunchOptions::Current();
   if (!ParseOptions(argc, argv, options)) return 2;
   tp::Log::SetVerbose(options.verbose);
@@ -288,6 +320,13 @@ int main(int argc, char** argv) {
 
   tp::DataFolder::SetRoot(options.dataDir.empty() ? std::filesystem::path(TP_DATA_DIR_DEFAULT)
                                                   : std::filesystem::path(options.dataDir));
+  if (!DataFolderLooksGenerated()) {
+    std::fprintf(stderr,
+                 "tripeaks: the data folder %s has no level files: run ./play to generate it, or give --data "
+                 "the folder that tripeaks-data generate wrote\n",
+                 tp::DataFolder::Root().string().c_str());
+    return 2;
+  }
   std::optional<tp::Replay> replay;
   if (!options.replay.empty()) {
     replay = app::OpenReplay(options);
@@ -305,6 +344,7 @@ int main(int argc, char** argv) {
   }
 
   bool saveDamaged = false;
+  std::string damagedCopy;
   std::filesystem::path saveDir =
       options.saveDir.empty() ? tp::SqliteStore::DefaultSaveFolder() : std::filesystem::path(options.saveDir);
   if (replay) {
@@ -316,6 +356,7 @@ int main(int argc, char** argv) {
       auto store = std::make_unique<tp::SqliteStore>(saveDir);
       if (!store->DamagedCopy().empty()) {
         saveDamaged = true;
+        damagedCopy = store->DamagedCopy().string();
         tp::Log::Warning("the saved progress was damaged and was kept aside as " + store->DamagedCopy().string());
       }
       tp::PreferenceStore::Install(std::move(store));
@@ -352,16 +393,27 @@ int main(int argc, char** argv) {
   tp::AudioDevice::Install(tp::AudioDevice::Open(options.headless));
   RegisterPlatformCommands(*backend);
   backend->RegisterDriverCommands();
-  app::InstallGame();
+  try {
+    app::InstallGame();
+  } catch (const std::exception& e) {
+    // A shipped file the game cannot start without (a map page, a table) is missing or broken.
+    std::fprintf(stderr, "tripeaks: the data folder %s is incomplete: %s\n", tp::DataFolder::Root().string().c_str(),
+                 e.what());
+    enginePtr.reset();
+    backend.reset();
+    SDL_Quit();
+    return 2;
+  }
   // Closing the window in the middle of a game asks first, as Escape does.
-  backend->onCloseRequest = [] { return game::AskToLeaveRunningGame(); };
+  backend->onCloseRequest = [] { return game::AskToLeaveRunningGame(true); };
   // The settings window's pages and support mails open in the system's browser and mail program.
   if (!options.headless)
     game::SystemUserUI::openUrl = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   StartFirstScene();
   // The player hears of a damaged save before playing on with the fresh one.
-  if (saveDamaged) game::MyUiManager::OpenUI<game::WarnUI>({std::string("Save_Damaged")});
+  if (saveDamaged) game::MyUiManager::OpenUI<game::SaveDamagedUI>({damagedCopy});
 
+  gSignalEnds = options.drive;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   if (options.drive) {
@@ -408,3 +460,5 @@ int main(int argc, char** argv) {
   SDL_Quit();
   return 0;
 }
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/gfx/Atlas.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -73,10 +74,15 @@ void Engine::Frame(double dt) {
   tweens.BeginFrame();
   sequences.BeginFrame(time_, frameCount_);
 
-  // 1. Input first, so this frame's logic sees this frame's taps.
+  // 1. Input first, so this frame's logic sees this frame's taps; a scene loaded at the end of
+  //    the last frame has not started yet, so its taps are refused (a card of the lottery would
+  //    be turned before its prizes were drawn).
+  auto& scenes = SceneManager::Global();
+  Input::SetRefusing(!scenes.SceneStarted());
   if (hooks_.pollInput) hooks_.pollInput();
   // 2. Component updates: the game's per-frame logic, which may start sequences and tweens.
   UpdateComponents(static_cast<float>(scaled));
+  scenes.MarkSceneStarted();
   // 3. Sequences whose waits are due: after Update, so a step sees this frame's logic; before
   //    tweens, so the tweens it starts are stepped from the next frame like any other.
   sequences.RunDue();

@@ -19,6 +19,7 @@ struct LaunchOptions {
   int width = 1280, height = 720;     // "--size WxH": the window (headless: the picture) size
   bool editor = false;                // "--editor": the level editor instead of the game
   std::optional<int> editorLevel;     // "--level N" with --editor
+  std::string editorLevels;           // "--levels DIR" with --editor: the editor's level files
   bool verbose = false;               // information lines of the log on standard error too
   std::string record;                 // "--record FILE": every input of this run goes to FILE
   std::string replay;                 // "--replay FILE": the run plays FILE back

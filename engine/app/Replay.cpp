@@ -14,7 +14,10 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kFormat = 1;
-constexpr size_t kMaxLine = 1 << 16;        // a driver command is one short line
+constexpr size_t kMaxLine = 1 << 16;  // a driver command is one short line
+// The first line holds the whole save, which grows by a few keys every day played: years of
+// play are far below this, and a file is read whole anyway.
+constexpr size_t kMaxHeaderLine = size_t{1} << 28;
 constexpr double kFar = 1e6;                // pointer positions: far beyond any screen
 constexpr uint64_t kMaxFrame = 1ull << 50;  // years of frames, well inside a double
 
@@ -193,7 +196,7 @@ Replay ParseReplay(std::string_view bytes) {
     const std::string_view line = bytes.substr(pos, nl - pos);
     ++lineNo;
     if (ended) Fail(lineNo, "something after the end line");
-    if (line.size() > kMaxLine) Fail(lineNo, "a line far too long");
+    if (line.size() > (lineNo == 1 ? kMaxHeaderLine : kMaxLine)) Fail(lineNo, "a line far too long");
     Json j = Json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) Fail(lineNo, "not a JSON object");
     if (lineNo == 1) {

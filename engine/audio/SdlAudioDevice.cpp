@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "engine/audio/OggFile.h"
@@ -101,20 +105,52 @@ class SdlPlayer : public AudioPlayer {
 };
 }  // namespace
 
+namespace {
+// Standard error goes to /dev/null for the scope's length (start-up, one thread).
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::TryOpen() {
   if (gOpen) {
     Log::Warning("audio: the SDL mixer is already open; using the silent device");
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("audio: no sound output (") + SDL_GetError() + "); using the silent device");
-    return nullptr;
+  std::string failure;
+  {
+    // The sound libraries probed here print their own errors on a machine without sound (ALSA a
+    // dozen lines): they are kept off the terminal, and a failure is this one line instead.
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = SDL_GetError();
+      // One channel: every clip of the game is mono, and a stereo mixer would keep each decoded
+      // clip (a minute of music is 5 MB a channel) twice over.
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
+      failure = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
-  // One channel: every clip of the game is mono, and a stereo mixer would keep each decoded clip
-  // (a minute of music is 5 MB a channel) twice over.
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-    Log::Warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); using the silent device");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!failure.empty()) {
+    Log::Warning("no sound device (" + failure + "): the game runs silent");
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);

@@ -15,9 +15,10 @@ constexpr size_t kMaxLines = 2000;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
-  const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+  const bool quiet = level == LogLevel::Info || level == LogLevel::Debug;
+  const char* tag = quiet ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
   std::string full = std::string(tag) + std::string(line);
-  if (gEcho && (level != LogLevel::Info || gVerbose)) std::fprintf(stderr, "%s\n", full.c_str());
+  if (gEcho && (!quiet || (gVerbose && level == LogLevel::Info))) std::fprintf(stderr, "%s\n", full.c_str());
   auto& ring = Ring();
   ring.push_back(std::move(full));
   if (ring.size() > kMaxLines) ring.pop_front();

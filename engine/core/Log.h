@@ -8,10 +8,12 @@
 
 namespace tp {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines (a loader's trace) stay in the ring, even when verbose.
+enum class LogLevel { Info, Warning, Error, Debug };
 
 class Log {
  public:
+  static void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
   static void Info(std::string_view line) { Write(LogLevel::Info, line); }
   static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
   static void Error(std::string_view line) { Write(LogLevel::Error, line); }

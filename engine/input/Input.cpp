@@ -78,7 +78,15 @@ void Input::Process() {
   // Targets may inject more events while handling (a test helper, the driver); those wait.
   std::vector<PointerEvent> events;
   events.swap(st.queue);
-  for (auto& ev : events) Handle(ev);
+  if (st.refusing) {
+    st.keys.clear();
+    st.text.clear();
+  }
+  for (auto& ev : events) {
+    // A release or a move still ends a press made before the refusal began.
+    if (st.refusing && (ev.phase == PointerPhase::Down || ev.phase == PointerPhase::Scroll)) continue;
+    Handle(ev);
+  }
 }
 
 float Input::DragThresholdFor(Vec2 outputSize) { return std::max(10.0f, 0.02f * std::min(outputSize.x, outputSize.y)); }

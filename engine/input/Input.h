@@ -55,6 +55,10 @@ class Input {
 
   // Handles the queued events in order. Called once per frame, before updates.
   static void Process();
+  // While set, Process drops new presses, scrolls, keys and text: a scene whose components have
+  // not started yet has nothing ready to answer them (the frame loop sets it).
+  static void SetRefusing(bool refusing) { State().refusing = refusing; }
+  static bool Refusing() { return State().refusing; }
 
   static void SetUIRaycaster(Raycaster fn);
   static void SetWorldRaycaster(Raycaster fn);
@@ -113,6 +117,7 @@ class Input {
     int primary = -1;  // pointer id, -1 while none
     float dragThreshold = 10.0f;
     bool pressedThisFrame = false, releasedThisFrame = false;
+    bool refusing = false;
   };
   static InputState& State();
   static void Handle(PointerEvent ev);

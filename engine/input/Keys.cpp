@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+
 namespace tp {
 namespace {
 struct KeyHandler {
@@ -55,6 +57,8 @@ void Keys::Process() {
   auto& st = State();
   std::vector<Key> keys;
   keys.swap(st.queue);
+  // Before the scene has started, keys are refused as taps are.
+  if (Input::Refusing()) keys.clear();
   for (Key key : keys) {
     // A snapshot: a handler may add or remove handlers (a window it opens or closes).
     const auto handlers = st.handlers;

@@ -43,6 +43,7 @@ bool SceneManager::ApplyPendingLoad() {
   old.reset();
   currentName_ = name;
   ++loadCount_;
+  started_ = false;
   Log::Info("scene loaded: " + name);
   auto it = builders_.find(name);
   if (it != builders_.end() && it->second) it->second(*sceneRoot_);
@@ -65,6 +66,7 @@ void SceneManager::Reset() {
   oldPersistent.reset();
   currentName_.clear();
   loadCount_ = 0;
+  started_ = true;
 }
 
 }  // namespace tp

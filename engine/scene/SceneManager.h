@@ -35,6 +35,9 @@ class SceneManager {
   const std::string& CurrentSceneName() const { return currentName_; }
   // Counts loads, so code can tell whether the scene changed under it.
   int LoadCount() const { return loadCount_; }
+  // False from a load until the frame loop has run the new scene's first Start and Update.
+  bool SceneStarted() const { return started_; }
+  void MarkSceneStarted() { started_ = true; }
 
   // Moves `node` (a scene-root child or any node) under the persistent root, keeping its
   // world transform.
@@ -57,6 +60,7 @@ class SceneManager {
   std::optional<std::string> pending_;
   std::string currentName_;
   int loadCount_ = 0;
+  bool started_ = true;
 };
 
 }  // namespace tp

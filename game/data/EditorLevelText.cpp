@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -409,21 +411,42 @@ EditorLevelText LevelToEditor(const MyGameData& level) {
 
 // --- Saving ---------------------------------------------------------------------------------
 
+namespace {
+
+// Writes and closes, so that the errors a full disk shows only at the last flush count too.
+bool WriteAll(const std::filesystem::path& path, std::string_view bytes, std::ios::openmode mode) {
+  std::ofstream out(path, std::ios::binary | mode);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string WriteError(const std::filesystem::path& path) {
+  const int error = errno;
+  return path.string() + ": cannot write the file" + (error ? std::string(" (") + std::strerror(error) + ")" : "");
+}
+
+}  // namespace
+
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  // A device, a pipe or a terminal is written to, never replaced by a regular file.
+  const fs::file_status target = fs::status(path, ec);
+  if (!ec && fs::exists(target) && !fs::is_regular_file(target)) {
+    if (fs::is_directory(target)) throw std::runtime_error(path.string() + ": is a folder, not a file");
+    errno = 0;
+    if (!WriteAll(path, bytes, std::ios::out)) throw std::runtime_error(WriteError(path));
+    return;
+  }
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   fs::path temp = path;
   temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      throw std::runtime_error(path.string() + ": cannot write the file");
-    }
+  errno = 0;
+  if (!WriteAll(temp, bytes, std::ios::trunc)) {
+    const std::string why = WriteError(path);
+    fs::remove(temp, ec);
+    throw std::runtime_error(why);
   }
   fs::rename(temp, path, ec);
   if (ec) {
@@ -432,7 +455,17 @@ void WriteFileReplacing(const std::filesystem::path& path, std::string_view byte
   }
 }
 
+namespace {
+std::filesystem::path& LevelFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+}  // namespace
+
+void SetEditorLevelFolder(std::filesystem::path folder) { LevelFolder() = std::move(folder); }
+
 std::filesystem::path EditorLevelFile(int level) {
+  if (!LevelFolder().empty()) return LevelFolder() / (std::to_string(level) + ".txt");
   return tp::DataFolder::Resource("Level/" + std::to_string(level), ".txt");
 }
 

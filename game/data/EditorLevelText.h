@@ -112,10 +112,13 @@ EditorLevelText LevelToEditor(const MyGameData& level);
 // --- Saving ---------------------------------------------------------------------------------
 
 // Writes to a temporary file beside the target and renames it over the target, so a failed
-// write never leaves a truncated file. Throws std::runtime_error naming the file.
+// write never leaves a truncated file; a device, a pipe or a terminal is written through instead
+// of being replaced. Throws std::runtime_error naming the file.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
-// The editor's file of a level: the built-in resource "Level/" + number of the data folder.
+// The editor's file of a level: N.txt in the folder given by --levels, or else the built-in
+// resource "Level/" + number of the data folder.
 std::filesystem::path EditorLevelFile(int level);
+void SetEditorLevelFolder(std::filesystem::path folder);
 
 }  // namespace game

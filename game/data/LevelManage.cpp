@@ -33,7 +33,7 @@ std::shared_ptr<const MyGameData> LevelManage::GetNowLevelData(int /*levelID*/) 
 
 MyGameData LevelManage::GeneralDeserialize(int levelid) {
   const std::string name = LevelFile::FileName(lastPath, levelid);
-  tp::Log::Info("________" + lastPath + "________" + name.substr(lastPath.size()));
+  tp::Log::Debug("________" + lastPath + "________" + name.substr(lastPath.size()));
   const std::string bytes = loadDataFromAndroid(lastPath, name);
   return LevelFile::Decode(bytes, lastPath + "/" + name, getkey(), getv());
 }
@@ -52,7 +52,7 @@ std::string LevelManage::loadDataFromLocal(std::string_view name) {
 }
 
 std::string LevelManage::loadDataFromAssetsios(std::string_view name) {
-  tp::Log::Info("__________loadDataFromAssetsios______" + std::string(name));
+  tp::Log::Debug("__________loadDataFromAssetsios______" + std::string(name));
   return loadDataFromLocal(name);
 }
 

@@ -1,7 +1,10 @@
 // Scalar properties, per-day keys and composed keys of the player record.
 #include "game/data/UserData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/store/PreferenceStore.h"
@@ -25,10 +28,27 @@ std::string DayKey(std::string_view prefix) { return std::string(prefix) + UserD
 
 std::string Num(int64_t n) { return std::to_string(n); }
 
+// Ranges of read values: the longest line's limit, the editor's --level range, a century of
+// developer days.
+constexpr int kMaxLevelNumber = 601;
+constexpr int kMaxEditorLevel = 100000;
+constexpr int kMaxTestDays = 36500;
+// Coins and counters: far beyond any real play, with room left to add a prize without wrapping.
+constexpr int kMaxCount = 1000000000;
+// The day numbers the clock gives (days since 1970) stay far below this; a sum of two stays in an int.
+constexpr int kMaxDayNumber = 10000000;
+
+// A count plus a change, saturated at the ends of an int instead of wrapping.
+int SaturatingAdd(int count, int change) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{count} + change, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
-#define TP_INT_PROPERTY(Name, Key, Def)           \
-  int UserData::Name() { return GetI(Key, Def); } \
+// Numbers are clamped to their range when read: a damaged or hand-edited save must not drive a
+// loop past its end or a sum past INT_MAX.
+#define TP_INT_PROPERTY(Name, Key, Def, Lo, Hi)                       \
+  int UserData::Name() { return std::clamp(GetI(Key, Def), Lo, Hi); } \
   void UserData::Name(int value) { SetI(Key, value); }
 #define TP_FLAG_PROPERTY(Name, Key)           \
   bool UserData::Name() { return Flag(Key); } \
@@ -37,31 +57,31 @@ std::string Num(int64_t n) { return std::to_string(n); }
   int64_t UserData::Name() { return GetTime(Key, "0"); } \
   void UserData::Name(int64_t value) { SetTime(Key, value); }
 
-TP_INT_PROPERTY(DB_Coin, "Coin", 10000)
-TP_INT_PROPERTY(DB_MapLastQiQiuBtNumber, "MapLastQiQiuBtNumber", 1)
-TP_INT_PROPERTY(DB_Streak, "Streak", 0)
-TP_INT_PROPERTY(DB_LastLevel, "LastLevel", 0)
-TP_INT_PROPERTY(DB_SameLevelContinuousFail, "SameLevelContinuousFail", 0)
-TP_INT_PROPERTY(DB_SameLevelBuyMoreCard, "SameLevelBuyMoreCard", 0)
-TP_INT_PROPERTY(DB_TotalBuyMoreCard, "TotalBuyMoreCard", 0)
-TP_INT_PROPERTY(DB_GetTotalWin, "GetTotalWin", 0)
-TP_INT_PROPERTY(DB_GetTotalPlay, "GetTotalPlay", 0)
-TP_INT_PROPERTY(DB_OneInGame, "OneInGame", 0)
-TP_INT_PROPERTY(DB_OneInGameTime, "OneInGameTime", 0)
-TP_INT_PROPERTY(DB_GameDayTime, "GameDayTime", 0)
-TP_INT_PROPERTY(DB_MessageGapDay, "MessageGapDay", 0)
-TP_INT_PROPERTY(DB_QianDaoNumber, "QianDaoNumber", 0)
-TP_INT_PROPERTY(DB_ZhuanpanRewardNumber, "ZhuanpanRewardNumber", 0)
+TP_INT_PROPERTY(DB_Coin, "Coin", 10000, 0, kMaxCount)
+TP_INT_PROPERTY(DB_MapLastQiQiuBtNumber, "MapLastQiQiuBtNumber", 1, 1, kMaxLevelNumber)
+TP_INT_PROPERTY(DB_Streak, "Streak", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_LastLevel, "LastLevel", 0, 0, kMaxLevelNumber)
+TP_INT_PROPERTY(DB_SameLevelContinuousFail, "SameLevelContinuousFail", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_SameLevelBuyMoreCard, "SameLevelBuyMoreCard", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_TotalBuyMoreCard, "TotalBuyMoreCard", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_GetTotalWin, "GetTotalWin", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_GetTotalPlay, "GetTotalPlay", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_OneInGame, "OneInGame", 0, 0, 1)
+TP_INT_PROPERTY(DB_OneInGameTime, "OneInGameTime", 0, 0, INT_MAX)
+TP_INT_PROPERTY(DB_GameDayTime, "GameDayTime", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_MessageGapDay, "MessageGapDay", 0, -kMaxDayNumber, kMaxDayNumber)
+TP_INT_PROPERTY(DB_QianDaoNumber, "QianDaoNumber", 0, 0, 7)
+TP_INT_PROPERTY(DB_ZhuanpanRewardNumber, "ZhuanpanRewardNumber", 0, 0, 5)
 TP_FLAG_PROPERTY(DB_Active1, "Active1")
 TP_FLAG_PROPERTY(DB_Active2, "Active2")
-TP_INT_PROPERTY(DB_WinActiveIndex, "WinActiveNumber", 0)
+TP_INT_PROPERTY(DB_WinActiveIndex, "WinActiveNumber", 0, 0, kMaxCount)
 TP_FLAG_PROPERTY(DB_PickUpWinActive, "PickUpWinActive")
-TP_INT_PROPERTY(DB_WinActive4TargetCount, "WinActive4TargetCount", 0)
-TP_INT_PROPERTY(DB_WinActive5TargetCount, "WinActive5TargetCount", 0)
+TP_INT_PROPERTY(DB_WinActive4TargetCount, "WinActive4TargetCount", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_WinActive5TargetCount, "WinActive5TargetCount", 0, 0, kMaxCount)
 TP_FLAG_PROPERTY(DB_HaoPing1, "HaoPing1")
-TP_INT_PROPERTY(DB_SongWild2_3, "SongWild2_3", 0)
-TP_INT_PROPERTY(DB_WinnableDeals, "WinnableDeals", 1)
-TP_INT_PROPERTY(DB_SongVolcanic24, "SongVolcanic24", 0)
+TP_INT_PROPERTY(DB_SongWild2_3, "SongWild2_3", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_WinnableDeals, "WinnableDeals", 1, 0, 1)
+TP_INT_PROPERTY(DB_SongVolcanic24, "SongVolcanic24", 0, 0, kMaxCount)
 TP_FLAG_PROPERTY(DB_GoldenGuide, "GoldenGuide")
 TP_FLAG_PROPERTY(DB_IsOneOpenAddCoinCard, "IsOneOpenAddCoinCard")
 TP_FLAG_PROPERTY(DB_IsOneGetTaskReward, "IsOneGetTaskReward")
@@ -70,28 +90,28 @@ TP_FLAG_PROPERTY(DB_IsOneAdd3Card, "IsOneAdd3Card")
 TP_FLAG_PROPERTY(DB_IsOneRed, "IsOneRed")
 TP_FLAG_PROPERTY(DB_IsOneBlack, "IsOneBlack")
 TP_FLAG_PROPERTY(DB_IsOneBuyMoreCard, "IsOneBuyMoreCard")
-TP_INT_PROPERTY(DB_FreeGoBackCount, "FreeGoBackCount", 0)
-TP_INT_PROPERTY(DB_FreeBuyMoreCardCount, "FreeBuyMoreCardCount", 0)
+TP_INT_PROPERTY(DB_FreeGoBackCount, "FreeGoBackCount", 0, 0, kMaxCount)
+TP_INT_PROPERTY(DB_FreeBuyMoreCardCount, "FreeBuyMoreCardCount", 0, 0, kMaxCount)
 TP_TIME_PROPERTY(DB_FreeCoinLastTime, "FreeCoinLastTime")
 TP_TIME_PROPERTY(DB_FreeAdsCoinLastTime, "FreeAdsCoinLastTime")
 TP_TIME_PROPERTY(DB_PHBWeekDay0, "PHBWeekDay0")
-TP_INT_PROPERTY(DB_LanguageKey, "LanguageKey", 0)
+TP_INT_PROPERTY(DB_LanguageKey, "LanguageKey", 0, -1, kMaxCount)
 TP_FLAG_PROPERTY(DB_AdwindowsUI5RewardVolcano, "AdwindowsUI5RewardVolcano")
-TP_INT_PROPERTY(DB_DefEditorLoadLevel, "DefEditorLoadLevel", 1)
-TP_INT_PROPERTY(TestDay, "TestDay", 0)
+TP_INT_PROPERTY(DB_DefEditorLoadLevel, "DefEditorLoadLevel", 1, 1, kMaxEditorLevel)
+TP_INT_PROPERTY(TestDay, "TestDay", 0, -kMaxTestDays, kMaxTestDays)
 
 #undef TP_INT_PROPERTY
 #undef TP_FLAG_PROPERTY
 #undef TP_TIME_PROPERTY
 
-int UserData::DB_MapSelectNumber() { return GetI("MapNumber", 1); }
+int UserData::DB_MapSelectNumber() { return std::clamp(GetI("MapNumber", 1), 1, std::max(1, MaxMapNumber)); }
 void UserData::DB_MapSelectNumber(int value) {
   if (value <= 0) value = 1;
   if (value > MaxMapNumber) value = MaxMapNumber;
   SetI("MapNumber", value);
 }
 
-int UserData::DB_MapPassNumber() { return GetI("MapPassNumber", 1); }
+int UserData::DB_MapPassNumber() { return std::clamp(GetI("MapPassNumber", 1), 1, std::max(1, MaxMapNumber)); }
 void UserData::DB_MapPassNumber(int value) {
   // Family b's map has one page less than family a's; c and d keep whatever is set.
   const LevelType family = GameManage::levelType();
@@ -102,13 +122,15 @@ void UserData::DB_MapPassNumber(int value) {
   SetI("MapPassNumber", value);
 }
 
-int UserData::DB_CurrentMapPages() { return GetI("MapSelectUINumber", 1); }
+int UserData::DB_CurrentMapPages() { return std::max(1, GetI("MapSelectUINumber", 1)); }
 void UserData::DB_CurrentMapPages(int value) { SetI("MapSelectUINumber", value < 2 ? 1 : value); }
 
 std::string UserData::DB_OneInGameDay() { return GetS("OneInGameDay", "0"); }
 void UserData::DB_OneInGameDay(std::string_view value) { SetS("OneInGameDay", value); }
 
-int UserData::DB_MessageNumber() { return GetI("MessageNumber", GetNowDay() - 1); }
+int UserData::DB_MessageNumber() {
+  return std::clamp(GetI("MessageNumber", GetNowDay() - 1), -kMaxDayNumber, kMaxDayNumber);
+}
 void UserData::DB_MessageNumber(int value) { SetI("MessageNumber", value); }
 
 std::string UserData::DB_PHBGetRewardCount() { return GetS("PHBGetRewardCount", ""); }
@@ -152,8 +174,8 @@ int64_t UserData::DB_Shop01ActiveEndTime(bool isSave, int64_t value) {
 
 int UserData::DB_Props(PropsType propsType, int addCount) {
   const std::string key = "Props_" + std::string(Name(propsType));
-  if (addCount != 0) SetI(key, GetI(key, 0) + addCount);
-  return GetI(key, 0);
+  if (addCount != 0) SetI(key, SaturatingAdd(std::max(0, GetI(key, 0)), addCount));
+  return std::max(0, GetI(key, 0));
 }
 
 bool UserData::DB_SkillOpenState(PropsType propsType, bool isSave, bool State) {
@@ -243,8 +265,8 @@ int64_t UserData::DB_GetTaskEndTime(int taskID, bool isSave, int64_t value) {
 
 int UserData::DB_GetTaskCompleteSchedule(int taskID, std::string_view taskType, bool isSave, int addCount) {
   const std::string key = "GetTaskCompleteSchedule" + Num(taskID) + std::string(taskType);
-  if (isSave) SetI(key, GetI(key, 0) + addCount);
-  return GetI(key, 0);
+  if (isSave) SetI(key, SaturatingAdd(std::max(0, GetI(key, 0)), addCount));
+  return std::max(0, GetI(key, 0));
 }
 
 int UserData::DB_SetTaskCompleteScheduleLastPos(int taskID, std::string_view taskType, bool isSave, int count) {
@@ -262,7 +284,7 @@ bool UserData::DB_TaskOpenTypeState(int taskID, std::string_view taskOpenType, b
 int UserData::DB_PHBRedStarCount(int num, bool isSave, int value, bool isAddSave) {
   const std::string key = "PHBRedStarCount" + Num(num);
   if (isAddSave) {
-    SetI(key, value + GetI(key, -1));
+    SetI(key, SaturatingAdd(GetI(key, -1), value));
   } else if (isSave) {
     SetI(key, value);
   }

@@ -27,6 +27,7 @@ using detail::GetI;
 using detail::SetFlag;
 using detail::SetI;
 
+// Level numbers, stored and read: 1 ... the family's limit.
 int Clamped(int value, int limit) {
   if (value < 2) return 1;
   return value > limit ? limit : value;
@@ -99,25 +100,25 @@ void UserData::DB_ChooseLevel(int value) {
   }
 }
 
-int UserData::DB_PassLevelGame() { return GetI("PassLevel", 1); }
+int UserData::DB_PassLevelGame() { return Clamped(GetI("PassLevel", 1), MaxLevel_A); }
 void UserData::DB_PassLevelGame(int value) { SetI("PassLevel", Clamped(value, MaxLevel_A)); }
-int UserData::DB_PassLevelUI1() { return GetI("PassLevelUI1_220", 1); }
+int UserData::DB_PassLevelUI1() { return Clamped(GetI("PassLevelUI1_220", 1), MaxLevel_B); }
 void UserData::DB_PassLevelUI1(int value) { SetI("PassLevelUI1_220", Clamped(value, MaxLevel_B)); }
-int UserData::DB_PassLevelUI2() { return GetI("PassLevelUI2_150", 1); }
+int UserData::DB_PassLevelUI2() { return Clamped(GetI("PassLevelUI2_150", 1), MaxLevel_C); }
 void UserData::DB_PassLevelUI2(int value) { SetI("PassLevelUI2_150", Clamped(value, MaxLevel_C)); }
-int UserData::DB_PassLevelUI3() { return GetI("PassLevelUI3_600", 1); }
+int UserData::DB_PassLevelUI3() { return Clamped(GetI("PassLevelUI3_600", 1), MaxLevel_D); }
 void UserData::DB_PassLevelUI3(int value) { SetI("PassLevelUI3_600", Clamped(value, MaxLevel_D)); }
 
-int UserData::DB_ChooseLevelGame() { return GetI("ChooseLevel", 1); }
+int UserData::DB_ChooseLevelGame() { return Clamped(GetI("ChooseLevel", 1), MaxLevel_A); }
 void UserData::DB_ChooseLevelGame(int value) { SetI("ChooseLevel", Clamped(value, MaxLevel_A)); }
-int UserData::DB_ChooseLevelUI1() { return GetI("ChooseLevelUI1_220", 1); }
+int UserData::DB_ChooseLevelUI1() { return Clamped(GetI("ChooseLevelUI1_220", 1), MaxLevel_B); }
 void UserData::DB_ChooseLevelUI1(int value) { SetI("ChooseLevelUI1_220", Clamped(value, MaxLevel_B)); }
-int UserData::DB_ChooseLevelUI2() { return GetI("ChooseLevelUI2_150", 1); }
+int UserData::DB_ChooseLevelUI2() { return Clamped(GetI("ChooseLevelUI2_150", 1), MaxLevel_C); }
 void UserData::DB_ChooseLevelUI2(int value) { SetI("ChooseLevelUI2_150", Clamped(value, MaxLevel_C)); }
-int UserData::DB_ChooseLevelUI3() { return GetI("ChooseLevelUI3_600", 1); }
+int UserData::DB_ChooseLevelUI3() { return Clamped(GetI("ChooseLevelUI3_600", 1), MaxLevel_D); }
 void UserData::DB_ChooseLevelUI3(int value) { SetI("ChooseLevelUI3_600", Clamped(value, MaxLevel_D)); }
 
-int UserData::DB_MapLastLineIndex() { return GetI("MapLastLineIndex", 0); }
+int UserData::DB_MapLastLineIndex() { return GetI("MapLastLineIndex", 0) > 0 ? 1 : 0; }
 void UserData::DB_MapLastLineIndex(int value) { SetI("MapLastLineIndex", value > 0 ? 1 : 0); }
 
 bool UserData::DB_OnePlayLevel(int level, bool isSave, bool value) {

@@ -175,17 +175,10 @@ void EditorLevel::LoadLevel() {
   }
   ClearAll();
   if (!bytes) {
-    EditorCardMap m;
-    m.Set(CardDicKey::Layer, "0");
-    m.Set(CardDicKey::Angle, "0");
-    m.Set(CardDicKey::Show, std::string(Name(showChoice)));
-    m.Set(CardDicKey::Bottom2, std::string(Name(bottom2Choice)));
-    m.Set(CardDicKey::Color, ChosenColor());
-    m.Set(CardDicKey::Number, ChosenNumber());
-    m.Set(CardDicKey::Pos, FormatEditorPos(kNewCardPos));
-    m.Set(CardDicKey::CardSkill, std::string(Name(ChosenHazard())));
-    CreateShowCard(std::move(m));
-    SaveClick();
+    // Nothing is written until Save: the data folder may be read-only, and a typo in the level
+    // number must not leave a file behind.
+    SetStatus("Level " + std::to_string(currentNumber) + " has no file yet (" + file.string() +
+              "): an empty layout. Save writes it.");
   } else {
     for (EditorCardMap& m : text.cards) CreateShowCard(std::move(m));
     for (const EditorStockCard& s : text.stock) CreateStockCard(s);

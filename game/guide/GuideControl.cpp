@@ -60,7 +60,11 @@ nlohmann::json GuideState() {
   const auto window = [](MyUIBase* ui, nlohmann::json target) {
     return nlohmann::json{{"window", ui->GetNode()->Name()}, {"target", std::move(target)}};
   };
-  if (auto* a = dynamic_cast<OneSkillCardGuideAnim*>(GuideControl::anim.Get())) return window(a, a->Target());
+  if (auto* a = dynamic_cast<OneSkillCardGuideAnim*>(GuideControl::anim.Get())) {
+    nlohmann::json state = window(a, a->Target());
+    state["figure"] = a->Figure();
+    return state;
+  }
   for (auto* slot : {&GuideControl::skillUI, &GuideControl::buyMoreCardUI, &GuideControl::backUI,
                      &GuideControl::addCoinUI, &GuideControl::taskGetRewardUI})
     if (auto* p = dynamic_cast<GuidePointerUI*>(slot->Get())) return window(p, p->target);

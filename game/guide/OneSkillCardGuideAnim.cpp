@@ -2,9 +2,12 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/RectTransform.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
+#include "game/effects/AnimSkeleton.h"
 #include "game/guide/GuideControl.h"
 #include "game/guide/GuidePointerUI.h"
 #include "game/ui/MyUiManager.h"
@@ -15,6 +18,28 @@ namespace {
 
 // The waste card thrown across the stage: from its corner to the figure in the middle.
 constexpr tp::Vec3 kFlyFrom{-500, -260, 0};
+
+// The figure shown in a holder: its skeletal animation on a child node in place of the holder's
+// still picture, scaled to the holder's width (a canvas figure unit is 100 reference pixels).
+tp::skeletal::SkeletonGraphic* PutFigure(tp::Node* holder, SkeletonAnimName name, float figureWidth) {
+  if (!holder) return nullptr;
+  if (tp::Node* old = holder->Find("figure")) old->Destroy();
+  tp::Node* figure = holder->AddChild("figure");
+  auto* rt = figure->AddComponent<tp::RectTransform>();
+  float width = 150;
+  if (auto* holderRt = holder->GetComponent<tp::RectTransform>()) width = holderRt->sizeDelta.x;
+  rt->sizeDelta = {width, width};
+  const float scale = width / (figureWidth * 100);
+  figure->SetLocalScale({scale, scale, 1});
+  auto* player = AnimSkeleton::AddToNode_UI(figure, name);
+  if (!player || !player->HasData()) {
+    // Without the figure the still picture stays.
+    figure->Destroy();
+    return nullptr;
+  }
+  if (auto* still = holder->GetComponent<tp::Image>()) still->SetEnabled(false);
+  return player;
+}
 
 }  // namespace
 
@@ -59,17 +84,26 @@ void OneSkillCardGuideAnim::Begin(tp::Node* figure, const char* captionKey) {
 
 void OneSkillCardGuideAnim::EntryCobweb() {
   Begin(cobwebObj.Get(), "A cobweb! Play a matching card to tear it.");
+  figure_ = PutFigure(cobwebObj.Get(), SkeletonAnimName::varnel_web, 1.33f);
+  if (figure_.Alive()) figure_->SetAnimation(0, "idle", true);
   anim = StartSequence(OneCobwebAnim());
 }
 
 void OneSkillCardGuideAnim::EntryFish() {
   Begin(fishObj.Get(), "Fish have no rank: tap an open big fish and it eats an open small one.");
+  figure_ = PutFigure(fishObj.Get(), SkeletonAnimName::varnel_fish, 1.0f);
+  if (figure_.Alive()) figure_->SetAnimation(0, "fish_1.1", true);
   anim = StartSequence(OneFishAnim());
 }
 
 void OneSkillCardGuideAnim::EntryBomb() {
   Begin(bombObj.Get(), "A bomb! Clear it before the countdown ends.");
-  if (bombObj.Alive()) bombObj->DOScale(1.12f, 0.35f).SetDelay(0.4f).SetLoops(-1, tp::LoopType::Yoyo);
+  figure_ = PutFigure(bombObj.Get(), SkeletonAnimName::varnel_bomb, 0.9f);
+  if (figure_.Alive()) {
+    figure_->SetAnimation(0, "add", true);
+  } else if (bombObj.Alive()) {
+    bombObj->DOScale(1.12f, 0.35f).SetDelay(0.4f).SetLoops(-1, tp::LoopType::Yoyo);
+  }
   anim = StartSequence(OneBombAnim());
 }
 
@@ -115,6 +149,15 @@ tp::Coroutine OneSkillCardGuideAnim::OneBombAnim() {
 }
 
 void OneSkillCardGuideAnim::OutCobweb() {
+  // The web's own tearing, then it is gone.
+  if (tp::skeletal::SkeletonGraphic* web = figure_.Get()) {
+    if (auto torn = web->SetAnimation(0, "active", false)) {
+      torn->onComplete = [ref = cobwebObj](tp::skeletal::TrackEntry&) {
+        if (ref.Alive()) ref->SetActive(false);
+      };
+      return;
+    }
+  }
   if (tp::Node* web = cobwebObj.Get())
     web->DOScale(1.4f, 0.3f).OnComplete([ref = cobwebObj] {
       if (ref.Alive()) ref->SetActive(false);
@@ -132,6 +175,12 @@ void OneSkillCardGuideAnim::End() {
 
 nlohmann::json OneSkillCardGuideAnim::Target() const {
   return animBtObj.Alive() && animBtObj->ActiveSelf() ? PathTarget(animBtObj.Get()) : nlohmann::json();
+}
+
+nlohmann::json OneSkillCardGuideAnim::Figure() const {
+  const tp::skeletal::SkeletonGraphic* f = figure_.Get();
+  if (!f || !f->GetNode()->ActiveInHierarchy()) return nullptr;
+  return {{"holder", f->GetNode()->Parent()->Name()}, {"animation", f->CurrentName(0)}};
 }
 
 void OneSkillCardGuideAnim::PlayAudio_Wild1() { AudioManage::Play3DME("通配任意牌"); }

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Sequence.h"
 #include "engine/scene/NodeRef.h"
+#include "engine/skeletal/SkeletonGraphic.h"
 #include "game/ui/MyUIBase.h"
 
 namespace game {
@@ -31,6 +32,8 @@ class OneSkillCardGuideAnim : public MyUIBase {
 
   // The skip button, when it shows.
   nlohmann::json Target() const;
+  // The skeletal figure playing (its holder and animation), or null when none shows.
+  nlohmann::json Figure() const;
 
   std::string TypeName() const override { return kWindowName; }
 
@@ -44,6 +47,7 @@ class OneSkillCardGuideAnim : public MyUIBase {
   tp::Coroutine OneFishAnim();
   tp::Coroutine OneBombAnim();
   tp::SequenceHandle anim;
+  tp::ComponentRef<tp::skeletal::SkeletonGraphic> figure_;
   bool ended_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/ParticleBurst.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/SpriteRenderer.h"
 #include "engine/gfx/Text.h"
@@ -297,6 +298,8 @@ MapBt* Map::FindBt(int level) const {
 void Map::InitMapBt() {
   if (OnUI2or3()) return;
   const int pass = UserData::DB_PassLevel();
+  // The balloon marks the current level: a page without it shows no balloon.
+  if (tp::Node* balloon = qiqiu.Get()) balloon->SetActive(FindBt(pass) != nullptr);
   MapBt* old = nullptr;
   for (const auto& ref : mapBts) {
     MapBt* bt = ref.Get();
@@ -308,6 +311,7 @@ void Map::InitMapBt() {
       if (old) {
         const tp::Vec3 from = old->GetNode()->Position();
         balloon->SetPosition({from.x, from.y + kBalloonLift, -2});
+        if (tp::Node* burst = baoStarPar.Get()) burst->SetPosition({from.x, from.y, from.z - 10});
         StartSequence(FlyBalloon({from.x, from.y + kBalloonLift, -2}, {at.x, at.y + kBalloonLift, -2}));
         UserData::DB_MapLastQiQiuBtNumber(pass);
         AudioManage::PlayME(Sound::kWildSkill);
@@ -339,11 +343,15 @@ void Map::PlaceChest() {
       MapUI::TcReward(target);
     } else {
       if (MapUI::TcReward() == 0) MapUI::TcReward(target);
+      MapUI::SetLevelText();
       return;
     }
   } else {
     at = FindBt(MapUI::TcReward());
-    if (!at) return;
+    if (!at) {
+      MapUI::SetLevelText();
+      return;
+    }
   }
   tp::Node* chest = GetNode()->AddChild("Reward_TC");
   reward_TC = chest;
@@ -351,12 +359,44 @@ void Map::PlaceChest() {
   chest->SetPosition({p.x, p.y, p.z - 1});
   chest->SetLocalScale({1.6f, 1.6f, 1});
   auto* anim = AnimSkeleton::AddToNode(chest, SkeletonAnimName::varnel_dower_chest);
-  anim->SetAnimation(0, at->number == base ? "collect" : "cooldown", true);
+  const char* play = at->number == base ? "collect" : "cooldown";
+  anim->SetAnimation(0, play, true);
   anim->sortingOrder = 15;
+  // The double-reward chest stands beside it while event 3 runs.
+  tp::Node* x2 = GetNode()->AddChild("Reward_TC_x2");
+  x2->SetPosition({p.x + 0.55f, p.y + 0.4f, p.z - 1.1f});
+  x2->SetLocalScale({1.3f, 1.3f, 1});
+  auto* anim2 = AnimSkeleton::AddToNode(x2, SkeletonAnimName::varnel_dower_chest);
+  anim2->SetAnimation(0, play, true);
+  anim2->sortingOrder = 16;
+  tp::Node* badge = x2->AddChild("Badge");
+  badge->SetLocalPosition({0.1f, 0.55f, -0.1f});
+  auto* label = badge->AddComponent<tp::Text>();
+  label->text = "x2";
+  label->fontSize = 0.3f;
+  label->color = tp::Color::Rgba8(0xFF, 0xE0, 0x4A);
+  label->sortingOrder = 17;
+  reward_TC_x2 = x2;
+  Reward_TC_x2Active();
   auto* tap = chest->AddComponent<tp::TapArea>(tp::Rect{-0.5f, -0.4f, 1.0f, 0.9f});
   tap->onClick = [] {
     if (Map* m = Map::instance.Get()) m->ClickChest();
   };
+  MapUI::SetLevelText();
+}
+
+void Map::Reward_TC_x2Active() {
+  tp::Node* x2 = reward_TC_x2.Get();
+  if (!x2) return;
+  const bool running = MapUI::IsEventRunning(2);
+  x2->SetActive(running);
+  if (running) StartSequence(WatchX2());
+}
+
+tp::Coroutine Map::WatchX2() {
+  // The event may run out while the map is on show: the double chest goes with it.
+  while (MapUI::IsEventRunning(2)) co_await tp::Wait(1);
+  if (tp::Node* x2 = reward_TC_x2.Get()) x2->SetActive(false);
 }
 
 void Map::ClickChest() {
@@ -372,6 +412,8 @@ void Map::ClickChest() {
 
 tp::Coroutine Map::FlyBalloon(tp::Vec3 from, tp::Vec3 to) {
   co_await tp::Wait(0.5);
+  if (tp::Node* burst = baoStarPar.Get())
+    if (auto* stars = burst->GetComponent<tp::ParticleBurst>()) stars->Play();
   const tp::NodeRef balloon = qiqiu;
   float t = 0;
   while (t < 1.2f) {
@@ -494,6 +536,21 @@ void BuildMapScene(tp::Node& root) {
   tp::Node* mapNode = root.AddChild("Map");
   auto* map = mapNode->AddComponent<Map>();
   map->qiqiu = mapNode->AddChild("QiQiu");
+  tp::Node* stars = mapNode->AddChild("BaoStarPar");
+  map->baoStarPar = stars;
+  auto* burst = stars->AddComponent<tp::ParticleBurst>();
+  burst->sprite = tp::Atlas::GetSprite("icons/star");
+  burst->count = 16;
+  burst->lifetimeMin = 0.5f;
+  burst->lifetimeMax = 0.9f;
+  burst->speedMin = 1.5f;
+  burst->speedMax = 3.5f;
+  burst->gravity = {0, -2};
+  burst->startScale = 0.7f;
+  burst->endScale = 0.25f;
+  burst->spinMin = -180;
+  burst->spinMax = 180;
+  burst->sortingOrder = 21;
 
   // The page decides the camera's fit, so it is read before the first frame.
   auto* fit = camNode->AddComponent<CameraSize>();
@@ -598,10 +655,32 @@ nlohmann::json MapState() {
   j["nodes"] = nodes;
   const MapBt* chestBt = map->reward_TC.Get() ? map->FindBt(MapUI::TcReward()) : nullptr;
   j["chest"] = chestBt ? nlohmann::json(chestBt->number) : nlohmann::json();
-  if (tp::Node* balloon = map->qiqiu.Get()) {
+  j["balloon"] = nullptr;
+  if (tp::Node* balloon = map->qiqiu.Get(); balloon && balloon->ActiveInHierarchy()) {
     const tp::Vec3 p = balloon->Position();
     j["balloon"] = {{"x", p.x}, {"y", p.y}};
   }
+  const tp::Node* burstNode = map->baoStarPar.Get();
+  const auto* burst = burstNode ? burstNode->GetComponent<tp::ParticleBurst>() : nullptr;
+  j["starBurst"] = burst ? burst->ParticleCount() : 0;
+  const tp::Node* x2 = map->reward_TC_x2.Get();
+  j["chestX2"] = x2 && x2->ActiveInHierarchy();
+  // The decorations a tap animates, with the animation each plays now.
+  nlohmann::json decorations = nlohmann::json::array();
+  if (tp::Node* root = map->pageRoot.Get())
+    for (const char* group : {"Trees", "Flowers", "Decorations"})
+      if (tp::Node* g = root->Find(group))
+        for (const auto& c : g->Children()) {
+          const auto* touch = c->GetComponent<SkeletonTouch>();
+          auto* skeleton = c->GetComponent<SkeletonAnimation>();
+          if (!touch || !skeleton) continue;
+          const auto cur = skeleton->State()->GetCurrent(0);
+          decorations.push_back({{"name", c->Name()},
+                                 {"touchType", static_cast<int>(touch->touchType)},
+                                 {"animation", cur && cur->animation ? cur->Name() : std::string()},
+                                 {"screen", ScreenOf(*c)}});
+        }
+  j["decorations"] = decorations;
   return j;
 }
 

@@ -60,6 +60,8 @@ class Map : public tp::Component {
   tp::NodeRef qiqiu;
   tp::NodeRef pageRoot;
   tp::NodeRef reward_TC;
+  tp::NodeRef reward_TC_x2;  // the double-reward chest, shown while event 3 runs
+  tp::NodeRef baoStarPar;    // the stars the balloon leaves as it sets off
 
   void LoadMap();
   void InitMapBt();
@@ -68,6 +70,8 @@ class Map : public tp::Component {
   MapBt* FindBt(int level) const;
   // A tap on the chest: the lottery once its level is the current one.
   void ClickChest();
+  // Shows the double-reward chest exactly while event 3 runs.
+  void Reward_TC_x2Active();
 
   // What follows a return from a level: the next level's dialog, the chest's lottery, the
   // one-time gifts, the shop's offers, the rating prompt (MapFlow.cpp).
@@ -101,6 +105,7 @@ class Map : public tp::Component {
   bool CentreOn(int level, bool openPlay);
   void PlaceChest();
   tp::Coroutine FlyBalloon(tp::Vec3 from, tp::Vec3 to);
+  tp::Coroutine WatchX2();
   bool reopenPlayAfterShop_ = false;
 };
 

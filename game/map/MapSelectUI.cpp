@@ -138,6 +138,8 @@ void MapSelectItem::PlayNewPage() {
   step_.Stop();
   // Shut until the animation opens it, so an early tap is refused like any shut page.
   locked = true;
+  // The page on show is this one already (the win moved it), but it lights up only as it opens.
+  SetRot(false);
   Tint(true);
   SetActive(lockObj, true);
   SetActive(gouObj, false);

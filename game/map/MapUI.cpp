@@ -21,6 +21,7 @@
 #include "game/features/mail/MailBox.h"
 #include "game/features/mail/MessageRewardUI.h"
 #include "game/features/tasks/TaskRewardUI.h"
+#include "game/map/MapRewardBoxUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/LoadIng.h"
@@ -69,7 +70,6 @@ void OpenByName(const std::string& name, const UIArgs& args = {}) {
 }
 
 // The HUD shows the big-map lines' numbers: line b after a's, a and the grid lines as they are.
-int Shown(int level) { return GameManage::levelType() == LevelType::UI1 ? level + LineOffset(LevelType::UI1) : level; }
 
 }  // namespace
 
@@ -264,16 +264,18 @@ void MapUI::ShowLevelText() {
   const int p = UserData::DB_PassLevel();
   const int t = TcReward();
   SetLabel(levelText, std::to_string(p));
-  float fill = 1;
-  std::string text = std::to_string(Shown(p)) + "/" + std::to_string(Shown(p));
-  if (t < UserData::MaxLevel_A) {
-    text = std::to_string(Shown(p)) + "/" + std::to_string(Shown(t));
-    const int span = t - tcRewardLast;
-    // At or past the chest the bar is full, even when the chest sits on the baseline itself.
-    fill = p >= t ? 1.0f : span > 0 ? std::clamp(static_cast<float>(p - tcRewardLast) / span, 0.0f, 1.0f) : 0.0f;
+  // Until the map has placed the chest (0: not yet, this start) there is no goal to show; the
+  // placement refreshes the bar.
+  if (t <= 0) {
+    SetLabel(fill_levelText, "");
+    if (tp::Image* img = fillLevelImg.Get()) img->SetFillAmount(0);
+    return;
   }
-  SetLabel(fill_levelText, text);
-  if (tp::Image* img = fillLevelImg.Get()) img->fill.amount = fill;
+  const MapRewardBoxUI::Progress pr =
+      MapRewardBoxUI::Compute(p, t, tcRewardLast, GameManage::levelType() == LevelType::UI1);
+  SetLabel(fill_levelText, pr.fillText);
+  // At or past the chest the bar is full, even when the chest sits on the baseline itself.
+  if (tp::Image* img = fillLevelImg.Get()) img->SetFillAmount(p >= t ? 1.0f : pr.fill);
 }
 
 void MapUI::CountCoins() {
@@ -361,6 +363,9 @@ nlohmann::json MapUI::DriverState() const {
   return {{"buttons", buttons},
           {"firstOfferSeconds", offer ? nlohmann::json(*offer) : nlohmann::json()},
           {"locked", MaskClick},
+          {"chest",
+           {{"text", fill_levelText.Get() ? fill_levelText->GetText() : std::string()},
+            {"fill", fillLevelImg.Get() ? fillLevelImg->fill.amount : 0.0f}}},
           {"anim", anim}};
 }
 

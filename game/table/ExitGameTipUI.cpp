@@ -1,5 +1,9 @@
 #include "game/table/ExitGameTipUI.h"
 
+#include <any>
+
+#include "engine/anim/Sequence.h"
+#include "engine/app/Engine.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/features/FeatureUi.h"
@@ -9,6 +13,14 @@
 #include "game/ui/MyUiManager.h"
 
 namespace game {
+namespace {
+
+tp::Coroutine QuitOnceLost() {
+  co_await tp::WaitUntil([] { return MyUiManager::GetUI("LoseUI") != nullptr; });
+  if (tp::Engine* engine = tp::Engine::Current()) engine->RequestQuit();
+}
+
+}  // namespace
 
 void ExitGameTipUI::Awake() {
   MyUIBase::Awake();
@@ -19,6 +31,8 @@ void ExitGameTipUI::Awake() {
 
 void ExitGameTipUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
+  const bool* closing = objs.empty() ? nullptr : std::any_cast<bool>(&objs[0]);
+  quitAfter_ = closing && *closing;
   if (!paused_) {
     wasPaused_ = GameUI::isPause;
     paused_ = true;
@@ -38,7 +52,12 @@ void ExitGameTipUI::CLickExit() {
   Resume();
   Close();
   // The entry coins are already paid; what leaving adds is the loss, counted as the table counts one.
-  if (GameManage* gm = GameManage::instance; gm && !gm->outGame) gm->OutGame(false);
+  GameManage* gm = GameManage::instance;
+  if (!gm || gm->outGame) return;
+  gm->OutGame(false);
+  // Closing the window: the program ends once the lose screen is up, that is once the loss is
+  // written to the record, instead of leaving the player on that screen.
+  if (quitAfter_) gm->StartSequence(QuitOnceLost());
 }
 
 void ExitGameTipUI::Replay() {
@@ -63,10 +82,14 @@ bool TableGameRunning() {
   return gm && gm->GetNode() && !gm->outGame;
 }
 
-bool AskToLeaveRunningGame() {
+bool AskToLeaveRunningGame(bool closing) {
   if (!TableGameRunning()) return false;
-  if (MyUIBase* up = MyUiManager::GetUI(ExitGameTipUI::kWindowName); up && up->GetNode()->ActiveSelf()) return true;
-  return MyUiManager::OpenUI<ExitGameTipUI>() != nullptr;
+  if (MyUIBase* up = MyUiManager::GetUI(ExitGameTipUI::kWindowName); up && up->GetNode()->ActiveSelf()) {
+    // Escape first, then the close button: leaving now ends the program too.
+    if (closing) static_cast<ExitGameTipUI*>(up)->QuitAfterLeaving();
+    return true;
+  }
+  return MyUiManager::OpenUI<ExitGameTipUI>({closing}) != nullptr;
 }
 
 void RegisterExitGameTip() { MyUiManager::RegisterWindow<ExitGameTipUI>(ExitGameTipUI::kWindowName); }

@@ -115,18 +115,23 @@ void LoadIng::Start() {
 }
 
 void LoadIng::Update(float dt) {
+  if (isEnd) {
+    // The full bar was drawn in the frame it filled; the change comes a frame after it, since a
+    // change asked for in that frame would replace the scene before it is drawn.
+    if (!isOut) {
+      isOut = true;
+      // Straight in: there is nothing on screen yet worth covering.
+      // The map reached from here is the first of this start: it may offer the day's sign-in.
+      Route::Load(isOneInGame ? "GameScene" : "MainScene", Arrival{.from = From::Loading});
+    }
+    return;
+  }
   fillValue += dt;
   if (fillValue >= speed) {
     fillValue = speed;
     isEnd = true;
   }
   ShowProgress();
-  if (isEnd && !isOut) {
-    isOut = true;
-    // Straight in: there is nothing on screen yet worth covering.
-    // The map reached from here is the first of this start: it may offer the day's sign-in.
-    Route::Load(isOneInGame ? "GameScene" : "MainScene", Arrival{.from = From::Loading});
-  }
 }
 
 void LoadIng::ShowProgress() {

@@ -12,6 +12,7 @@
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/AddCoinUI.h"
 #include "game/ui/RewardUI.h"
+#include "game/ui/SaveDamagedUI.h"
 #include "game/ui/SceneWindows.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/WarnUI.h"
@@ -133,6 +134,7 @@ void MyUiManager::RegisterBuiltInWindows() {
   RegisterWindow<AddCoinUI>(AddCoinUI::kWindowName);
   RegisterWindow<AddCoinTextUI>(AddCoinTextUI::kWindowName);
   RegisterWindow<WarnUI>(WarnUI::kWindowName);
+  RegisterWindow<SaveDamagedUI>(SaveDamagedUI::kWindowName);
   RegisterWindow<ShopUI>(ShopUI::kWindowName);
 }
 

@@ -228,8 +228,9 @@ void PlayUI::ClickPlayer() {
     SetText(freePlayText.Get(), std::to_string(UserData::DB_Props(PropsType::FreePlay)));
   } else if (UserData::DB_Coin() < entryCost) {
     if (bridge) bridge->Upmylog("PlayUI_NoCoins", chooseLevel);
-    // The go-to-shop prompt comes with the shop; until then the shop itself.
-    MyUiManager::OpenUI<ShopUI>();
+    // The prompt tells why before it leads to the shop; a build without it opens the shop.
+    if (MyUiManager::IsRegistered("GOShopTipUI")) MyUiManager::OpenUIWindow("GOShopTipUI", {});
+    else MyUiManager::OpenUI<ShopUI>();
     return;
   }
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();

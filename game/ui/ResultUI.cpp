@@ -20,7 +20,6 @@ int ResultUI::ChooseLevel() {
 
 LevelType ResultUI::Line() { return GameManage::levelType(); }
 
-
 int ResultUI::StartCoin() { return GameManage::instance ? GameManage::instance->startCoin : UserData::DB_Coin(); }
 
 void ResultUI::StarAnim(int i, tp::Node* star, float delay) {

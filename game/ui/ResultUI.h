@@ -13,7 +13,6 @@
 
 namespace game {
 
-
 class ResultUI : public MyUIBase {
  public:
   tp::ComponentRef<tp::Text> levelText;

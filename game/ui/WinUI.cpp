@@ -13,6 +13,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/core/TableEvents.h"
+#include "game/data/DataTask.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
 #include "game/guide/GuideControl.h"
@@ -23,6 +24,7 @@
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/PlayUI.h"
+#include "game/ui/Transition.h"
 #include "game/ui/WinAdsUI.h"
 #include "game/ui/WinRecord.h"
 
@@ -199,20 +201,45 @@ void WinUI::Next() {
 
 void WinUI::Replay() {
   BaseClose();
+  if (ShowTasksFirst("PlayUI", [] { GameUI::Replay(true); })) {
+    AudioManage::PlayME(Sound::kButton);
+    return;
+  }
   GameUI::Replay(true);
 }
 
 void WinUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
+  const Arrival arrival{
+      .from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Won, .next = next_};
+  if (ShowTasksFirst("MainScene", [arrival] {
+        ContinueToMap(arrival);
+        if (SDKVarnel* b = SDKVarnel::Instance.Get()) b->showinsads("胜利");
+      })) {
+    BaseClose();
+    return;
+  }
   if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
-    BackToMap(
-        "胜利",
-        Arrival{.from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Won, .next = next_});
+    BackToMap("胜利", arrival);
+    return;
+  }
+  ContinueToMap(arrival);
+  BaseClose();
+}
+
+bool WinUI::ShowTasksFirst(const char* mode, std::function<void()> then) {
+  if (!MyUiManager::IsRegistered("TaskRewardUI") || !DataTask::Instance().isTsak()) return false;
+  MyUiManager::OpenUIWindow("TaskRewardUI", {std::string(mode), std::move(then)});
+  return true;
+}
+
+void WinUI::ContinueToMap(Arrival arrival) {
+  if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
+    Transition::LoadLevel("MainScene", 0.5f, std::move(arrival));
     return;
   }
   // The map-pages window shows the page change; no "next" reaches the map after it.
   MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
-  BaseClose();
 }
 
 // --- The video multiplier --------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // Everything it pays is credited at the moment it is paid; the count-up only shows it.
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -48,6 +49,11 @@ class WinUI : public ResultUI {
   void Awake() override;
 
  private:
+  // Opens the task window first when a task has progress the player has not seen yet; `then` is
+  // where the flow goes on once it closes. False when there is nothing to show.
+  static bool ShowTasksFirst(const char* mode, std::function<void()> then);
+  // The way on from a win to the map: the map-pages window when a new page opens, else the map.
+  static void ContinueToMap(Arrival arrival);
   void CountUp();
   void CountStep(int line, float scale, bool multiplied);
   void CoinEffect(int line);

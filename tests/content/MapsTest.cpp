@@ -125,6 +125,35 @@ TEST(MapsPages, NodesAreSpreadOnThePageAndDecorationsKeepClearOfThem) {
   }
 }
 
+// Every kind of tappable decoration stands on some page, each on a figure that has the animations
+// its tap plays.
+TEST(MapsPages, EveryTappableDecorationKindIsOnSomePage) {
+  struct Kind {
+    const char* touchType;
+    const char* skeleton;  // for the decorations that carry their own figure; empty: any
+  };
+  for (const Kind& kind : {Kind{"Tree1", ""}, Kind{"Flower1", ""}, Kind{"Tree2", ""}, Kind{"Surf", "varnel_airdancer"},
+                           Kind{"Balloon", "varnel_balloon"}}) {
+    SCOPED_TRACE(kind.touchType);
+    int found = 0;
+    for (int k = 1; k <= tools::kMapPageCount; ++k) {
+      const json page = Page(k);
+      for (const char* group : {"Trees", "Flowers", "Decorations"}) {
+        const json* g = Child(page["root"], group);
+        if (!g) continue;
+        for (const json& d : (*g)["children"]) {
+          if (!d.contains("props") || d["props"].value("touchType", "") != kind.touchType) continue;
+          if (*kind.skeleton) {
+            EXPECT_EQ(d.value("skeleton", ""), kind.skeleton) << d.dump();
+          }
+          ++found;
+        }
+      }
+    }
+    EXPECT_GT(found, 0);
+  }
+}
+
 TEST(MapsPages, GeneratorRefusesPagesWhoseCountsMissALine) {
   fs::path base = fs::path(TP_BINARY_DIR) / "scratch" / ("maps_counts_" + std::to_string(::getpid()));
   fs::remove_all(base);

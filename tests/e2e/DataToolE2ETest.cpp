@@ -1,7 +1,10 @@
 // Runs the content tool's data subcommands as a person would, on files written by a .NET peer
 // and on broken input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -128,3 +132,61 @@ TEST_F(DataToolE2E, AWriteThatFailsIsAnErrorAndLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+// A command told to write to a pipe (or a device) writes through it: the pipe stays a pipe and
+// its reader gets the bytes, as `> /dev/stdout` would.
+TEST_F(DataToolE2E, EveryWriteGoesThroughAPipeInsteadOfReplacingIt) {
+  ASSERT_EQ(Tool("nrbf read '" + (fs::path(TP_DATA_DIR) / "GameData/DataLangauge.data").string() + "' > '" +
+                 (dir / "lang.txt").string() + "'")
+                .exitCode,
+            0);
+  const fs::path fifo = dir / "pipe";
+  struct Case {
+    const char* what;
+    std::string args;  // with the pipe as the file written
+  } cases[] = {
+      {"nrbf write", "nrbf write '" + (dir / "lang.txt").string() + "' '" + fifo.string() + "'"},
+      {"level to-editor", "level to-editor " + Fixture("a001") + " '" + fifo.string() + "'"},
+      {"preview-template", "preview-template WarnUI '" + fifo.string() + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Both ends are held here, so neither the tool's open nor this side's reads wait on the other.
+    const int rd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int wr = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(rd, 0);
+    ASSERT_GE(wr, 0);
+    fcntl(rd, F_SETFL, fcntl(rd, F_GETFL) & ~O_NONBLOCK);
+    std::string received;
+    std::thread reader([&] {
+      char buf[4096];
+      for (ssize_t n; (n = read(rd, buf, sizeof buf)) > 0;) received.append(buf, static_cast<size_t>(n));
+    });
+    const ToolRun r = Tool(c.args);
+    close(wr);
+    reader.join();
+    close(rd);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the pipe was replaced";
+    EXPECT_FALSE(received.empty());
+  }
+}
+
+// A write error on a device is reported. Only once pipes are known to be written through, so a
+// regression cannot replace the system's /dev/full with a regular file.
+TEST_F(DataToolE2E, AWriteErrorOnADeviceIsReported) {
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int rd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(rd, 0);
+  ASSERT_EQ(Tool("level to-editor " + Fixture("a001") + " '" + fifo.string() + "'").exitCode, 0);
+  close(rd);
+  ASSERT_TRUE(fs::is_fifo(fifo)) << "pipes are replaced: /dev/full is left alone";
+  ASSERT_TRUE(fs::is_character_file("/dev/full"));
+  const ToolRun r = Tool("level to-editor " + Fixture("a001") + " /dev/full");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("/dev/full: cannot write the file"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}

@@ -180,26 +180,38 @@ TEST_F(DriverE2E, BadCommandLineIsRefused) {
 
 namespace {
 
-TEST_F(DriverE2E, ADamagedSaveIsKeptAsideAndThePlayerIsTold) {
+TEST_F(DriverE2E, ADamagedSaveIsKeptAsideAndThePlayerIsToldUntilTheyDismissIt) {
+  const std::string ok = "tap ui MyUiManager/UICanvas/_multiple/SaveDamagedUI/rect/OK";
   for (const std::string& bytes : {std::string(4096, '\x5a'), std::string()}) {
     SCOPED_TRACE(bytes.empty() ? "an empty save" : "a save of garbage");
     fs::remove_all(dir / "save");
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save" / "prefs.sqlite", std::ios::binary) << bytes;
-    Outcome r = Game("--headless --drive --data '" + std::string(TP_DATA_DIR) + "'", "state\nquit\n");
+    // Past the loading scene's two seconds and its change to the first scene, then dismissed.
+    Outcome r = Game("--headless --drive --data '" + std::string(TP_DATA_DIR) + "'",
+                     "state\nadvance 6\nstate\n" + ok + "\nadvance 1\nstate\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
-    ASSERT_FALSE(r.lines.empty());
-    json state = json::parse(r.lines[0]);
-    bool told = false;
-    for (const auto& w : state["windows"])
-      if (w["name"] == "WarnUI" && !w["texts"].empty() &&
-          w["texts"][0].get<std::string>().find("kept aside") != std::string::npos)
-        told = true;
-    EXPECT_TRUE(told) << state["windows"].dump();
-    int keptAside = 0;
+    ASSERT_EQ(r.lines.size(), 7u) << r.errors;
+    fs::path kept;
     for (const auto& e : fs::directory_iterator(dir / "save"))
-      if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) ++keptAside;
-    EXPECT_EQ(keptAside, 1) << "the damaged file is kept, not deleted";
+      if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) kept = e.path();
+    ASSERT_FALSE(kept.empty()) << "the damaged file is kept, not deleted";
+    auto notice = [](const json& state) -> json {
+      for (const auto& w : state["windows"])
+        if (w["name"] == "SaveDamagedUI") return w["texts"];
+      return nullptr;
+    };
+    for (int i : {0, 2}) {
+      const json state = json::parse(r.lines[i]);
+      const json texts = notice(state);
+      ASSERT_TRUE(texts.is_array()) << i << ": " << state["windows"].dump();
+      const std::string all = texts.dump();
+      EXPECT_NE(all.find("the save file is damaged"), std::string::npos) << all;
+      EXPECT_NE(all.find(kept.string()), std::string::npos) << "where it was kept: " << all;
+      EXPECT_NE(all.find("new game: level 1, with 10000 coins"), std::string::npos) << all;
+    }
+    EXPECT_NE(json::parse(r.lines[2])["scene"], "LoadingScene") << "the notice outlasts the scene change";
+    EXPECT_TRUE(notice(json::parse(r.lines[5])).is_null()) << r.lines[5];
   }
 }
 

@@ -54,7 +54,34 @@ class EditorE2E : public ::testing::Test {
   fs::path dir, data, levels;
 };
 
-TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
+// With --levels the editor reads and writes that folder; the data folder is never written to,
+// and only Save writes.
+TEST_F(EditorE2E, TheEditorWritesOnlyOnSaveAndOnlyToItsLevelFolder) {
+  const fs::path mine = dir / "mine";
+  fs::create_directories(mine);
+  const std::string options = "--editor --level 3 --levels " + Quote(mine);
+  std::string errors;
+  // Opened and edited, then left without saving: no file anywhere.
+  auto a = RunGame(dir, data, {"frames 3", "state", "tap ui EditorCanvas/Panel/AddShowBt", "state"}, errors, options);
+  ASSERT_EQ(a.size(), 4u) << errors;
+  EXPECT_TRUE(a[1]["editor"]["cards"].empty());
+  EXPECT_EQ(a[3]["editor"]["cards"].size(), 1u);
+  EXPECT_TRUE(fs::is_empty(mine)) << "opening or editing wrote a file";
+  // Saved: the file lands in the level folder, the data folder stays as it was.
+  a = RunGame(dir, data,
+              {"frames 3", "tap ui EditorCanvas/Panel/AddShowBt", "tap ui EditorCanvas/Panel/SaveBt", "state"}, errors,
+              options);
+  ASSERT_EQ(a.size(), 4u) << errors;
+  ASSERT_TRUE(fs::exists(mine / "3.txt")) << a[3]["editor"]["status"];
+  EXPECT_NE(ReadAll(mine / "3.txt").find("CardData:0#"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(levels)) << "the data folder was written to";
+  // The saved file is what the next start of the editor loads.
+  a = RunGame(dir, data, {"frames 3", "state"}, errors, options);
+  ASSERT_EQ(a.size(), 2u) << errors;
+  EXPECT_EQ(a[1]["editor"]["cards"].size(), 1u);
+}
+
+TEST_F(EditorE2E, AMissingLevelOpensEmptyWithoutAFileAndAThreePeakLayoutLoads) {
   json converted = json::parse(
       Tool("level to-editor '" + (fs::path(TP_DATA_DIR) / "a" / "a001").string() + "' " + Quote(levels / "8.txt")));
   const size_t stock = converted["stockCount"];
@@ -67,12 +94,12 @@ TEST_F(EditorE2E, AMissingLevelGetsItsOneCardFileAndAThreePeakLayoutLoads) {
     c.push_back(more);
   c.push_back("screenshot " + shot);
   auto a = Editor(7, c);
+  // A level without a file says so and offers an empty layout; nothing is written before Save.
   const json& fresh = a[1]["editor"];
-  ASSERT_EQ(fresh["cards"].size(), 1u) << a[1].dump();
-  EXPECT_EQ(fresh["cards"][0]["Pos"], "(0, -130, 0)");
-  EXPECT_EQ(ReadAll(levels / "7.txt"),
-            "CardData:0#Layer@0#Angle@0#Show@None#Bottom2@None#Color@Range#Number@Range#Pos@(0, -130, "
-            "0)#CardSkill@None#|\nBottom2:");
+  EXPECT_TRUE(fresh["cards"].empty()) << a[1].dump();
+  EXPECT_EQ(fresh["status"],
+            "Level 7 has no file yet (" + (levels / "7.txt").string() + "): an empty layout. Save writes it.");
+  EXPECT_FALSE(fs::exists(levels / "7.txt"));
   const json& peaks = a[a.size() - 2]["editor"];
   EXPECT_EQ(peaks["currentNumber"], 8);
   EXPECT_EQ(peaks["cards"].size(), 28u);

@@ -1,8 +1,8 @@
 // The return from a level through the real game binary: from a save at level 37 the player taps
-// node 37, plays, wins it by replaying a solver line and taps next; the map comes back with 38
-// current, the balloon flies from 37 to 38 and the dialog of 38 opens. The chest progress window
-// and the rating prompt, whose rate button asks the store's rating page; their screenshots go to
-// test-output/map/.
+// node 37, plays, wins it by replaying a solver line and taps next; after the task window the win
+// opens first, the map comes back with 38 current, the balloon flies from 37 to 38 and the dialog
+// of 38 opens. The chest progress window and the rating prompt, whose rate button asks the store's rating page; their
+// screenshots go to test-output/map/.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/TableE2ESupport.h"
@@ -47,8 +47,9 @@ TEST_F(MapFlowE2E, WinningLevel37WithNextFliesTheBalloonTo38AndOpensItsDialog) {
   const size_t won = commands.size() + 1;
   // The covered change back takes about 2 s, the map waits 0.7 s, the balloon starts after 0.5 s
   // and flies 1.2 s, the dialog opens 1.5 s after the camera set off.
-  commands.insert(commands.end(), {"advance 8", "state", "tap ui " + kUi + "WinUI/rect/nextObjs/NextBtn", "advance 2.2",
-                                   "state", "advance 3.5", "state", Shot("map_after_next"), "quit"});
+  commands.insert(commands.end(), {"advance 8", "state", "tap ui " + kUi + "WinUI/rect/nextObjs/NextBtn", "advance 0.5",
+                                   "tap ui " + kUi + "TaskRewardUI/rect/Close", "advance 2.2", "state", "advance 3.5",
+                                   "state", Shot("map_after_next"), "quit"});
   const auto a = RunGame(dir, data, commands, errors);
   ASSERT_EQ(a.size(), commands.size()) << errors;
   for (size_t i = 0; i < a.size(); ++i) ASSERT_FALSE(a[i].contains("error")) << commands[i] << " -> " << a[i].dump();
@@ -60,12 +61,12 @@ TEST_F(MapFlowE2E, WinningLevel37WithNextFliesTheBalloonTo38AndOpensItsDialog) {
   ASSERT_TRUE(HasWindow(a[won], "WinUI")) << a[won]["windows"].dump();
   EXPECT_EQ(a[won]["progress"]["passLevel"], 38);
 
-  const json& back = a[won + 3];
+  const json& back = a[won + 5];
   EXPECT_EQ(back["scene"], "MainScene");
   EXPECT_FALSE(HasWindow(back, "PlayUI")) << "not before the camera got there";
   EXPECT_NEAR(back["map"]["balloon"]["y"].get<float>(), at37, 0.01) << "still over 37";
 
-  const json& after = a[won + 5];
+  const json& after = a[won + 7];
   const json& map = after["map"];
   ASSERT_TRUE(Node(map, 38));
   EXPECT_EQ((*Node(map, 38))["state"], "current");

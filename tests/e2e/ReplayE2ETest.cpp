@@ -110,3 +110,21 @@ TEST_F(ReplayE2E, AReplayWritesNoFilesOfItsOwn) {
 }
 
 }  // namespace
+
+// The save goes into the first line whole: a long-time player's is far larger than any command.
+TEST_F(ReplayE2E, ALongTimePlayersSaveRecordsAndReplays) {
+  std::vector<std::string> grow;
+  const std::string text(400, 'x');
+  for (int day = 0; day < 400; ++day) grow.push_back("prefs set Played" + std::to_string(day) + " str " + text);
+  std::string errors;
+  ASSERT_EQ(RunGame(dir, TP_DATA_DIR, grow, errors).size(), grow.size()) << errors;
+  const fs::path record = dir / "long.replay";
+  const std::vector<std::string> commands{"scene GameScene", "advance 2", "tap stock", "advance 1", "state"};
+  const auto answers = RunGame(dir, TP_DATA_DIR, commands, errors, "--seed 3 --record " + Quote(record));
+  ASSERT_EQ(answers.size(), commands.size()) << errors;
+  const std::string file = ReadAll(record);
+  ASSERT_GT(file.find('\n'), size_t{1} << 16) << "the save makes the first line longer than a command may be";
+  std::string out, err;
+  ASSERT_EQ(Game(TP_DATA_DIR, "--replay " + Quote(record), "", out, err), 0) << err;
+  EXPECT_EQ(json::parse(out, nullptr, false), answers.back());
+}

@@ -132,6 +132,12 @@ TEST_F(RouteE2E, PageEndsOfTheSecondLineLeadOnAfterTheLineChange) {
       game.Ask("tap ui " + kRouteUi + "WinUI/rect/nextObjs/NextBtn");
       game.Ask("advance 3");
       state = game.Ask("state");
+      // A win that moved a task shows the task window first; the way on follows its close.
+      if (HasWindow(state, "TaskRewardUI")) {
+        game.Ask("tap ui " + kRouteUi + "TaskRewardUI/rect/Close");
+        game.Ask("advance 3");
+        state = game.Ask("state");
+      }
       ASSERT_TRUE(HasWindow(state, "MapSelectUI")) << "the page end shows the page change: " << state["windows"].dump();
       EXPECT_EQ(state["progress"]["passLevel"], lastOfPage + 1);
       game.Ask("tap ui " + kRouteSelect + "map_BigImg_b/MapList/Group1/Page" + std::to_string(page + 1));

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -179,13 +180,14 @@ class FolderE2E : public ::testing::Test {
     return answers;
   }
   // The same on scene `scene`, sent first so a fresh save's loading scene does not move on after
-  // two seconds (a scene change closes the windows of the old one); its answer is dropped.
+  // two seconds (a scene change closes the windows of the old one), and one frame for the scene
+  // to start (it takes no taps before); their answers are dropped.
   std::vector<json> RunOn(const std::string& scene, const std::vector<std::string>& commands,
                           const std::string& options = "") {
-    std::vector<std::string> all = {"scene " + scene};
+    std::vector<std::string> all = {"scene " + scene, "frames 1"};
     all.insert(all.end(), commands.begin(), commands.end());
     auto answers = Run(all, options);
-    if (!answers.empty()) answers.erase(answers.begin());
+    answers.erase(answers.begin(), answers.begin() + std::min<size_t>(2, answers.size()));
     return answers;
   }
   fs::path dir;

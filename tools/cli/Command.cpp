@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/data/EditorLevelText.h"
+
 namespace tools {
 namespace {
 struct CommandEntry {
@@ -56,7 +58,9 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
 std::filesystem::path DefaultContentDir() { return std::filesystem::path(TP_SOURCE_DIR) / "content"; }
 
 void WriteFileIfChanged(const std::filesystem::path& path, const std::string& bytes) {
-  {
+  // Only a regular file is read back: opening a pipe to read would wait for a writer.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) {
     std::ifstream in(path, std::ios::binary);
     if (in) {
       std::ostringstream ss;
@@ -68,19 +72,7 @@ void WriteFileIfChanged(const std::filesystem::path& path, const std::string& by
 }
 
 void WriteFileReplacing(const std::filesystem::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  // Most write errors (a full disk) only show when the buffer is flushed at close.
-  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    throw std::runtime_error(path.string() + ": cannot write the file");
-  }
-  std::filesystem::rename(tmp, path);
+  game::WriteFileReplacing(path, bytes);
 }
 
 int RunCommand(const std::string& name, const std::vector<std::string>& args) {

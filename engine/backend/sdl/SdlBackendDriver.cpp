@@ -39,6 +39,16 @@ void SdlBackend::RegisterDriverCommands() {
     d.GetEngine().StepFrames(2);
     return Json{{"ok", true}, {"key", std::string(Keys::Name(*key))}, {"frame", d.GetEngine().FrameCount()}};
   });
+  // The window's close button: the game may ask first; otherwise the run ends.
+  Driver::AddCommand("close window", [this](Driver& d, const Driver::Request& r) {
+    if (!r.args.empty()) throw DriverError("usage: close window");
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    HandleEvent(e);
+    if (QuitRequested()) d.GetEngine().RequestQuit();
+    d.GetEngine().StepFrames(1);
+    return Json{{"ok", true}, {"closing", QuitRequested()}, {"frame", d.GetEngine().FrameCount()}};
+  });
   Driver::AddStateField("window", [this] {
     const Vec2 out = Screen::OutputSize();
     const Rect v = Screen::Viewport();

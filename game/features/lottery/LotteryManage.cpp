@@ -100,6 +100,8 @@ void LotteryManage::OnDestroy() {
 void LotteryManage::CardClick(int index) {
   AudioManage::Play2DME("切牌combo (" + std::to_string(tp::Random::Global().Range(1, 5)) + ")");
   if (index < 0 || index >= kCards || lotteryCards[index].faceUp || isGameOver) return;
+  // No prizes are drawn before Start: a card turned then would have nothing to show.
+  if (currentRewardIdx >= static_cast<int>(selectedRewardSequence.rewardSequence.size())) return;
   RevealTreasureCardReward(index);
 }
 

@@ -152,6 +152,8 @@ void TaskRewardUI::Awake() {
 void TaskRewardUI::Show(const UIArgs& objs) {
   const std::string* mode = UIArg<std::string>(objs, 0);
   str = mode ? *mode : "Close";
+  const Then* then = UIArg<Then>(objs, 1);
+  then_ = then ? *then : Then{};
   MyUIBase::Show(objs);
   if (upUI.Alive()) upUI->SetActive(true);
   for (auto& item : taskItems)
@@ -254,8 +256,12 @@ void TaskRewardUI::Close() {
   if (tp::SceneManager::Global().CurrentSceneName() == "GameScene")
     if (SDKVarnel* sdk = SDKVarnel::Instance.Get()) sdk->showinsads("胜利");
   const std::string mode = str;
+  const Then then = std::move(then_);
+  then_ = {};
   Des();
-  if (mode == "MainScene") {
+  if (then) {
+    then();
+  } else if (mode == "MainScene") {
     Transition::LoadLevel("MainScene", 0.5f);
   } else if (mode == "Close") {
     if (onClosedFromMap) onClosedFromMap();

@@ -1,6 +1,8 @@
 // The task window: one row per active task with its progress bar running up to the progress
 // made since it was last shown, and a claim button on each finished task.
-// Arguments: 0 = the opening mode ("Close" from the map, "MainScene" or "PlayUI" from the win screen).
+// Arguments: 0 = the opening mode ("Close" from the map, "MainScene" or "PlayUI" from the win screen);
+// 1 = optional `Then`, where the flow goes on once the window closes (the win screen's way back to
+// the map or its replay, which know the level just won), in place of the mode's own way on.
 #pragma once
 #include <functional>
 #include <string>
@@ -68,6 +70,7 @@ class TaskRewardUI : public MyUIBase {
   static inline std::function<EventTile(int event)> eventTile;
   // Told when the window closes in mode "Close" (the map refreshes its task button).
   static inline std::function<void()> onClosedFromMap;
+  using Then = std::function<void()>;
 
   void Show(const UIArgs& objs) override;
   void Close() override;
@@ -83,6 +86,7 @@ class TaskRewardUI : public MyUIBase {
   tp::Coroutine RefreshEventTime(int tile);
   void ShowEventTime(int tile);
   tp::SequenceHandle eventRefresh_;
+  Then then_;
 };
 
 }  // namespace game

@@ -1,10 +1,15 @@
 #include "engine/audio/SdlAudioDevice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -36,7 +41,34 @@ TEST_F(SdlAudioDeviceTest, HeadlessOrWithoutOutputTheSilentDeviceIsUsed) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   EXPECT_EQ(tp::AudioDevice::Open(false)->DeviceName(), "null");
   ASSERT_EQ(tp::Log::Lines().size(), 1u);
-  EXPECT_TRUE(tp::Log::Contains("silent device"));
+  EXPECT_TRUE(tp::Log::Contains("the game runs silent"));
+}
+
+// The real probe, as a start in a window makes it: on a machine without sound the terminal gets
+// one line, not the sound libraries' own errors; with sound, nothing at all.
+TEST_F(SdlAudioDeviceTest, TheRealProbeSaysInOneLineThatTheGameRunsSilent) {
+  unsetenv("SDL_AUDIODRIVER");
+  const std::filesystem::path err = dir_ / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int file = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  const std::string name(tp::AudioDevice::Open(false)->DeviceName());
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::stringstream read;
+  read << std::ifstream(err).rdbuf();
+  const std::string text = read.str();
+  if (name == "sdl") {
+    EXPECT_EQ(text, "");
+  } else {
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("warning: no sound device (", 0), 0u) << text;
+    EXPECT_NE(text.find("): the game runs silent\n"), std::string::npos) << text;
+  }
 }
 
 TEST_F(SdlAudioDeviceTest, MusicPlayersSoundTogetherAndEffectsCanBeCutOff) {

@@ -128,13 +128,17 @@ TEST(DataFolder, GameAndEngineCodeReachFilesOnlyThroughTheLayerOrTheSaveFolder) 
   const std::map<std::string, std::string> allowed = {
       {"engine/core/DataFolder.cpp", R"(\bSDL_RWFromFile\b)"},           // the layer itself
       {"engine/core/Random.cpp", R"(std::ifstream f\("/dev/urandom")"},  // the system's random source
+      // The sound libraries' own errors go to /dev/null while the device is probed.
+      {"engine/audio/SdlAudioDevice.cpp", R"(open\("/dev/null", O_WRONLY\))"},
       // Searches the system font folders; opening a font goes through the layer.
       {"engine/gfx/FontLibrary.cpp", R"(filesystem::recursive_directory_iterator)"},
       // The save: one file, its journal and damaged copies kept aside, all in the save folder.
       {"engine/store/SqliteStore.cpp",
        R"(\bsqlite3_open_v2\b|filesystem::(create_directories|exists|rename|is_regular_file|file_size)\b)"},
-      // The level editor's own files (a developer tool): written beside the target and renamed over it.
-      {"game/data/EditorLevelText.cpp", R"(std::ofstream out\(temp\b|fs::(create_directories|rename|remove)\b)"},
+      // The level editor's own files (a developer tool): written beside the target and renamed
+      // over it, or written through when the target is a pipe or a device.
+      {"game/data/EditorLevelText.cpp",
+       R"(std::ofstream out\(path, std::ios::binary \| mode\)|fs::(create_directories|rename|remove|status)\b)"},
       // Replay files named on the command line; the content hash walks the data folder's names
       // (the bytes come through the layer).
       {"engine/app/Replay.cpp",

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "UserDataTestSupport.h"
 #include "game/table/GameManage.h"
@@ -187,10 +190,32 @@ TEST_F(UserDataTest, ClampedSetters) {
   GameManage::levelType(LevelType::UI2);  // c and d leave the limit as it is
   UserData::DB_MapPassNumber(15);
   EXPECT_EQ(UserData::MaxMapNumber, 14);
-  // Values from an older build are returned as stored.
-  store->SetInt("PassLevel", 500);
+  // A value out of its range (an older build, a damaged or edited save) reads clamped into it.
   GameManage::levelType(LevelType::Gamel);
-  EXPECT_EQ(UserData::DB_PassLevel(), 500);
+  for (auto [stored, read] : {std::pair{500, 215}, std::pair{INT_MAX, 215}, std::pair{INT_MIN, 1}, std::pair{0, 1}}) {
+    store->SetInt("PassLevel", stored);
+    store->SetInt("ChooseLevelUI3_600", stored);
+    EXPECT_EQ(UserData::DB_PassLevel(), read) << stored;
+    EXPECT_EQ(UserData::DB_ChooseLevelUI3(), std::clamp(stored, 1, 601)) << stored;
+  }
+  struct ReadCase {
+    const char* key;
+    int stored, read;
+    std::function<int()> get;
+  };
+  const ReadCase reads[] = {
+      {"MapNumber", INT_MAX, 14, [] { return UserData::DB_MapSelectNumber(); }},  // family b's pages, above
+      {"MapNumber", INT_MIN, 1, [] { return UserData::DB_MapSelectNumber(); }},
+      {"Coin", INT_MIN, 0, [] { return UserData::DB_Coin(); }},
+      {"QianDaoNumber", 99, 7, [] { return UserData::DB_QianDaoNumber(); }},
+      {"ZhuanpanRewardNumber", -3, 0, [] { return UserData::DB_ZhuanpanRewardNumber(); }},
+      {"MapLastLineIndex", -9, 0, [] { return UserData::DB_MapLastLineIndex(); }},
+      {"TestDay", INT_MIN, -36500, [] { return UserData::TestDay(); }},
+  };
+  for (const ReadCase& c : reads) {
+    store->SetInt(c.key, c.stored);
+    EXPECT_EQ(c.get(), c.read) << c.key << " " << c.stored;
+  }
 }
 
 TEST_F(UserDataTest, LevelFamilyDispatch) {
@@ -259,7 +284,9 @@ TEST_F(UserDataTest, CountsAddAndReadBack) {
   const size_t writes = store->WriteCount();
   EXPECT_EQ(UserData::DB_Props(PropsType::Wild, 0), 7);
   EXPECT_EQ(store->WriteCount(), writes) << "adding 0 only reads";
-  EXPECT_EQ(UserData::DB_Props(PropsType::Bomb, -1), -1) << "no bound is applied";
+  EXPECT_EQ(UserData::DB_Props(PropsType::Bomb, -1), 0) << "a count reads 0 or more";
+  store->SetInt("Props_Bomb", INT_MAX - 1);
+  EXPECT_EQ(UserData::DB_Props(PropsType::Bomb, 5), INT_MAX) << "an add saturates instead of wrapping";
 
   EXPECT_EQ(UserData::DB_PHBRedStarCount(5, false, 4, true), 3) << "adding to an absent entry starts from -1";
   EXPECT_EQ(UserData::DB_PHBRedStarCount(5, true, 4, true), 7) << "the add wins over the plain save";
