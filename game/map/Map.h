@@ -52,7 +52,7 @@ class Map : public tp::Component {
   // The chest is placed anew: at every application start and once the player has passed it.
   static inline bool isInitTCPos = true;
   // Alternates the offers of OpenShopsUI: the second offer window first.
-  static inline bool isOpneShop = true;
+  static inline bool secondOfferNext = true;
 
   std::vector<tp::ComponentRef<MapBt>> mapBts;
   int startBtNumber = 0;

@@ -190,12 +190,12 @@ void Map::ShopStep(int level) {
 
 void Map::OpenShopsUI() {
   if (Map* map = instance.Get()) map->reopenPlayAfterShop_ = true;
-  if (isOpneShop) {
-    isOpneShop = false;
+  if (secondOfferNext) {
+    secondOfferNext = false;
     MyUiManager::OpenUIWindow("Shop02WindowsUI", {});
     return;
   }
-  isOpneShop = true;
+  secondOfferNext = true;
   MyUiManager::OpenUIWindow(MapUI::IsShopIng() ? "Shop01WindowsUI" : ShopUI::kWindowName, {});
 }
 

@@ -163,7 +163,7 @@ void MapSelectItem::Click() {
   }
   UserData::MaxMapNumber = MapLines::Pages(levelType);
   UserData::DB_MapSelectNumber(i);
-  if (MapSelectUI* ui = MapSelectUI::instance.Get()) ui->ClickChangeMapIndex_______();
+  if (MapSelectUI* ui = MapSelectUI::instance.Get()) ui->ClickPageChange();
 }
 
 // --- The picker ----------------------------------------------------------------------------
@@ -222,7 +222,7 @@ void MapLittleItem::Click() {
     AudioManage::PlayME(Sound::Refusal(2));
     return;
   }
-  if (MapSelectUI* ui = MapSelectUI::instance.Get()) ui->ClickLittelBt(num);
+  if (MapSelectUI* ui = MapSelectUI::instance.Get()) ui->ClickPagePicture(num);
 }
 
 // --- The grid ------------------------------------------------------------------------------
@@ -477,13 +477,13 @@ void MapSelectUI::RefreshCurrentLine(int last) {
 
 void MapSelectUI::ClickBuy() { MyUiManager::OpenUIWindow("BuyMapUI", {lineIndex}); }
 
-void MapSelectUI::ClickLittelBt(int num) {
+void MapSelectUI::ClickPagePicture(int num) {
   MapLines::SwitchTo(LineOf(lineIndex));
   UserData::DB_ChooseLevel(num);
   PlayUI::Open();
 }
 
-void MapSelectUI::ClickChangeMapIndex_______() {
+void MapSelectUI::ClickPageChange() {
   MapLines::SwitchTo(LineOf(lineIndex));
   tp::ComponentRef<MapSelectUI> self(this);
   Transition::LoadLevel("MainScene", 1, [self] {

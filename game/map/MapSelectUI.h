@@ -128,8 +128,8 @@ class MapSelectUI : public MyUIBase {
   void Close() override;
   // Closes without any scene change.
   void BaseClose();
-  void ClickLittelBt(int num);
-  void ClickChangeMapIndex_______();
+  void ClickPagePicture(int num);
+  void ClickPageChange();
   void RefreshLock(int index) { ClickLine(index); }
   void ChangeMapIndexs(int screen);
   void RefreshCurrentLine(int last);

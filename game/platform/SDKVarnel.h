@@ -8,6 +8,9 @@
 //
 // Sections: statics and fields; set-up; advertisements; purchases and prices; rating and the
 // social account; analytics and log lines; callbacks; hooks for the windows that pay rewards.
+// The definitions are split by job the same way: SDKVarnel.cpp (set-up, hooks, what is shared),
+// SDKVarnelAds.cpp, SDKVarnelPurchases.cpp, SDKVarnelAccount.cpp, SDKVarnelAnalytics.cpp and
+// SDKVarnelCallbacks.cpp (the table of the host's callbacks).
 #pragma once
 #include <array>
 #include <functional>

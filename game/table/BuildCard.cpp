@@ -383,7 +383,7 @@ int64_t BuildCard::GetStreakBonus(int index, CardSkillType kind) {
   return n;
 }
 
-int64_t BuildCard::Gggggg(int i) {
+int64_t BuildCard::StreakMilestoneBonus(int i) {
   if (!levelData || i < 0 || i >= static_cast<int>(levelData->mySTable.flowers.size())) return 0;
   const int64_t n = Convert(levelData->mySTable.flowers[i].myBonusAmount, false);
   streakBonus += n;

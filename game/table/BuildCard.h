@@ -106,7 +106,7 @@ class BuildCard : public tp::Component {
   int64_t Convert(float p, bool roundUp);
   float GetBonus(int index, float curveMod, float max) const;
   int64_t GetStreakBonus(int index, CardSkillType kind);
-  int64_t Gggggg(int i);
+  int64_t StreakMilestoneBonus(int i);
   int64_t GetStockBonus(int index);
   float GetStreakMeterAmount(int winStreak) const;
   int64_t MinWinPayoutBonus(float winBonus, float q);

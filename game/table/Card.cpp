@@ -67,7 +67,7 @@ void Card::Init(CardStatus status, int num, int abcd_, tp::Vec3 pos) {
   number = IsFish() ? -1 : num;
   abcd = abcd_;
   lastPos = pos;
-  lastParTr = GetNode() ? GetNode()->Parent() : nullptr;
+  parentBeforeFlight = GetNode() ? GetNode()->Parent() : nullptr;
   lastSize = {0.63f, 0.63f, 1};
   InitShowType();
   RotationCard(isShow_BF, true);

@@ -37,7 +37,7 @@ class Card : public tp::Component {
   CardStatus lastCardStatus = CardStatus::Show;
   tp::Vec3 lastPos{};
   tp::Vec3 lastSize{0.63f, 0.63f, 1};
-  tp::Node* lastParTr = nullptr;
+  tp::Node* parentBeforeFlight = nullptr;
   tp::Node* cardShowTypeObj = nullptr;
   int cardNumber = -1;
   std::vector<int> coveredByCards;

@@ -180,7 +180,7 @@ void GameManage::OnCardTap(Card* card) {
           ReportTap(level, false);
         }
       } else if (card->IsFish()) {
-        const bool eaten = PdIsFish(card);
+        const bool eaten = TapFish(card);
         if (!eaten) card->ShakeRotation();
         ReportTap(level, eaten);
       } else if (kind == CardSkillType::Cobweb && card->cardShowTypeObj) {
@@ -369,7 +369,7 @@ void GameManage::ResetShowAllCard_() {
     if (c->cardSkillType == CardSkillType::AddCoin && langAnimEndClick && !UserData::DB_IsOneOpenAddCoinCard())
       GuideControl::InitOneOpenAddCoinCard(c->GetNode()->Position());
   }
-  if (anyNew) USEaLLpROPS();
+  if (anyNew) ApplySwitchedOnProps();
   Level3Tip();
 }
 

@@ -207,10 +207,10 @@ class GameManage : public tp::Component {
   // what follows when it lands.
   Card* TakeThrowCard();
   void ThrowLanded();
-  bool PdIsFish(Card* card);
+  bool TapFish(Card* card);
   void FishEatFish(Card* targetCard, bool big);
   // The removers switched on for this game, applied to the uncovered cards.
-  void USEaLLpROPS();
+  void ApplySwitchedOnProps();
   bool UseProps_Cobweb();
   bool UseProps_Bomb();
   void UseProps_Fish();

@@ -36,7 +36,7 @@ bool PropOn(PropsType type) {
 
 }  // namespace
 
-void GameManage::USEaLLpROPS() {
+void GameManage::ApplySwitchedOnProps() {
   std::vector<PropsType> used;
   if (UseProps_Cobweb()) used.push_back(PropsType::Cobweb);
   if (!outGame && UseProps_Bomb()) used.push_back(PropsType::Bomb);
@@ -220,7 +220,7 @@ void GameManage::Bomb(Card* card) {
   Combo(true);
 }
 
-bool GameManage::PdIsFish(Card* card) {
+bool GameManage::TapFish(Card* card) {
   const bool big = card->cardSkillType == CardSkillType::Fish_Big;
   const auto& others = big ? littleFish : bigFish;
   const auto& othersOpen = big ? littleFish_Open : bigFish_Open;

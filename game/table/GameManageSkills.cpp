@@ -327,7 +327,7 @@ void GameManage::BackBottomPos2Card() {
   cards_BottomPos1.pop_back();
   currentCard = GetPos1Card();
   if (c->lastCardStatus == CardStatus::BottomPos2) {
-    c->GetNode()->SetParent(c->lastParTr ? c->lastParTr : bottom_Pos2, true);
+    c->GetNode()->SetParent(c->parentBeforeFlight ? c->parentBeforeFlight : bottom_Pos2, true);
     cards_BottomPos2.insert(cards_BottomPos2.begin(), c);
     c->cardStatus = CardStatus::BottomPos2;
     c->RotationCard(false, false);

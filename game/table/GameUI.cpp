@@ -274,7 +274,7 @@ void GameUI::ResetSkillItem(const std::vector<Card*>& cards) {
 }
 
 void GameUI::ResetSkillItem() {
-  if (GameManage* gm = GameManage::instance) gm->USEaLLpROPS();
+  if (GameManage* gm = GameManage::instance) gm->ApplySwitchedOnProps();
   else ResetSkillItem_all();
 }
 
@@ -302,7 +302,7 @@ void GameUI::Last(bool o, int count) {
       // figures; the spark and the label only show it.
       int coins = 0;
       if (GameManage* gm = GameManage::instance; gm && gm->buildCard) {
-        coins = static_cast<int>(gm->buildCard->Gggggg(i));
+        coins = static_cast<int>(gm->buildCard->StreakMilestoneBonus(i));
         GameManage::PayCoins(coins);
       }
       if (instance) instance->StartSequence(instance->Milestone(i, coins));

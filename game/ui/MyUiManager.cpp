@@ -178,15 +178,15 @@ MyUIBase* MyUiManager::SetUIData(const tp::TemplateInfo& ui, const std::string& 
   switch (LayerOf(ui)) {
     case MyUILayer::_meun:
       result = Set_MeunLayerUI(ui, uiName, objs);
-      lastUIBase_meun = result;
+      lastMenu = result;
       break;
     case MyUILayer::_nor:
       result = Set_1LayerUI(ui, uiName, objs);
-      lastUIBase_1 = result;
+      lastNormal = result;
       break;
     case MyUILayer::_Multiple:
       result = Set_2LayerUI(ui, uiName, objs);
-      lastUIBase_2 = result;
+      lastMultiple = result;
       break;
     case MyUILayer::_Mul: result = Set_3LayerUI(ui, uiName, objs); break;
   }
@@ -224,19 +224,19 @@ MyUIBase* MyUiManager::SetSingleLayerUI(std::map<std::string, WindowRef>& table,
 
 MyUIBase* MyUiManager::Set_MeunLayerUI(const tp::TemplateInfo& ui, const std::string& uiName, const UIArgs& objs) {
   if (MyUIBase* last = GetLastUi(MyUILayer::_meun)) last->Close();
-  return SetSingleLayerUI(_meun, ui, uiName, objs);
+  return SetSingleLayerUI(menuWindows, ui, uiName, objs);
 }
 
 MyUIBase* MyUiManager::Set_1LayerUI(const tp::TemplateInfo& ui, const std::string& uiName, const UIArgs& objs) {
-  return SetSingleLayerUI(_1, ui, uiName, objs);
+  return SetSingleLayerUI(normalWindows, ui, uiName, objs);
 }
 
 MyUIBase* MyUiManager::Set_2LayerUI(const tp::TemplateInfo& ui, const std::string& uiName, const UIArgs& objs) {
-  return SetSingleLayerUI(_2, ui, uiName, objs);
+  return SetSingleLayerUI(multipleWindows, ui, uiName, objs);
 }
 
 MyUIBase* MyUiManager::Set_3LayerUI(const tp::TemplateInfo& ui, const std::string& uiName, const UIArgs& objs) {
-  if (auto it = _3.find(uiName); it != _3.end())
+  if (auto it = pooledWindows.find(uiName); it != pooledWindows.end())
     for (const WindowRef& w : it->second)
       if (w.Alive() && !w->GetNode()->ActiveSelf()) {
         MyUIBase* reused = w.Get();
@@ -245,7 +245,7 @@ MyUIBase* MyUiManager::Set_3LayerUI(const tp::TemplateInfo& ui, const std::strin
       }
   MyUIBase* fresh = CreateWindow(ui, uiName, MyUILayer::_Mul);
   if (!fresh) return nullptr;
-  _3[uiName].emplace_back(fresh);
+  pooledWindows[uiName].emplace_back(fresh);
   fresh->Open(objs);
   return fresh;
 }
@@ -255,9 +255,9 @@ MyUIBase* MyUiManager::Set_3LayerUI(const tp::TemplateInfo& ui, const std::strin
 MyUIBase* MyUiManager::GetLastUi(MyUILayer layer) {
   const WindowRef* ref = nullptr;
   switch (layer) {
-    case MyUILayer::_meun: ref = &lastUIBase_meun; break;
-    case MyUILayer::_nor: ref = &lastUIBase_1; break;
-    case MyUILayer::_Multiple: ref = &lastUIBase_2; break;
+    case MyUILayer::_meun: ref = &lastMenu; break;
+    case MyUILayer::_nor: ref = &lastNormal; break;
+    case MyUILayer::_Multiple: ref = &lastMultiple; break;
     case MyUILayer::_Mul: return nullptr;
   }
   return ref->Alive() ? ref->Get() : nullptr;
@@ -268,9 +268,9 @@ MyUIBase* MyUiManager::GetUI(const std::string& uiName) {
   if (pooled == gameUIPool.end()) return nullptr;
   std::map<std::string, WindowRef>* table = nullptr;
   switch (LayerOf(pooled->second)) {
-    case MyUILayer::_meun: table = &_meun; break;
-    case MyUILayer::_nor: table = &_1; break;
-    case MyUILayer::_Multiple: table = &_2; break;
+    case MyUILayer::_meun: table = &menuWindows; break;
+    case MyUILayer::_nor: table = &normalWindows; break;
+    case MyUILayer::_Multiple: table = &multipleWindows; break;
     case MyUILayer::_Mul: return nullptr;
   }
   auto it = table->find(uiName);
@@ -312,14 +312,14 @@ void MyUiManager::DesUI(MyUIBase* UI) {
 void MyUiManager::RemoveData(MyUIBase* ui) {
   const std::string& name = ui->GetNode()->Name();
   switch (ui->myUILayer) {
-    case MyUILayer::_meun: _meun.erase(name); break;
-    case MyUILayer::_nor: _1.erase(name); break;
-    case MyUILayer::_Multiple: _2.erase(name); break;
+    case MyUILayer::_meun: menuWindows.erase(name); break;
+    case MyUILayer::_nor: normalWindows.erase(name); break;
+    case MyUILayer::_Multiple: multipleWindows.erase(name); break;
     case MyUILayer::_Mul: {
-      auto it = _3.find(name);
-      if (it == _3.end()) break;
+      auto it = pooledWindows.find(name);
+      if (it == pooledWindows.end()) break;
       std::erase_if(it->second, [ui](const WindowRef& w) { return !w.Get() || w.Get() == ui; });
-      if (it->second.empty()) _3.erase(it);
+      if (it->second.empty()) pooledWindows.erase(it);
       break;
     }
   }
@@ -328,7 +328,7 @@ void MyUiManager::RemoveData(MyUIBase* ui) {
 void MyUiManager::ResetUI() {
   // A snapshot: a refresh hook may open or close windows.
   std::vector<WindowRef> open;
-  for (const auto& [name, w] : _1)
+  for (const auto& [name, w] : normalWindows)
     if (w.Alive() && w->GetNode()->ActiveSelf()) open.push_back(w);
   for (const WindowRef& w : open) {
     if (!w.Alive()) continue;
@@ -343,13 +343,13 @@ void MyUiManager::ResetForTests() {
   if (action.Alive()) action->GetNode()->Destroy();
   action.Reset();
   gameUIPool.clear();
-  _meun.clear();
-  _1.clear();
-  _2.clear();
-  _3.clear();
-  lastUIBase_meun.Reset();
-  lastUIBase_1.Reset();
-  lastUIBase_2.Reset();
+  menuWindows.clear();
+  normalWindows.clear();
+  multipleWindows.clear();
+  pooledWindows.clear();
+  lastMenu.Reset();
+  lastNormal.Reset();
+  lastMultiple.Reset();
   langaugeIndex = 0;
   TranslatorSlot() = nullptr;
 }

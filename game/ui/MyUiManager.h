@@ -34,13 +34,14 @@ class MyUiManager : public tp::Component {
   static inline tp::ComponentRef<MyUiManager> action;
   static inline std::map<std::string, tp::TemplateInfo>
       gameUIPool;  // kept copies: a loader cache reset cannot pull them away
-  static inline std::map<std::string, WindowRef> _meun;
-  static inline WindowRef lastUIBase_meun;
-  static inline std::map<std::string, WindowRef> _1;
-  static inline WindowRef lastUIBase_1;
-  static inline std::map<std::string, WindowRef> _2;
-  static inline WindowRef lastUIBase_2;
-  static inline std::map<std::string, std::vector<WindowRef>> _3;
+  // Open windows by name, one table per layer, and the last opened of each single-window layer.
+  static inline std::map<std::string, WindowRef> menuWindows;
+  static inline WindowRef lastMenu;
+  static inline std::map<std::string, WindowRef> normalWindows;
+  static inline WindowRef lastNormal;
+  static inline std::map<std::string, WindowRef> multipleWindows;
+  static inline WindowRef lastMultiple;
+  static inline std::map<std::string, std::vector<WindowRef>> pooledWindows;
   static inline int langaugeIndex = 0;
 
   // --- The manager object ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "engine/core/Random.h"
 #include "game/data/DataPHB.h"
+#include "game/data/DataQianDao.h"
 #include "game/data/DataTask.h"
 #include "game/data/DataZhuanPan.h"
 #include "game/features/freecoins/FreeCoins.h"
@@ -484,7 +485,7 @@ class Campaign {
           ++streak;
           if (++meter % 5 == 0 && meter / 5 - 1 < 3 && !milestone[meter / 5 - 1]) {
             milestone[meter / 5 - 1] = true;
-            bc.Gggggg(meter / 5 - 1);
+            bc.StreakMilestoneBonus(meter / 5 - 1);
           }
         }
         bc.GetStreakBonus(streak, kind);  // a fish pair pays both at the streak before the step
@@ -493,7 +494,7 @@ class Campaign {
         ++streak;
         if (++meter % 5 == 0 && meter / 5 - 1 < 3 && !milestone[meter / 5 - 1]) {
           milestone[meter / 5 - 1] = true;
-          bc.Gggggg(meter / 5 - 1);
+          bc.StreakMilestoneBonus(meter / 5 - 1);
         }
       }
     };

@@ -82,7 +82,7 @@ void TimedActiveUI::Awake() {
 
 void Active3UI::Awake() {
   TimedActiveUI::Awake();
-  bxObj = FindPath("rect/Chest");
+  chestFigure = FindPath("rect/Chest");
 }
 
 void TimedActiveUI::Show(const UIArgs& objs) {

@@ -86,7 +86,7 @@ class TimedActiveUI : public ActiveUIBase {
 class Active3UI : public TimedActiveUI {
  public:
   static constexpr const char* kWindowName = "Active3UI";
-  tp::NodeRef bxObj;
+  tp::NodeRef chestFigure;
   int EventNumber() const override { return 3; }
   std::string TypeName() const override { return kWindowName; }
 

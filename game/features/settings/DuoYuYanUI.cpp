@@ -12,7 +12,7 @@
 namespace game {
 
 void LanguageItem::Awake() {
-  gou = GetNode()->Find("gou");
+  tick = GetNode()->Find("gou");
   if (tp::Node* n = GetNode()->Find("Text")) text = n->GetComponent<tp::Text>();
   BindPress(GetNode(), "", this, &LanguageItem::OnPress);
 }
@@ -25,11 +25,11 @@ void LanguageItem::Init(int t, DuoYuYanUI* window, const std::string& str) {
 }
 
 void LanguageItem::Close() {
-  if (gou.Alive()) gou->SetActive(false);
+  if (tick.Alive()) tick->SetActive(false);
 }
 
 void LanguageItem::Select() {
-  if (gou.Alive()) gou->SetActive(true);
+  if (tick.Alive()) tick->SetActive(true);
 }
 
 void LanguageItem::OnPress() {

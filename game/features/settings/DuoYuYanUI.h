@@ -16,7 +16,7 @@ class LanguageItem : public tp::Component {
  public:
   int type = 0;
   tp::ComponentRef<DuoYuYanUI> duoYuYanUI;
-  tp::NodeRef gou;
+  tp::NodeRef tick;
   tp::ComponentRef<tp::Text> text;
 
   void Init(int type, DuoYuYanUI* window, const std::string& str);

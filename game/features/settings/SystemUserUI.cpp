@@ -46,10 +46,10 @@ void SystemUserUI::Awake() {
   bind("rect/Language", &SystemUserUI::ClickLanguage);
   bind("rect/fbObj/Login", &SystemUserUI::clickFbLogin);
   bind("rect/Exit", &SystemUserUI::ClickExit);
-  bind("rect/Terms", &SystemUserUI::clickfuwus);
-  bind("rect/Privacy", &SystemUserUI::clickyinsi);
-  bind("rect/Contact", &SystemUserUI::clickemail);
-  bind("rect/Bug", &SystemUserUI::clickebug);
+  bind("rect/Terms", &SystemUserUI::ClickTerms);
+  bind("rect/Privacy", &SystemUserUI::ClickPrivacy);
+  bind("rect/Contact", &SystemUserUI::ClickContact);
+  bind("rect/Bug", &SystemUserUI::ClickBugReport);
 }
 
 void SystemUserUI::Show(const UIArgs& objs) {
@@ -93,8 +93,8 @@ void SystemUserUI::OpenAddress(const std::string& url) {
   if (!openUrl || !openUrl(url)) tp::Log::Info("settings: cannot open " + url);
 }
 
-void SystemUserUI::clickfuwus() { OpenAddress(tp::BuildSettings::kTermsUrl); }
-void SystemUserUI::clickyinsi() { OpenAddress(tp::BuildSettings::kPrivacyUrl); }
+void SystemUserUI::ClickTerms() { OpenAddress(tp::BuildSettings::kTermsUrl); }
+void SystemUserUI::ClickPrivacy() { OpenAddress(tp::BuildSettings::kPrivacyUrl); }
 
 std::string SystemUserUI::MyEscapeURL(const std::string& url) {
   std::string out;
@@ -118,8 +118,8 @@ std::string SystemUserUI::MailLink(const std::string& subject) {
          "&body=" + MyEscapeURL("------------------------------ --\r\n");
 }
 
-void SystemUserUI::clickemail() { OpenAddress(MailLink("★varnel★ ")); }
-void SystemUserUI::clickebug() { OpenAddress(MailLink("★Report a bug★ ")); }
+void SystemUserUI::ClickContact() { OpenAddress(MailLink("★varnel★ ")); }
+void SystemUserUI::ClickBugReport() { OpenAddress(MailLink("★Report a bug★ ")); }
 
 void SystemUserUI::ClickExit() {
   Close();

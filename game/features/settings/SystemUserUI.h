@@ -27,10 +27,10 @@ class SystemUserUI : public MyUIBase {
   void Show(const UIArgs& objs) override;
   void clickFbLogin();
   void ClickLanguage();
-  void clickfuwus();
-  void clickyinsi();
-  void clickemail();
-  void clickebug();
+  void ClickTerms();
+  void ClickPrivacy();
+  void ClickContact();
+  void ClickBugReport();
   static std::string MyEscapeURL(const std::string& url);
   void ClickExit();
   void ClickMG();

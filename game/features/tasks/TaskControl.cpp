@@ -32,7 +32,7 @@ void TaskControl::ListenToTheTable() {
   if (live) return;
   live = new TaskControl();  // lives as long as the process, as the signals do
   TableEvents::gameStarted.Connect([] { live->Init(); });
-  TableEvents::cardCleared.Connect([](const ClearedCard& card) { live->Task__ClearCard(card); });
+  TableEvents::cardCleared.Connect([](const ClearedCard& card) { live->Task_ClearCard(card); });
   TableEvents::used.Connect([](TableAction action) {
     switch (action) {
       case TableAction::UseBooster: live->Task_UseBoosters(1); break;
@@ -52,7 +52,7 @@ void TaskControl::ListenToTheTable() {
   });
 }
 
-void TaskControl::Task__ClearCard(const ClearedCard& card) {
+void TaskControl::Task_ClearCard(const ClearedCard& card) {
   if (card.kind != CardSkillType::None) return;
   for (const auto& [id, type] : targetTasks) {
     bool counts = false;

@@ -27,7 +27,7 @@ class TaskControl {
   static void ListenToTheTable();
 
   void Init();
-  void Task__ClearCard(const ClearedCard& card);
+  void Task_ClearCard(const ClearedCard& card);
   void Task_Win();
   void Task_WinCoin(int count);
   void Task_WinStar(int count);

@@ -86,7 +86,7 @@ int ZhuanPan::SegmentAt(float angle) {
 void ZhuanPan::Awake() {
   instance = this;
   tp::Node* n = GetNode();
-  zhizheng = n->Find("zhizheng");
+  pointer = n->Find("zhizheng");
   YuanPan = n->Find("YuanPan");
   btCoin = n->Find("Panel/btCoin");
   btFree = n->Find("Panel/btFree");
@@ -242,7 +242,7 @@ void ZhuanPan::SetDisc(float angle) {
 
 void ZhuanPan::SetPointer(float angle) {
   pointerAngle_ = angle;
-  if (zhizheng.Alive()) zhizheng->SetLocalEulerAngles({0, 0, angle});
+  if (pointer.Alive()) pointer->SetLocalEulerAngles({0, 0, angle});
 }
 
 void ZhuanPan::TurnOnce() {

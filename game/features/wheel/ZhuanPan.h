@@ -38,7 +38,7 @@ class ZhuanPan : public tp::Component {
   // Where the draw's seed comes from: four bytes of the system's cryptographic source.
   static inline std::function<uint32_t()> seedSource;
 
-  tp::NodeRef zhizheng;
+  tp::NodeRef pointer;
   tp::NodeRef YuanPan;
   bool bFloat = true;
   bool isRot = false;

@@ -52,7 +52,7 @@ TEST_F(Settings, SwitchesAndOptionsAreStoredAndMarked) {
 
 TEST_F(Settings, SupportMailsAreEscapedLinks) {
   auto* ui = MyUiManager::OpenUI<SystemUserUI>();
-  ui->clickebug();
+  ui->ClickBugReport();
   EXPECT_NE(SystemUserUI::lastUrl.find("?subject=%E2%98%85Report%20a%20bug%E2%98%85%20&body="), std::string::npos)
       << SystemUserUI::lastUrl;
   EXPECT_EQ(SystemUserUI::lastUrl.rfind("mailto:", 0), 0u);
@@ -72,11 +72,11 @@ TEST_F(Settings, ChoosingALanguageStoresItAndTranslatesOpenTextsAtOnce) {
   ASSERT_TRUE(languages);
   ASSERT_EQ(languages->languageItems.size(), 7u);
   EXPECT_EQ(languages->languageItems[6]->text->GetText(), "中文");
-  EXPECT_TRUE(languages->languageItems[0]->gou->ActiveSelf()) << "English is ticked";
+  EXPECT_TRUE(languages->languageItems[0]->tick->ActiveSelf()) << "English is ticked";
   languages->languageItems[6]->OnPress();
   EXPECT_EQ(UserData::DB_LanguageKey(), 7);
-  EXPECT_TRUE(languages->languageItems[6]->gou->ActiveSelf());
-  EXPECT_FALSE(languages->languageItems[0]->gou->ActiveSelf());
+  EXPECT_TRUE(languages->languageItems[6]->tick->ActiveSelf());
+  EXPECT_FALSE(languages->languageItems[0]->tick->ActiveSelf());
   EXPECT_EQ(languages->GetNode()->Find("rect/Ribbon/Title")->GetComponent<tp::Text>()->GetText(), "语言");
   EXPECT_EQ(title->GetText(), "设置") << "a window kept for reuse is translated too";
   DataLangauge::Instance().SetLanguageKey(DataLangaugeType::English);
@@ -92,7 +92,7 @@ TEST_F(Settings, WithNoLanguageChosenTheLanguageWindowTicksTheEnglishItReads) {
   ASSERT_EQ(languages->languageItems.size(), 7u);
   EXPECT_EQ(DataLangauge::Instance().GetKeyAndType("Settings"), "Settings");
   for (size_t i = 0; i < languages->languageItems.size(); ++i)
-    EXPECT_EQ(languages->languageItems[i]->gou->ActiveSelf(), i == 0) << "item " << i;
+    EXPECT_EQ(languages->languageItems[i]->tick->ActiveSelf(), i == 0) << "item " << i;
   DataLangauge::Instance().SetLanguageKey(DataLangaugeType::English);
 }
 

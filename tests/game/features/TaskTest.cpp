@@ -42,7 +42,7 @@ TEST_F(TaskTest, ClearedCardsCountForEveryMatchingTaskAndOnlyWithoutPower) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int h4 = Progress(4), h14 = Progress(14), q7 = Progress(7), q19 = Progress(19);
-    control.Task__ClearCard({c.number, c.abcd, c.skill});
+    control.Task_ClearCard({c.number, c.abcd, c.skill});
     EXPECT_EQ(Progress(4) - h4, c.hearts);
     EXPECT_EQ(Progress(14) - h14, c.hearts);
     EXPECT_EQ(Progress(7) - q7, c.queens);
@@ -68,7 +68,7 @@ TEST_F(TaskTest, ATaskAboveThePassedLevelAtTheStartCountsNothingThatGame) {
   TaskControl control;
   control.Init();
   UserData::DB_PassLevel(7);  // the win of this game reaches the queen task's level
-  control.Task__ClearCard({12, 0, CardSkillType::None});
+  control.Task_ClearCard({12, 0, CardSkillType::None});
   EXPECT_EQ(Progress(7), 0);
   EXPECT_TRUE(TaskRules::IsActive(TaskRow::Read(7))) << "listed from now on";
 }

@@ -51,7 +51,7 @@ class MapFlowTest : public MapTest {
     UserData::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
     SDKVarnel::isios = false;
     Map::isInitTCPos = true;
-    Map::isOpneShop = true;
+    Map::secondOfferNext = true;
     MapUI::tcRewardGame = 0;
     // Today's rollover has run, as the loading scene runs it before any map: the HUD's own
     // start then counts no extra day of play.

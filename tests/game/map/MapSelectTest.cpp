@@ -355,7 +355,7 @@ TEST_F(MapSelectTest, BackOnTheMapFromAGridLevelTheGridAndTheNextDialogOpen) {
 TEST_F(MapSelectTest, ShopWindowsOpenedFromTheMapBringTheDialogBack) {
   RegisterShopOffers();
   OpenMap(4);
-  Map::isOpneShop = true;
+  Map::secondOfferNext = true;
   // The chooser alternates: the seasonal pair, then the shop (no limited-time offer runs).
   const char* expected[] = {"Shop02WindowsUI", "ShopUI", "Shop02WindowsUI"};
   for (const char* name : expected) {

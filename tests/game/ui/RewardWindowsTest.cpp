@@ -91,7 +91,7 @@ TEST_F(RewardWindowsTest, CoinsAndAWildShowTwoTilesCreditBothAndCloseAfterTheLas
   EXPECT_EQ(ui->coinText->GetText(), "1,500");
   EXPECT_EQ(UserData::DB_Coin(), 1500) << "nothing is credited twice";
   Seconds(4);
-  EXPECT_EQ(MyUiManager::_1.count("RewardUI"), 0u);
+  EXPECT_EQ(MyUiManager::normalWindows.count("RewardUI"), 0u);
   EXPECT_TRUE(MyUiManager::OpenWindows().empty()) << "the window destroyed itself";
 }
 

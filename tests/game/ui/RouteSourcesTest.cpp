@@ -43,7 +43,7 @@ TEST(RouteSources, NoStaticFlagCarriesStateFromOneSceneToTheNext) {
   const std::map<std::string, std::string> allowed = {
       {"isgb", "the shop's tab, set by the map just before it opens the shop and read by that opening"},
       {"isInitTCPos", "the map's own chest placement, kept in memory across its visits"},
-      {"isOpneShop", "the map's own rotation of its offer windows, kept across its visits"},
+      {"secondOfferNext", "the map's own rotation of its offer windows, kept across its visits"},
   };
   const std::regex staticFlag(R"(static\s+(inline\s+)?bool\s+([A-Za-z_]\w*)\s*[=;{])");
   std::vector<std::string> found;

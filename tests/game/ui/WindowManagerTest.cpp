@@ -44,7 +44,7 @@ TEST_F(WindowManagerTest, MulWindowsGrowWhileAllAreShownAndReuseAHiddenOne) {
   ProbeUI* b = Open("MulA");
   ASSERT_NE(a, b);
   EXPECT_EQ(Layer(MyUILayer::_Mul)->ChildCount(), 2u);
-  EXPECT_EQ(MyUiManager::_3["MulA"].size(), 2u);
+  EXPECT_EQ(MyUiManager::pooledWindows["MulA"].size(), 2u);
 
   b->Close();
   Frames(1);
@@ -59,10 +59,10 @@ TEST_F(WindowManagerTest, MulWindowsGrowWhileAllAreShownAndReuseAHiddenOne) {
 
   // Destroying instances drops them from the name's list, the last one drops the name.
   a->Des();
-  EXPECT_EQ(MyUiManager::_3["MulA"].size(), 1u);
+  EXPECT_EQ(MyUiManager::pooledWindows["MulA"].size(), 1u);
   b->Des();
   Frames(1);
-  EXPECT_EQ(MyUiManager::_3.count("MulA"), 0u);
+  EXPECT_EQ(MyUiManager::pooledWindows.count("MulA"), 0u);
   EXPECT_EQ(Layer(MyUILayer::_Mul)->ChildCount(), 0u);
 }
 
