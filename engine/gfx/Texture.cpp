@@ -132,7 +132,13 @@ void Texture::Prefetch(const std::filesystem::path& path) {
 #endif
   auto key = path.lexically_normal().string();
   if (Cache().count(key) || Decoding().count(key)) return;
-  Decoding().emplace(key, std::async(std::launch::async, [path] { return Decode(path); }));
+  Decoding().emplace(key, std::async(std::launch::async, [path] {
+                       std::shared_ptr<Texture> decoded = Decode(path);
+                       // A thread SDL did not start keeps SDL's per-thread data (its error text)
+                       // unless it lets go itself.
+                       SDL_TLSCleanup();
+                       return decoded;
+                     }));
 }
 
 std::shared_ptr<Texture> Texture::LoadCached(const std::filesystem::path& path) {
