@@ -91,6 +91,10 @@ constexpr int LineOffset(LevelType line) {
   return 0;
 }
 
+// The weekly leaderboard (and the red stars it counts) opens once this level is passed; the
+// features that pay into it or show its rewards share the one number.
+inline constexpr int kLeaderboardOpenLevel = 10;
+
 enum class PropsType : int32_t {
   Coins = 0,
   Wild = 1,

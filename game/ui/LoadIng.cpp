@@ -11,6 +11,7 @@
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/Types.h"
 #include "game/data/UserData.h"
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
@@ -19,8 +20,6 @@
 namespace game {
 
 namespace {
-
-constexpr int kLeaderboardOpenLevel = 10;  // PaiHangUI.openLevel
 
 void BuildLoadingScene(tp::Node& root) {
   // Shown once a run: its background and bar go when the first real scene has come.

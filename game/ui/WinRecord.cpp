@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/core/Types.h"
 #include "game/data/UserData.h"
 #include "game/table/GameManage.h"
 
@@ -10,7 +11,7 @@ namespace game {
 
 namespace {
 
-constexpr int kRedStarLevel = 10;  // PaiHangUI.openLevel
+constexpr int kRedStarLevel = kLeaderboardOpenLevel;
 
 std::vector<std::string> StarFlags(const std::string& stored) {
   std::vector<std::string> flags;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/core/Types.h"
+
 namespace game {
 
 class PHBWeek {
  public:
   PHBWeek() = delete;
-  static constexpr int openLevel = 10;
+  static constexpr int openLevel = kLeaderboardOpenLevel;
   static constexpr int64_t kWeekSeconds = 7 * 86400;
 
   static bool IsOpen();  // DB_PassLevel >= openLevel

@@ -15,8 +15,6 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
-#include "game/features/events/Events.h"
-#include "game/features/settings/SystemUserUI.h"
 #include "game/map/MapUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
@@ -52,7 +50,7 @@ void LotteryManage::Awake() {
 void LotteryManage::Start() {
   RecordBatch::Recover();
   AudioManage::PlayM(Sound::kMusicLottery, true);
-  isx2Reward = Events::IsRunning(3);
+  isx2Reward = MapUI::IsEventRunning(2);  // event 3: lottery prizes doubled
   if (tp::Node* mark = GetNode()->Find("Top/X2")) mark->SetActive(isx2Reward);
   tp::Random& random = tp::Random::Global();
   try {
@@ -304,7 +302,8 @@ void LotteryUI::noBack() { LotteryManage::Open(); }
 
 void LotteryUI::ClickSystemUserUI() {
   AudioManage::Play2DME(Sound::kButton);
-  MyUiManager::OpenUI<SystemUserUI>();
+  // The settings feature's window, by its name: the lottery includes no other feature.
+  MyUiManager::OpenUIWindow("SystemUserUI", {});
 }
 
 }  // namespace game

@@ -5,10 +5,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/core/Types.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
-#include "game/features/leaderboard/PHBWeek.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ bool MailBox::HasWaitingDaily() {
 int MailBox::DailyCoins() { return UserData::DB_MessageGapDay() > 1 ? kDailyCoinsAway : kDailyCoins; }
 
 std::vector<int> MailBox::PendingLeaderboard() {
-  if (!PHBWeek::IsOpen()) return {};
+  if (UserData::DB_PassLevel() < kLeaderboardOpenLevel) return {};
   return UserData::ParseBarList(UserData::DB_PHBGetRewardCount());
 }
 
