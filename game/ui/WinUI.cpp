@@ -155,7 +155,7 @@ void WinUI::CountStep(int line, float scale, bool multiplied) {
   const int from = multiplied ? base[line] : 0;
   const int to = multiplied ? static_cast<int>(std::trunc(scale * base[line])) : base[line];
   tp::Text* label = labels[line];
-  auto write = [label, line](int v) {
+  auto write = [label](int v) {
     if (label) label->SetText(GetStr(v));
   };
   write(from);
