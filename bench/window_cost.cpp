@@ -73,6 +73,18 @@ void BM_HeadlessLevelWithScreenshotPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessLevelWithScreenshotPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The game in a window on this save, its output thrown away.
+pid_t StartWindow(const fs::path& save) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execl(TP_GAME_BIN, TP_GAME_BIN, "--data", TP_DATA_DIR, "--save", save.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
 void BM_WindowDealAndRest(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display (run under Xvfb)");
@@ -80,13 +92,7 @@ void BM_WindowDealAndRest(benchmark::State& state) {
   }
   const fs::path save = FreshSave("tp-bench-window");
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-      execl(TP_GAME_BIN, TP_GAME_BIN, "--data", TP_DATA_DIR, "--save", save.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const pid_t pid = StartWindow(save);
     using namespace std::chrono_literals;
     // The first start deals the first level; after three seconds the table is at rest with only
     // the timer ticking.
@@ -125,13 +131,7 @@ void BM_WindowMapAtRest(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      freopen("/dev/null", "w", stdout);
-      freopen("/dev/null", "w", stderr);
-      execl(TP_GAME_BIN, TP_GAME_BIN, "--data", TP_DATA_DIR, "--save", save.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const pid_t pid = StartWindow(save);
     using namespace std::chrono_literals;
     // Loading (2 s), the map's opening moves; then ten seconds at rest.
     std::this_thread::sleep_for(6s);

@@ -78,6 +78,9 @@ class Signal {
   };
 
   Connection Add(Handler fn, ComponentRef<Component> owner, bool owned) {
+    // Listeners whose owner went are dropped here too, not only at an emit: a signal that is
+    // seldom emitted (an option changed) would otherwise keep one per scene ever loaded.
+    std::erase_if(state_->slots, [](const Slot& slot) { return slot.owned && !slot.owner.Alive(); });
     const uint64_t id = state_->next++;
     state_->slots.push_back({id, std::move(fn), std::move(owner), owned});
     return Connection(off_, id);

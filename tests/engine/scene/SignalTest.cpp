@@ -56,6 +56,17 @@ TEST_F(SignalTest, AnEmitWalksTheListAsItStoodButSkipsOnesDisconnectedOnTheWay) 
   EXPECT_EQ(order, (std::vector<int>{1, 1, 3}));
 }
 
+// A signal seldom emitted does not gather the listeners of owners long gone.
+TEST_F(SignalTest, ConnectingDropsTheListenersOfOwnersThatWent) {
+  Signal<> seldom;
+  for (int scene = 0; scene < 5; ++scene) {
+    Node* node = Make("table");
+    seldom.Connect(node->AddComponent<Listener>(), [] {});
+    node->Destroy();
+  }
+  EXPECT_EQ(seldom.Listeners(), 1u) << "only the last owner's, still dying, is left";
+}
+
 TEST_F(SignalTest, AConnectionOutlivingItsSignalDisconnectsSafely) {
   Connection c;
   {

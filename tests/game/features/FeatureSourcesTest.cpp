@@ -7,6 +7,8 @@
 #include <regex>
 #include <string>
 
+#include "tests/game/SourcesSupport.h"
+
 namespace game {
 namespace {
 
@@ -19,18 +21,16 @@ TEST(FeatureSources, NoFeatureIncludesAnotherFeaturesFiles) {
   for (const auto& folder : fs::directory_iterator(features)) {
     if (!folder.is_directory()) continue;
     const std::string own = folder.path().filename().string();
-    for (const auto& e : fs::recursive_directory_iterator(folder.path())) {
-      const auto ext = e.path().extension();
-      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    for (const fs::path& file : sources::Under(folder.path())) {
       ++scanned;
-      std::ifstream in(e.path());
+      std::ifstream in(file);
       int lineNumber = 0;
       for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         std::smatch m;
         if (std::regex_search(line, m, include) && m[1] != own)
-          ADD_FAILURE() << fs::relative(e.path(), TP_SOURCE_DIR).string() << ":" << lineNumber
-                        << " includes the " << m[1] << " feature: " << line;
+          ADD_FAILURE() << fs::relative(file, TP_SOURCE_DIR).string() << ":" << lineNumber << " includes the " << m[1]
+                        << " feature: " << line;
       }
     }
   }

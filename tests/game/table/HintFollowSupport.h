@@ -124,18 +124,9 @@ class HintFollower {
       const std::optional<LivePosition> p = gm->AcceptsInput() ? ReadPosition(*gm) : std::nullopt;
       if (!p) {
         if (++idle > 600) {
+          // No position can be read now: the last one the table showed is the one to judge.
           r.failure = "the table took no move for 20 s";
-          {
-            const tools::SolveResult full = fallback_.SolveFrom(p->table, p->state, 0, true);
-            r.failure += full.won ? ", yet a full search wins" : full.complete ? ", and a full search agrees" : "";
-            if (std::getenv("HINT_FOLLOW_DUMP")) {
-              for (const tools::Move& m : full.moves) r.failure += " " + tools::ToString(m);
-              r.failure += " opened " + std::to_string(p->state.opened) + " free " + std::to_string(p->state.free) +
-                           " remaining " + std::to_string(p->state.remaining) + " stockleft " +
-                           std::to_string(tools::StockLeft(p->table, p->state));
-            }
-          }
-          if (std::getenv("HINT_FOLLOW_DUMP")) r.failure += "\n" + driver_.Execute("state");
+          if (previous) r.failure += FullSearchVerdict(*previous);
         }
         engine_.StepFrames(1);
         continue;
@@ -179,17 +170,7 @@ class HintFollower {
                        std::to_string(p->state.moves - p->state.openedAt[size_t(p->table.hazardIndex[size_t(slot)])]) +
                        " moves old";
         }
-        {
-          const tools::SolveResult full = fallback_.SolveFrom(p->table, p->state, 0, true);
-          r.failure += full.won ? ", yet a full search wins" : full.complete ? ", and a full search agrees" : "";
-          if (std::getenv("HINT_FOLLOW_DUMP")) {
-            for (const tools::Move& m : full.moves) r.failure += " " + tools::ToString(m);
-            r.failure += " opened " + std::to_string(p->state.opened) + " free " + std::to_string(p->state.free) +
-                         " remaining " + std::to_string(p->state.remaining) + " stockleft " +
-                         std::to_string(tools::StockLeft(p->table, p->state));
-          }
-        }
-        if (std::getenv("HINT_FOLLOW_DUMP")) r.failure += "\n" + driver_.Execute("state");
+        r.failure += FullSearchVerdict(*p);
         break;
       }
       if (h.kind == tools::Hint::Kind::Unknown) {
@@ -247,6 +228,18 @@ class HintFollower {
   }
 
  private:
+  // What a full search says of a position the hint gave up on; with HINT_FOLLOW_DUMP set, also
+  // its line, the position's bits and the driver's state.
+  std::string FullSearchVerdict(const LivePosition& p) {
+    const tools::SolveResult full = fallback_.SolveFrom(p.table, p.state, 0, true);
+    std::string out = full.won ? ", yet a full search wins" : full.complete ? ", and a full search agrees" : "";
+    if (!std::getenv("HINT_FOLLOW_DUMP")) return out;
+    for (const tools::Move& m : full.moves) out += " " + tools::ToString(m);
+    out += " opened " + std::to_string(p.state.opened) + " free " + std::to_string(p.state.free) + " remaining " +
+           std::to_string(p.state.remaining) + " stockleft " + std::to_string(tools::StockLeft(p.table, p.state));
+    return out + "\n" + driver_.Execute("state");
+  }
+
   tp::Engine& engine_;
   tp::Driver& driver_;
   tools::Solver fallback_;

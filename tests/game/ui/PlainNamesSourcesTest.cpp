@@ -7,23 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/game/SourcesSupport.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadPlainNamesSource(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Renamed {
   const char* pattern;  // the old name as it would be written in code
@@ -54,12 +47,10 @@ TEST(PlainNamesSources, RenamedNamesDoNotComeBack) {
   std::vector<std::string> found;
   size_t scanned = 0;
   for (const char* top : {"game", "app", "tools"})
-    for (const auto& e : fs::recursive_directory_iterator(root / top)) {
-      const auto ext = e.path().extension();
-      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    for (const fs::path& file : sources::Under(root / top)) {
       ++scanned;
-      const std::string rel = fs::relative(e.path(), root).generic_string();
-      const std::string text = ReadPlainNamesSource(e.path());
+      const std::string rel = fs::relative(file, root).generic_string();
+      const std::string text = sources::Read(file);
       for (const Renamed& r : renamed) {
         const std::regex old(r.pattern);
         for (std::sregex_iterator m(text.begin(), text.end(), old), end; m != end; ++m)

@@ -6,33 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/game/SourcesSupport.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadSource(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<fs::path> Sources(const fs::path& folder) {
-  std::vector<fs::path> out;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    const auto ext = e.path().extension();
-    if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) out.push_back(e.path());
-  }
-  return out;
-}
 
 TEST(RouteSources, NoStaticFlagCarriesStateFromOneSceneToTheNext) {
   const fs::path root = TP_SOURCE_DIR;
@@ -49,10 +33,10 @@ TEST(RouteSources, NoStaticFlagCarriesStateFromOneSceneToTheNext) {
   std::vector<std::string> found;
   size_t scanned = 0;
   for (const char* top : {"game", "app"})
-    for (const fs::path& p : Sources(root / top)) {
+    for (const fs::path& p : sources::Under(root / top)) {
       ++scanned;
       const std::string rel = fs::relative(p, root).generic_string();
-      const std::string text = ReadSource(p);
+      const std::string text = sources::Read(p);
       for (std::sregex_iterator m(text.begin(), text.end(), replaced), end; m != end; ++m)
         found.push_back(rel + ": " + m->str() + " (carried by the route now)");
       const bool flagsChecked = p.extension() == ".h" && (rel.starts_with("game/ui/") || rel.starts_with("game/map/") ||
