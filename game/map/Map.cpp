@@ -531,6 +531,8 @@ void BuildMapScene(tp::Node& root) {
   auto* cam = camNode->AddComponent<tp::Camera>();
   cam->orthographicSize = 5.4f;
   cam->backgroundColor = tp::Color::Rgba8(0x2A, 0x8F, 0xC9);
+  // The letterbox bars of a window outside 4:3..21:9 show the beach of the loading screen.
+  cam->backdrop = tp::Atlas::GetSprite("bg_loading/bg_loading");
   auto* move = camNode->AddComponent<MapCameraMove>();
   move->cam = cam;
   move->openPlay = [] { PlayUI::Open(); };

@@ -62,6 +62,7 @@ void RegisterSceneFlow() {
     Transition::LoadLevel("MainScene", 0.5f);
   };
   tp::Driver::AddStateField("progress", [] { return ProgressState(); });
+  Transition::Register();
 }
 
 }  // namespace game

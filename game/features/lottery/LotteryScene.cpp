@@ -1,6 +1,7 @@
 // "LotteryScene": a camera, the window manager, and the table from the template
 // "UI/LotteryScene" run by LotteryManage; the driver's "lottery" field.
 #include "engine/app/Driver.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
@@ -22,6 +23,8 @@ void BuildLotteryScene(tp::Node& root) {
   auto* cam = camNode->AddComponent<tp::Camera>();
   cam->orthographicSize = 5.4f;
   cam->backgroundColor = tp::Color::Rgba8(18, 70, 48);
+  // The letterbox bars show the card table's cloth, as the lottery's cards lie on it.
+  cam->backdrop = tp::Atlas::GetSprite("bg_table/bg_table");
   tp::Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
   tp::Node* table = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/LotteryScene"));

@@ -1,6 +1,7 @@
 // "ZhuanPanScene": a camera, the window manager, and the wheel's canvas from the template
 // "UI/ZhuanPanScene" driven by ZhuanPan; the driver's "wheel" field.
 #include "engine/app/Driver.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
@@ -23,6 +24,8 @@ void BuildWheelScene(tp::Node& root) {
   auto* cam = camNode->AddComponent<tp::Camera>();
   cam->orthographicSize = 5.4f;
   cam->backgroundColor = tp::Color::Rgba8(40, 22, 70);
+  // The letterbox bars show the beach of the loading screen.
+  cam->backdrop = tp::Atlas::GetSprite("bg_loading/bg_loading");
   tp::Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
   tp::Node* wheel = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/ZhuanPanScene"));
