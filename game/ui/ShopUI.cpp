@@ -169,11 +169,14 @@ void ShopUI::FillTile(tp::Node* item, int row) {
 
 std::string ShopUI::PriceLabel(const std::string& product) {
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
-  const std::string told = bridge ? bridge->GetPayPrice(product) : "$...";
-  if (told != "$...") return told;
+  // A price saved by an earlier host run is not shown by a build that cannot sell it.
+  if (bridge && bridge->HasStore()) {
+    const std::string told = bridge->GetPayPrice(product);
+    if (told != "$...") return told;
+  }
   for (const auto& [id, listed] : SDKVarnel::kCatalogue)
     if (product == id) return listed;
-  return told;
+  return "$...";
 }
 
 void ShopUI::Show(const UIArgs& objs) {
@@ -181,16 +184,14 @@ void ShopUI::Show(const UIArgs& objs) {
   SelectTab(isgb ? 1 : 0);
   isgb = false;
   ResetUI();
-  SDKVarnel* bridge = SDKVarnel::Instance.Get();
-  // Without a store the packs stay on show and each buy button says that it buys nothing here.
-  const bool store = bridge && bridge->HasStore();
+  // Without a store the packs show their list prices; a tap says that nothing is sold here.
   for (int s = 0; s < kSections; ++s)
     for (int i = 0; i < static_cast<int>(moneyText[s].size()); ++i) {
       tp::Text* label = moneyText[s][i].Get();
       if (!label) continue;
-      std::string price = store ? "$..." : MyUiManager::Translate(kNotAvailable);
+      std::string price = "$...";
       try {
-        if (store) price = PriceLabel(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
+        price = PriceLabel(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
       } catch (const std::exception& e) {
         tp::Log::Error(std::string("ShopUI: no product for a price label: ") + e.what());
       }

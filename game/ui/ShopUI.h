@@ -24,8 +24,6 @@ class ShopUI : public MyUIBase {
   // Open on the second tab the next time (once).
   static inline bool isgb = false;
 
-  // A buy button's label in a build without a store.
-  static constexpr const char* kNotAvailable = "Not available";
   tp::ComponentRef<tp::Text> COINtEXT;
   std::vector<tp::ComponentRef<tp::Text>> moneyText[kSections];
   std::vector<tp::NodeRef> bottomItems;
@@ -41,8 +39,8 @@ class ShopUI : public MyUIBase {
 
   // The shop-table row of label `index` of tab `section`.
   static int Row(int section, int index) { return kSectionStart[section] + index; }
-  // The price a buy button shows: the store's, or, when no store has told it (no host), the
-  // catalogue's price in its store currency rather than a placeholder.
+  // The price a buy button shows: the store's when a store has told it, else the catalogue's
+  // list price in its store currency (also in a build without a store) rather than a placeholder.
   static std::string PriceLabel(const std::string& product);
   // Shows the goods of shop row `row` on a product tile (Icon, Amount, Extra).
   static void FillTile(tp::Node* item, int row);
