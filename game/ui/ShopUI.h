@@ -52,6 +52,7 @@ class ShopUI : public MyUIBase {
 
  private:
   void FillProducts();
+  float tabY_ = 0;  // where the template puts the tabs
 };
 
 // The driver's view of the shop.
