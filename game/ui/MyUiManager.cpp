@@ -5,6 +5,7 @@
 #include "engine/app/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/CanvasGroup.h"
 #include "engine/gfx/RectTransform.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/SceneManager.h"
@@ -73,6 +74,11 @@ void MyUiManager::Awake() {
   RegisterBuiltInWindows();
   RegisterDriverFields();
   GetNode()->AddComponent<WindowKeys>();
+}
+
+void MyUiManager::Update(float dt) {
+  (void)dt;
+  StepAside();
 }
 
 void MyUiManager::OnDestroy() {
@@ -190,6 +196,7 @@ MyUIBase* MyUiManager::SetUIData(const tp::TemplateInfo& ui, const std::string& 
       break;
     case MyUILayer::_Mul: result = Set_3LayerUI(ui, uiName, objs); break;
   }
+  StepAside();
   return result;
 }
 
@@ -290,12 +297,31 @@ std::vector<MyUIBase*> MyUiManager::OpenWindows() {
   return out;
 }
 
+void MyUiManager::StepAside() {
+  const std::vector<MyUIBase*> open = OpenWindows();
+  for (MyUIBase* guide : open) {
+    if (!guide->stepsAside) continue;
+    bool covered = false;
+    for (const MyUIBase* other : open)
+      covered = covered || (other != guide && !other->stepsAside && !other->IsClosing() &&
+                            other->ShownOrder() > guide->ShownOrder());
+    auto* group = guide->GetNode()->GetComponent<tp::CanvasGroup>();
+    if (!group) {
+      if (!covered) continue;
+      group = guide->GetNode()->AddComponent<tp::CanvasGroup>();
+    }
+    group->alpha = covered ? 0 : 1;
+    group->blocksRaycasts = !covered;
+  }
+}
+
 // --- Closing and destroying ----------------------------------------------------------------
 
 void MyUiManager::CloseUI(MyUIBase* UI) {
   if (!UI) return;
   UI->Hide();
   ResetUI();
+  StepAside();
 }
 
 void MyUiManager::CloseUI(const std::string& uiName) {

@@ -114,6 +114,35 @@ std::vector<std::string> PlayAlong(Session& game, double seconds) {
   return seen;
 }
 
+// The walkthrough is drawn on a layer above the ordinary windows: a window opened over it (the
+// settings, the shop) hides it, bubble and arrows, and lets taps through to that window; it comes
+// back once the window closes. Measured at 4:3, where the bubble lies over the windows' middle.
+TEST_F(GuideE2E, AWindowOpenedOverTheWalkthroughHidesItUntilItCloses) {
+  Session game(dir / "save", "--seed 5 --size 1024x768");
+  game.Ask("frames 1");
+  game.Ask("advance 2.2");
+  game.Ask("advance 5");
+  auto guideTexts = [&game] {
+    int n = 0;
+    const json layout = game.Ask("layout");
+    for (const json& t : layout["texts"]) n += t["window"] == "GuideGreenPointUI";
+    return n;
+  };
+  ASSERT_TRUE(HasWindow(game.Ask("state"), "GuideGreenPointUI"));
+  ASSERT_GT(guideTexts(), 0) << "the walkthrough's bubble shows";
+  for (const char* window : {"SystemUserUI", "ShopUI"}) {
+    SCOPED_TRACE(window);
+    ASSERT_FALSE(game.Ask(std::string("open ") + window).contains("error"));
+    game.Ask("advance 1");
+    EXPECT_EQ(guideTexts(), 0) << "the bubble is drawn over the window";
+    const json close = game.Ask("tap ui MyUiManager/UICanvas/_nor/" + std::string(window) + "/rect/Close");
+    EXPECT_EQ(close["hit"], true);
+    game.Ask("advance 1");
+    EXPECT_FALSE(HasWindow(game.Ask("state"), window)) << "the close button took the tap";
+    EXPECT_GT(guideTexts(), 0) << "the walkthrough came back";
+  }
+}
+
 TEST_F(GuideE2E, SkillAndHazardGuidesComeOnceAndNotAgainOnAReplay) {
   struct Case {
     int level;
