@@ -1,6 +1,6 @@
 // Every window over the map and over the card table, and both scenes' HUDs, in each of the seven
-// languages at three window shapes, measured by the driver's `layout`: no text's glyphs leave
-// the box it is given, no two texts of one window cover each other, and no text lies across a
+// languages at four window shapes (4:3 among them), measured by the driver's `layout`: no text's
+// glyphs leave the box it is given, no two texts of one window cover each other, and no text lies across a
 // picture of its window that it does not belong to. At 1280x720 the English
 // and Russian screens are also written as pictures for people to look at (build folder:
 // test-output/layout/<language>/<scene>-<window>.png). The windows are also measured with what a
@@ -125,7 +125,7 @@ TEST_P(LayoutE2E, NoTextLeavesItsBoxOrCoversAnotherInAnyWindowAtAnyShape) {
   struct Shape {
     int w, h;
   };
-  for (const Shape size : {Shape{1280, 720}, Shape{1920, 1080}, Shape{2560, 1080}}) {
+  for (const Shape size : {Shape{1280, 720}, Shape{1920, 1080}, Shape{2560, 1080}, Shape{1024, 768}}) {
     const std::string shape = std::to_string(size.w) + "x" + std::to_string(size.h);
     SCOPED_TRACE(shape);
     const bool pictures = lang.pictures && size.w == 1280;
