@@ -25,6 +25,7 @@
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/ShopUI.h"
 
@@ -271,7 +272,7 @@ void GameManage::SetBackShowHide() {
   // The button says what the undo costs before it is pressed.
   if (tp::Node* label = backBt ? backBt->GetNode()->Find("backText") : nullptr)
     if (auto* t = label->GetComponent<tp::Text>())
-      t->SetText(backText == kFreeLabel ? MyUiManager::Translate(kFreeLabel) : backText);
+      t->SetText(backText == kFreeLabel ? MyUiManager::Translate(kFreeLabel) : AmountText(backText));
   if (backBt && !GuideControl::isLevelGuide) backBt->Show(true);
 }
 

@@ -426,7 +426,7 @@ void GameUI::ReadyEndCard(bool o) {
   instance->StartSequence(instance->TargetWarn());
   GameManage* gm = GameManage::instance;
   if (!UserData::DB_IsOneBuyMoreCard() && gm && !gm->IsJudgeAdjacent()) GuideControl::InitBuyMoreCardGuide();
-  SetText(instance->buyMoreCardsText, BuyMoreLabel());
+  SetText(instance->buyMoreCardsText, AmountText(BuyMoreLabel()));
 }
 
 void GameUI::OutObj() {
@@ -716,7 +716,7 @@ void GameUI::Refresh() {
   SetText(cardCountText, std::to_string(cardCount));
   SetText(timesText, TimeText(static_cast<int>(times)));
   if (readyEndObj) readyEndObj->SetActive(readyEndCard);
-  if (readyEndCard) SetText(buyMoreCardsText, BuyMoreLabel());
+  if (readyEndCard) SetText(buyMoreCardsText, AmountText(BuyMoreLabel()));
   if (lastFill) lastFill->fill.amount = std::min(1.0f, static_cast<float>(targetlastCount) / 15.0f);
 }
 

@@ -13,6 +13,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/data/UserData.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ int AddCoinUI::ShowCoins(const UIArgs& objs) {
       coins = paid->coins;
       credited = true;
     }
-    label = std::to_string(coins) + " !!";
+    label = CoinText(coins) + " !!";
     if (const tp::Vec3* world = UIArg<tp::Vec3>(objs, 1); world && pos.Alive()) {
       tp::Node* holder = pos->Parent();
       tp::Node* plane = holder ? holder->Parent() : nullptr;

@@ -12,6 +12,7 @@
 #include "game/data/DataPHB.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureUi.h"
+#include "game/ui/CoinText.h"
 
 namespace game {
 
@@ -36,7 +37,8 @@ void PHBItem::Init(int i, int id, int count, const tp::Sprite* sprite) {
     icon->GetNode()->SetActive(sprite != nullptr);
   }
   SetLabel(redStarText, std::to_string(count));
-  SetLabel(coinText, DataPHB::Instance().GetKeyAndType(i - 1, DataPHBType::Reward));
+  const std::string reward = DataPHB::Instance().GetKeyAndType(i - 1, DataPHBType::Reward);
+  SetLabel(coinText, AmountText(reward));
 }
 
 void PaiHangUI::Awake() {

@@ -182,9 +182,9 @@ void buy5endUI::Show(const UIArgs& objs) {
     tp::Log::Error(std::string("buy5endUI: no level: ") + e.what());
   }
   const int* price = UIArg<int>(objs, 0);
-  SetLabel(replayText, std::to_string(entry));
-  SetLabel(buyCardText, price ? std::to_string(*price) : "");
-  SetLabel(buyCard1Text, price ? std::to_string(*price) : "");
+  SetLabel(replayText, CoinText(entry));
+  SetLabel(buyCardText, price ? CoinText(*price) : "");
+  SetLabel(buyCard1Text, price ? CoinText(*price) : "");
   SetLabel(coinText, CoinText(UserData::DB_Coin()));
 }
 

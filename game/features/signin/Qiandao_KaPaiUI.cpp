@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 
@@ -35,7 +36,7 @@ void QianDaoItem::Show(int i) {
   } else {
     count = day.count;
     if (tp::Image* img = image.Get()) img->sprite = RewardUI::GetPropsSprite(static_cast<PropsType>(rewardIndex));
-    SetLabel(countText, "+" + std::to_string(count));
+    SetLabel(countText, "+" + CoinText(count));
   }
   SetLabel(dayText, MyUiManager::Translate("Day " + std::to_string(i + 1)));
   ResetIsGetData();
