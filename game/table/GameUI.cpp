@@ -196,14 +196,9 @@ tp::Coroutine GameUI::Ticking() {
 void GameUI::InitUseProps() {
   if (instance && instance->testBTs && GameManage::isSpeedCard) instance->testBTs->SetActive(true);
   chooseLevel = UserData::DB_ChooseLevel();
-  const char* prefix = "Level ";
-  switch (GameManage::levelType()) {
-    case LevelType::Gamel: break;
-    case LevelType::UI1: prefix = "Level UI1 "; break;
-    case LevelType::UI2: prefix = "Level UI2 "; break;
-    default: prefix = "Level UI3 "; break;
-  }
-  levelTitle = prefix + std::to_string(chooseLevel);
+  // The title names the level as the player knows it, in the player's language and numbered
+  // across the lines (a line's own number with "UI1" in front read as a code, not a level).
+  levelTitle = MyUiManager::Translate("Level") + std::to_string(chooseLevel + LineOffset(GameManage::levelType()));
   // The boosters chosen before the game are spent now, in the order of the level-start slots.
   std::vector<PropsType> used;
   for (PropsType type : UserData::list_Props) {

@@ -80,7 +80,8 @@ void WinUI::Show(const UIArgs& objs) {
   extraPaid_ = false;
   next_ = false;
   MyUIBase::Show(objs);
-  if (tp::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
+  if (tp::Text* t = levelText.Get())
+    t->SetText(MyUiManager::Translate("LEVEL") + " " + std::to_string(chooseLevel + LineOffset(line)));
 
   // The table writes a win with its coins the moment the last card leaves; a win screen
   // opened without one writes it here, with the power-up's coins, in one batch as well.

@@ -233,7 +233,7 @@ TEST_F(SceneFlowTest, WinRecordsTheLevelMergesStarsAndCountsTheLinesUp) {
     EXPECT_EQ(UserData::DB_LevelStar(c.level), c.starsAfter);
     EXPECT_EQ(win->newStars, c.newStars);
     EXPECT_EQ(UserData::DB_PHBRedStarCountPlay() - red, c.redStarsAdded);
-    EXPECT_EQ(win->levelText->GetText(), "LEVEL " + std::to_string(c.level));
+    EXPECT_EQ(win->levelText->GetText(), MyUiManager::Translate("LEVEL") + " " + std::to_string(c.level));
     EXPECT_FALSE(win->nextObjs->ActiveSelf());
     Seconds(3.3);
     EXPECT_TRUE(win->nextObjs->ActiveSelf()) << "the choices come after the four 0.8 s count-ups";
