@@ -59,6 +59,7 @@ const std::map<std::string, std::set<std::string>> kNotKeys = {
     {"Active", {"MapUI.cpp"}},  // the map's event button
     // A task's opening condition, by its member name (the task keys append it).
     {"SameLevelContinuousFail", {"TaskType.h", "TablesGenerator.cpp", "Economy.cpp"}},
+    {"ggevent", {"SDKVarnelAnalytics.cpp"}},  // the host's method whose call the key marks as made
 };
 
 // The chosen level leaves the record; its keys are read there until then.
@@ -99,19 +100,21 @@ TEST(RecordKeysSources, EachKeyIsNamedOnceInItsRecord) {
 
 TEST(RecordKeysSources, NoStoreOrBatchCallIsHandedABareKey) {
   const Sources s = Scan();
-  // The store's calls on the store, the record's helpers, a batch's entries, the key builders.
+  // The store's calls on the store, the record's helpers and the key builders; and in a file that
+  // writes a batch, the batch's entries (other builders elsewhere have methods of those names).
   const std::regex bare(
-      R"re(((Prefs\(\)|Current\(\)|Store\(\)|\bstore|\bprefs)\s*(\.|->)\s*(GetInt|SetInt|GetString|SetString|HasKey|DeleteKey)|\b(GetI|SetI|GetS|SetS|Flag|SetFlag|GetTime|SetTime|DayKey|With)|\.\s*(Int|Time|Str))\(\s*"([^"]*)")re");
+      R"re(((Prefs\(\)|Current\(\)|Store\(\)|\bstore|\bprefs)\s*(\.|->)\s*(GetInt|SetInt|GetString|SetString|HasKey|DeleteKey)|\b(GetI|SetI|GetS|SetS|Flag|SetFlag|GetTime|SetTime|DayKey|With))\(\s*"([^"]*)")re");
+  const std::regex batchEntry(R"re(\.\s*(Int|Time|Str)\(\s*"([^"]*)")re");
   std::vector<std::string> found;
   size_t scanned = 0;
   for (const auto* group : {&s.records, &s.others})
     for (const auto& [rel, code] : *group) {
       ++scanned;
-      for (std::sregex_iterator m(code.begin(), code.end(), bare), end; m != end; ++m) {
-        const std::string key = (*m)[8].str();
-        if (kLeaving.count(key)) continue;
+      for (std::sregex_iterator m(code.begin(), code.end(), bare), end; m != end; ++m)
+        if (!kLeaving.count((*m)[6].str())) found.push_back(rel + ": " + m->str());
+      if (code.find("RecordBatch") == std::string::npos) continue;
+      for (std::sregex_iterator m(code.begin(), code.end(), batchEntry), end; m != end; ++m)
         found.push_back(rel + ": " + m->str());
-      }
     }
   ASSERT_GT(scanned, 0u);
   std::string report;
