@@ -13,7 +13,7 @@ namespace game::keys {
 
 // ---- Coins, items and the table ---------------------------------------------------------------
 inline constexpr std::string_view kCoin = "Coin";
-inline constexpr std::string_view kProps = "Props_";  // + the item's name
+inline constexpr std::string_view kProps = "Props_";                   // + the item's name
 inline constexpr std::string_view kSkillOpenState = "SkillOpenState";  // + the item's name
 inline constexpr std::string_view kPlayArrowWarn = "PlayArrowWarn";    // + the item's number
 inline constexpr std::string_view kSkillArrowWarn = "SkillArrowWarn";  // + the item's number
@@ -106,10 +106,14 @@ inline constexpr std::string_view kLogId = "logid";
 inline constexpr std::string_view kGoogleEvent = "ggevent";  // + the level
 
 // ---- Keys composed with a number or a name ------------------------------------------------------
-inline std::string With(std::string_view prefix, std::string_view tail) { return std::string(prefix) + std::string(tail); }
+inline std::string With(std::string_view prefix, std::string_view tail) {
+  return std::string(prefix) + std::string(tail);
+}
 inline std::string With(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 
-inline std::string Item(PropsType type) { return type == PropsType::Coins ? std::string(kCoin) : With(kProps, Name(type)); }
+inline std::string Item(PropsType type) {
+  return type == PropsType::Coins ? std::string(kCoin) : With(kProps, Name(type));
+}
 inline std::string SkillOpenState(PropsType type) { return With(kSkillOpenState, Name(type)); }
 inline std::string IsBuyMapLine(int line) { return With(kIsBuyMapLine, line); }
 inline std::string GuideMask(int level) { return With(kGuideMask, level); }

@@ -48,12 +48,12 @@ inline int SaturatingAdd(int count, int change) {
 
 // A record's getter/setter pairs over one key. Numbers are clamped to their range when read: a
 // damaged or hand-edited save must not drive a loop past its end or a sum past INT_MAX.
-#define TP_INT_PROPERTY(Record, Name, Key, Def, Lo, Hi)                                 \
+#define TP_INT_PROPERTY(Record, Name, Key, Def, Lo, Hi)                             \
   int Record::Name() { return std::clamp(::game::detail::GetI(Key, Def), Lo, Hi); } \
   void Record::Name(int value) { ::game::detail::SetI(Key, value); }
-#define TP_FLAG_PROPERTY(Record, Name, Key)                       \
+#define TP_FLAG_PROPERTY(Record, Name, Key)                 \
   bool Record::Name() { return ::game::detail::Flag(Key); } \
   void Record::Name(bool value) { ::game::detail::SetFlag(Key, value); }
-#define TP_TIME_PROPERTY(Record, Name, Key)                                  \
+#define TP_TIME_PROPERTY(Record, Name, Key)                            \
   int64_t Record::Name() { return ::game::detail::GetTime(Key, "0"); } \
   void Record::Name(int64_t value) { ::game::detail::SetTime(Key, value); }

@@ -83,9 +83,7 @@ class CapturingStore : public tp::PreferenceStore {
     return inner->GetString(key, def);
   }
   void SetInt(std::string_view key, int32_t value) override { batch_.Int(key, value); }
-  void SetString(std::string_view key, std::string_view value) override {
-    batch_.Str(key, std::string(value));
-  }
+  void SetString(std::string_view key, std::string_view value) override { batch_.Str(key, std::string(value)); }
   bool HasKey(std::string_view key) override { return batch_.Find(key) || inner->HasKey(key); }
   void DeleteKey(std::string_view) override { assert(!"a captured batch holds values, not deletions"); }
   void DeleteAll() override { assert(!"a captured batch holds values, not deletions"); }

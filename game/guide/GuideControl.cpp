@@ -146,11 +146,7 @@ bool GuideControl::Init() {
   if (UserData::DB_GuideMask(level) == 1) return isGuide;
   // The unlock, the mark and the gift land together: a kill in between grants once.
   // The walkthrough goes on either way; the notice has said that progress is not saved.
-  (void)RecordBatch()
-      .Int(keys::SkillOpenState(item), 1)
-      .Int(keys::GuideMask(level), 1)
-      .Credit(item, 2)
-      .Commit();
+  (void)RecordBatch().Int(keys::SkillOpenState(item), 1).Int(keys::GuideMask(level), 1).Credit(item, 2).Commit();
   ReportGift(item, level);
   GameUI::ResetSkillItem_all();
   SkillItem* button = nullptr;

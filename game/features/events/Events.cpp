@@ -55,7 +55,8 @@ bool Events::Join(int num) {
   for (int n = 3; n <= 5; ++n)
     if (IsRunning(n)) return false;
   RecordBatch batch;
-  batch.Int(EventsRecord::kPickedUpKey, 1).Time(keys::WinActiveEndTime(num), UserData::GetCurrentSecond() + Duration(num));
+  batch.Int(EventsRecord::kPickedUpKey, 1)
+      .Time(keys::WinActiveEndTime(num), UserData::GetCurrentSecond() + Duration(num));
   if (num == 4) batch.Int(keys::kWinActive4TargetCount, 0);
   return batch.Commit();
 }

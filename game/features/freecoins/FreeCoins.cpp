@@ -5,9 +5,9 @@
 #include "game/data/LevelManage.h"
 #include "game/data/MyGameData.h"
 #include "game/data/UserData.h"
-#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/platform/SDKVarnel.h"
 
 namespace game {
@@ -43,8 +43,8 @@ FreeTimer FreeCoins::Timer(int64_t last, int64_t now, int64_t interval, int full
 
 FreeTimer FreeCoins::GetL(int gift) {
   const int64_t now = UserData::GetCurrentSecond();
-  const int64_t last =
-      WaitStartNotAhead(FreeCoinsRecord::DB_FreeCoinLastTime(), now, [](int64_t t) { FreeCoinsRecord::DB_FreeCoinLastTime(t); });
+  const int64_t last = WaitStartNotAhead(FreeCoinsRecord::DB_FreeCoinLastTime(), now,
+                                         [](int64_t t) { FreeCoinsRecord::DB_FreeCoinLastTime(t); });
   return Timer(last, now, intervalInMins * 60, gift, "COLLECT");
 }
 
@@ -69,7 +69,10 @@ bool FreeCoins::VideosInThisBuild() {
 bool FreeCoins::TakeGift(int gift) {
   RecordBatch::Recover();
   if (!GetL(gift).ready) return false;
-  if (!RecordBatch().Credit(PropsType::Coins, gift).Time(FreeCoinsRecord::kFreeCoinLastTimeKey, UserData::GetCurrentSecond()).Commit())
+  if (!RecordBatch()
+           .Credit(PropsType::Coins, gift)
+           .Time(FreeCoinsRecord::kFreeCoinLastTimeKey, UserData::GetCurrentSecond())
+           .Commit())
     return false;
   ReportGain(PropsType::Coins, gift, "免费奖励", "0");
   return true;

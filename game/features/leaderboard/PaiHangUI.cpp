@@ -11,8 +11,8 @@
 #include "engine/scene/Node.h"
 #include "game/data/DataPHB.h"
 #include "game/data/UserData.h"
-#include "game/features/leaderboard/LeaderboardRecord.h"
 #include "game/features/FeatureUi.h"
+#include "game/features/leaderboard/LeaderboardRecord.h"
 
 namespace game {
 

@@ -19,16 +19,15 @@ namespace {
 // The day number (GetNowDay) of the last claim of daily message i.
 int LastClaimDay(int i) {
   tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
-  return static_cast<int>(WaitStartNotAhead(prefs.GetInt(MailRecord::LastClaimKey(i), -1), UserData::GetNowDay(), [&](int64_t day) {
-    prefs.SetInt(MailRecord::LastClaimKey(i), static_cast<int>(day));
-  }));
+  return static_cast<int>(
+      WaitStartNotAhead(prefs.GetInt(MailRecord::LastClaimKey(i), -1), UserData::GetNowDay(),
+                        [&](int64_t day) { prefs.SetInt(MailRecord::LastClaimKey(i), static_cast<int>(day)); }));
 }
 
 // A claim's marks and its reward land together.
 RecordBatch ClaimOf(int i) {
   RecordBatch batch;
-  batch.Int(MailRecord::ClaimedTodayKey(i), 1)
-      .Int(MailRecord::LastClaimKey(i), UserData::GetNowDay());
+  batch.Int(MailRecord::ClaimedTodayKey(i), 1).Int(MailRecord::LastClaimKey(i), UserData::GetNowDay());
   return batch;
 }
 

@@ -10,7 +10,7 @@ class MailRecord {
  public:
   MailRecord() = delete;
 
-  static constexpr std::string_view kClaimedKey = "MessageNumberIsGet";  // + letter + "_" + day
+  static constexpr std::string_view kClaimedKey = "MessageNumberIsGet";   // + letter + "_" + day
   static constexpr std::string_view kLastClaimKey = "MessageLastGetDay";  // + letter
 
   // 1 when letter `index` was claimed today.

@@ -12,7 +12,7 @@ class ShopRecord {
  public:
   ShopRecord() = delete;
 
-  static constexpr std::string_view kOfferStartedKey = "Shop01ActiveIsStart";       // + the day
+  static constexpr std::string_view kOfferStartedKey = "Shop01ActiveIsStart";     // + the day
   static constexpr std::string_view kOfferEndKey = "Shop01ActiveEndTimeEndTime";  // + the day
 
   static bool DB_Shop01ActiveIsStart();  // today's

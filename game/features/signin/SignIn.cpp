@@ -27,8 +27,9 @@ bool SignIn::ClaimedToday() { return SignInRecord::DB_QianDaoNumberIsGet() == 1;
 bool SignIn::CanClaim() {
   const int today = UserData::GetNowDay();
   tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
-  const int64_t last = WaitStartNotAhead(prefs.GetInt(SignInRecord::kLastDayKey, INT_MIN), today,
-                                         [&prefs](int64_t day) { prefs.SetInt(SignInRecord::kLastDayKey, static_cast<int>(day)); });
+  const int64_t last =
+      WaitStartNotAhead(prefs.GetInt(SignInRecord::kLastDayKey, INT_MIN), today,
+                        [&prefs](int64_t day) { prefs.SetInt(SignInRecord::kLastDayKey, static_cast<int>(day)); });
   return !ClaimedToday() && today > last;
 }
 

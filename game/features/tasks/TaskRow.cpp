@@ -6,8 +6,8 @@
 #include "game/data/DataTask.h"
 #include "game/data/TableText.h"
 #include "game/data/UserData.h"
-#include "game/features/tasks/TaskRecord.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/tasks/TaskRecord.h"
 
 namespace game {
 

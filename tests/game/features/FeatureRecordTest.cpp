@@ -203,7 +203,9 @@ TEST_F(FeatureRecordTest, AnEarlierSaveReadsBackThroughTheRecords) {
       {"MapLastLineIndex", 1, nullptr},
       {"GameLevelType", 1, nullptr},
       {"LevelStarUI1_Star9", 0, "1,1,0"},
-      {"LevelRedStarUI1" "9", 0, "0,1,1"},
+      {"LevelRedStarUI1"
+       "9",
+       0, "0,1,1"},
       {"IsBuyMapLine2", 1, nullptr},
       {"GuideMask24", 1, nullptr},
       {"SongWild2_3", 1, nullptr},

@@ -56,7 +56,7 @@ Sources Scan() {
 // Texts that equal a key but name something else, by the file they are in.
 const std::map<std::string, std::set<std::string>> kNotKeys = {
     {"Coin", {"RewardUI.cpp", "MessageRewardUI.cpp", "PaiHangUI.cpp", "EditorLevel.cpp"}},  // nodes, a label
-    {"Active", {"MapUI.cpp"}},  // the map's event button
+    {"Active", {"MapUI.cpp"}},                                                              // the map's event button
     // A task's opening condition, by its member name (the task keys append it).
     {"SameLevelContinuousFail", {"TaskType.h", "TablesGenerator.cpp", "Economy.cpp"}},
     {"ggevent", {"SDKVarnelAnalytics.cpp"}},  // the host's method whose call the key marks as made
