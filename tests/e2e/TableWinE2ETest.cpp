@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TableE2ESupport.h"
+#include "game/ui/CoinText.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   const json& st = r[turned];
   ASSERT_EQ(st["table"]["stock"].size(), static_cast<size_t>(left - 1));
   ASSERT_TRUE(st["hud"]["buttons"]["undo"]);
-  EXPECT_EQ(st["hud"]["undoLabel"], std::to_string(kUndoPrice));
+  EXPECT_EQ(st["hud"]["undoLabel"], game::CoinText(kUndoPrice));
   const json& su = r[undone];
   EXPECT_EQ(su["coins"].get<int>(), st["coins"].get<int>() - kUndoPrice);
   EXPECT_EQ(su["table"]["stock"], sq["table"]["stock"]);
@@ -199,7 +200,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
     ASSERT_FALSE(Fits(s["table"]["current"]["rank"], kTwo)) << "turn " << i;
     EXPECT_EQ(s["hud"]["endOfStockPanel"], i + 1 == turns.size()) << "turn " << i;
   }
-  EXPECT_EQ(r[turns.front()]["hud"]["undoLabel"], std::to_string(2 * kUndoPrice)) << "the second paid undo costs more";
+  EXPECT_EQ(r[turns.front()]["hud"]["undoLabel"], game::CoinText(2 * kUndoPrice)) << "the second paid undo costs more";
   const json& se = r[turns.back()];
   ASSERT_EQ(Slots(se), std::vector<int>{1});
   ASSERT_TRUE(se["hud"]["endOfStockPanel"]);

@@ -186,6 +186,8 @@ void buy5endUI::Show(const UIArgs& objs) {
   SetLabel(replayText, CoinText(entry));
   SetLabel(buyCardText, price ? CoinText(*price) : "");
   SetLabel(buyCard1Text, price ? CoinText(*price) : "");
+  // The coin beside the buy button's price only with a price to stand beside.
+  if (tp::Node* icon = FindPath("rect/Buy/Icon")) icon->SetActive(price != nullptr);
   SetLabel(coinText, CoinText(UserData::DB_Coin()));
 }
 
