@@ -7,6 +7,7 @@
 
 #include "engine/app/Driver.h"
 #include "engine/gfx/Atlas.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
@@ -25,6 +26,10 @@ void BuildLoadingScene(tp::Node& root) {
   // Shown once a run: its background and bar go when the first real scene has come.
   tp::Atlas::ReleaseWithScene();
   MyUiManager::AddToScene(root);
+  // The letterbox bars of a window outside 4:3..21:9 show the loading screen's own beach.
+  tp::Node* camNode = root.AddChild("Main Camera");
+  camNode->SetLocalPosition({0, 0, -100});
+  camNode->AddComponent<tp::Camera>()->backdrop = tp::Atlas::GetSprite("bg_loading/bg_loading");
   tp::Node* canvasNode = root.AddChild("Canvas");
   canvasNode->AddComponent<tp::Canvas>();
   tp::Node* view = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/LoadIng"));
