@@ -31,9 +31,12 @@
 #include "game/map/MapCameraMove.h"
 #include "game/map/MapSelectUI.h"
 #include "game/map/MapUI.h"
+#include "game/screens/LoadIng.h"
+#include "game/screens/PlayUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
 #include "game/ui/Route.h"
 #include "game/ui/Transition.h"
 
@@ -192,7 +195,10 @@ void MapBt::Init(int i, int num, int progress) {
 
 // --- The controller ------------------------------------------------------------------------
 
-void Map::Awake() { instance = this; }
+void Map::Awake() {
+  instance = this;
+  ShopUI::closed.Connect(this, [] { ReopenPlayAfterShop(); });
+}
 
 void Map::OnDestroy() {
   if (instance.Get() == this) instance = {};
@@ -407,7 +413,7 @@ void Map::ClickChest() {
     return;
   }
   AudioManage::PlayME(Sound::kButton);
-  UserData::DB_ChooseLevel(UserData::DB_PassLevel());
+  Route::Choose(UserData::DB_PassLevel());
   // Moved below the current level only when the lottery really opens, so the chest is not lost.
   if (Transition::LoadLevel("LotteryScene", 0.5f)) MapUI::TcReward(MapUI::TcReward() - 1);
 }
@@ -438,7 +444,7 @@ void Map::ClickBt(MapBt& bt) {
   }
   AudioManage::PlayME(Sound::kButton);
   if (OnUI2or3()) GameManage::levelType(static_cast<LevelType>(UserData::DB_MapLastLineIndex()));
-  UserData::DB_ChooseLevel(bt.number);
+  Route::Choose(bt.number);
   const tp::Vec3 at = bt.GetNode()->Position();
   MapCameraMove::instance.Get()->MoveBtPos(at.x, at.y, true);
 }
@@ -688,6 +694,15 @@ nlohmann::json MapState() {
 
 void RegisterMapScene() {
   RegisterPlayUI();
+  // The table's developer panel goes to the lottery first when the chest waits after its level.
+  // The start's bookkeeping is done: the lottery chest's progress counts from here.
+  LoadIng::started = [] { MapUI::tcRewardLast = UserData::DB_PassLevel(); };
+  GameUI::chestAfter = [](int level) {
+    if (MapUI::TcReward() != level) return false;
+    Transition::LoadLevel("LotteryScene", 0.5f);
+    MapUI::TcReward(MapUI::TcReward() - 1);
+    return true;
+  };
   RegisterMapSelect();
   RegisterMapFlowWindows();
   tp::SceneManager::Global().RegisterScene("MainScene", BuildMapScene);

@@ -11,7 +11,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/DataPHB.h"
 #include "game/data/UserData.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 

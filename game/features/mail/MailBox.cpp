@@ -6,9 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/RecordBatch.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "engine/gfx/Canvas.h"
 #include "game/features/events/Events.h"
 #include "game/map/MapUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/ui/MyUiManager.h"
 #include "tests/game/map/MapTestSupport.h"
 
@@ -40,6 +41,7 @@ class MapUITest : public MapTest {
     // The stand-ins go; the shop's own class comes back for the other tests.
     for (const char* name : kTargets) MyUiManager::UnregisterWindow(name);
     MyUiManager::RegisterBuiltInWindows();
+    RegisterShop();
     MapTest::TearDown();
   }
   static MapUI& Hud() {

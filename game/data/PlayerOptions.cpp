@@ -1,4 +1,4 @@
-#include "game/features/settings/PlayerOptions.h"
+#include "game/data/PlayerOptions.h"
 
 #include <algorithm>
 
