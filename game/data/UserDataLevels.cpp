@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/data/LevelManage.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/data/UserDataStore.h"
 
@@ -52,11 +53,11 @@ void UserData::Setup() {
 
 // ---- Level progress ------------------------------------------------------------------------
 
-LevelType UserData::DB_LevelType() { return static_cast<LevelType>(GetI("GameLevelType", 0)); }
+LevelType UserData::DB_LevelType() { return static_cast<LevelType>(GetI(keys::kGameLevelType, 0)); }
 void UserData::DB_LevelType(LevelType value) {
   const int v = static_cast<int>(value);
   if (v == 0 || v == 1) DB_MapLastLineIndex(v);
-  SetI("GameLevelType", v);
+  SetI(keys::kGameLevelType, v);
 }
 
 int UserData::MaxLevel(LevelType line) {
@@ -96,20 +97,20 @@ void UserData::DB_PassLevel(int value) {
   }
 }
 
-int UserData::DB_PassLevelGame() { return Clamped(GetI("PassLevel", 1), MaxLevel_A); }
-void UserData::DB_PassLevelGame(int value) { SetI("PassLevel", Clamped(value, MaxLevel_A)); }
-int UserData::DB_PassLevelUI1() { return Clamped(GetI("PassLevelUI1_220", 1), MaxLevel_B); }
-void UserData::DB_PassLevelUI1(int value) { SetI("PassLevelUI1_220", Clamped(value, MaxLevel_B)); }
-int UserData::DB_PassLevelUI2() { return Clamped(GetI("PassLevelUI2_150", 1), MaxLevel_C); }
-void UserData::DB_PassLevelUI2(int value) { SetI("PassLevelUI2_150", Clamped(value, MaxLevel_C)); }
-int UserData::DB_PassLevelUI3() { return Clamped(GetI("PassLevelUI3_600", 1), MaxLevel_D); }
-void UserData::DB_PassLevelUI3(int value) { SetI("PassLevelUI3_600", Clamped(value, MaxLevel_D)); }
+int UserData::DB_PassLevelGame() { return Clamped(GetI(keys::kPassLevel, 1), MaxLevel_A); }
+void UserData::DB_PassLevelGame(int value) { SetI(keys::kPassLevel, Clamped(value, MaxLevel_A)); }
+int UserData::DB_PassLevelUI1() { return Clamped(GetI(keys::kPassLevelUI1, 1), MaxLevel_B); }
+void UserData::DB_PassLevelUI1(int value) { SetI(keys::kPassLevelUI1, Clamped(value, MaxLevel_B)); }
+int UserData::DB_PassLevelUI2() { return Clamped(GetI(keys::kPassLevelUI2, 1), MaxLevel_C); }
+void UserData::DB_PassLevelUI2(int value) { SetI(keys::kPassLevelUI2, Clamped(value, MaxLevel_C)); }
+int UserData::DB_PassLevelUI3() { return Clamped(GetI(keys::kPassLevelUI3, 1), MaxLevel_D); }
+void UserData::DB_PassLevelUI3(int value) { SetI(keys::kPassLevelUI3, Clamped(value, MaxLevel_D)); }
 
-int UserData::DB_MapLastLineIndex() { return GetI("MapLastLineIndex", 0) > 0 ? 1 : 0; }
-void UserData::DB_MapLastLineIndex(int value) { SetI("MapLastLineIndex", value > 0 ? 1 : 0); }
+int UserData::DB_MapLastLineIndex() { return GetI(keys::kMapLastLineIndex, 0) > 0 ? 1 : 0; }
+void UserData::DB_MapLastLineIndex(int value) { SetI(keys::kMapLastLineIndex, value > 0 ? 1 : 0); }
 
 bool UserData::DB_OnePlayLevel(int level, bool isSave, bool value) {
-  const std::string key = "OnePlayLevel" + std::to_string(level);
+  const std::string key = keys::With(keys::kOnePlayLevel, level);
   if (isSave) SetFlag(key, value);
   return Flag(key);
 }

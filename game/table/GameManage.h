@@ -15,6 +15,7 @@
 #include "game/core/FinishedGame.h"
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/data/WinRecord.h"
 

@@ -21,6 +21,7 @@
 #include "game/data/UserData.h"
 #include "game/features/events/Events.h"
 #include "game/features/tasks/TaskControl.h"
+#include "game/features/tasks/TaskRecord.h"
 #include "game/screens/SceneFlow.h"
 #include "game/screens/ShopUI.h"
 #include "game/table/TableScene.h"
@@ -74,7 +75,7 @@ class LiveTableTest : public ::testing::Test {
   static int TaskProgress(TaskType type) {
     if (!TaskControl::instance) return -1;
     for (const auto& [id, t] : TaskControl::instance->targetTasks)
-      if (t == type) return UserData::DB_GetTaskCompleteSchedule(id, Name(type));
+      if (t == type) return TaskRecord::DB_GetTaskCompleteSchedule(id, Name(type));
     return -1;
   }
 
