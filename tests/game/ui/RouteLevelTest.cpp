@@ -2,33 +2,31 @@
 // line's current level, always within the line; it lives in the route, never in the save.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/store/MemoryStore.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/data/UserData.h"
 #include "game/ui/Route.h"
+#include "tests/game/data/UserDataTestSupport.h"
 
 namespace game {
 namespace {
 
-class RouteLevelTest : public ::testing::Test {
+class RouteLevelTest : public testing::RecordTest {
  protected:
   void SetUp() override {
-    auto s = std::make_unique<tp::MemoryStore>();
-    store = s.get();
-    tp::PreferenceStore::Install(std::move(s));
+    RecordTest::SetUp();
     Route::Here() = Arrival{};
   }
-  void TearDown() override { Route::Here() = Arrival{}; }
+  void TearDown() override {
+    Route::Here() = Arrival{};
+    RecordTest::TearDown();
+  }
   // No key of the old chosen level was written, on any line.
   bool NothingChosenStored() const {
     for (const std::string& k : store->Keys())
       if (k.rfind("ChooseLevel", 0) == 0) return false;
     return true;
   }
-  tp::MemoryStore* store = nullptr;
 };
 
 TEST_F(RouteLevelTest, AChosenLevelStaysWithinItsLineAndOutOfTheSave) {

@@ -21,6 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The places found, one a line, for a failure's message.
+std::string RouteFindings(const std::vector<std::string>& found) {
+  std::string report;
+  for (const auto& f : found) report += "\n  " + f;
+  return report;
+}
+
 TEST(RouteSources, NoStaticFlagCarriesStateFromOneSceneToTheNext) {
   const fs::path root = TP_SOURCE_DIR;
   // The flags the route replaced: a win's "next", a refused replay, the lottery's end, the first
@@ -51,9 +58,7 @@ TEST(RouteSources, NoStaticFlagCarriesStateFromOneSceneToTheNext) {
           found.push_back(rel + ": static bool " + (*m)[2].str() + " (hand it to the next scene in its route)");
     }
   ASSERT_GT(scanned, 0u) << "no sources under " << root;
-  std::string report;
-  for (const auto& f : found) report += "\n  " + f;
-  EXPECT_TRUE(found.empty()) << "state for the next scene goes in its route:" << report;
+  EXPECT_TRUE(found.empty()) << "state for the next scene goes in its route:" << RouteFindings(found);
 }
 
 TEST(RouteSources, TheLevelPlayedAndTheFinishedGameTravelByValue) {
@@ -83,9 +88,7 @@ TEST(RouteSources, TheLevelPlayedAndTheFinishedGameTravelByValue) {
           found.push_back(rel + ": " + m->str() + " (" + g.instead + ")");
       }
     }
-  std::string report;
-  for (const auto& f : found) report += "\n  " + f;
-  EXPECT_TRUE(found.empty()) << "what one scene hands the next goes with the change:" << report;
+  EXPECT_TRUE(found.empty()) << "what one scene hands the next goes with the change:" << RouteFindings(found);
 }
 
 TEST(RouteSources, TheFrameworkAndTheTableIncludeNothingThatBuildsOnThem) {
@@ -116,9 +119,7 @@ TEST(RouteSources, TheFrameworkAndTheTableIncludeNothingThatBuildsOnThem) {
     }
     ASSERT_GT(scanned, 0u) << "no sources under " << layer.folder;
   }
-  std::string report;
-  for (const auto& f : found) report += "\n  " + f;
-  EXPECT_TRUE(found.empty()) << "an include that runs back up:" << report;
+  EXPECT_TRUE(found.empty()) << "an include that runs back up:" << RouteFindings(found);
 }
 
 }  // namespace
