@@ -134,7 +134,7 @@ void BM_GreedyWholeLevel(benchmark::State& state) {
     state.PauseTiming();
     tp::Random::Global().Seed(5);
     GameManage::isSpeedCard = true;
-    tp::SceneManager::Global().LoadScene("GameScene");
+    game::Route::Load("GameScene", game::Arrival{.line = game::UserData::DB_LevelType(), .level = t.level});
     state.ResumeTiming();
     moves = frames = 0;
     for (; frames < 2000; ++frames) {
