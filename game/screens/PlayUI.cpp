@@ -90,8 +90,8 @@ void PlayUIItem::OpenBuySkill() {
 
 // --- The dialog ----------------------------------------------------------------------------
 
-void PlayUI::Open(bool replay) {
-  const int level = Route::Level();
+void PlayUI::Open(bool replay, int level) {
+  if (level <= 0) level = Route::Level();
   if (MyUiManager::IsRegistered(kWindowName) && MyUiManager::OpenUI<PlayUI>({level, replay})) return;
   Transition::LoadLevel("GameScene", 0.5f, Arrival{.line = UserData::DB_LevelType(), .level = level});
 }

@@ -54,9 +54,9 @@ class PlayUI : public MyUIBase {
   bool replayclickTemp = false;
   int entryCost = 0;
 
-  // Opens the dialog for the level the scene on show has chosen (`replay`: from the table's
-  // replay); where this build has none, that level starts at once.
-  static void Open(bool replay = false);
+  // Opens the dialog for `level` (0: the level the scene on show has chosen; `replay`: from the
+  // table's replay); where this build has none, that level starts at once.
+  static void Open(bool replay = false, int level = 0);
 
   void Show(const UIArgs& objs) override;
   void ResetUI() override;

@@ -43,7 +43,7 @@ void ResultUI::ReplayLevel(bool isWin, LevelType line, int level) {
                                   .replayRefused = !isWin});
     return;
   }
-  PlayUI::Open(true);
+  PlayUI::Open(true, level);
 }
 
 void ResultUI::StarAnim(int i, tp::Node* star, float delay) {
