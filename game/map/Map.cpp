@@ -36,6 +36,7 @@
 #include "game/screens/ShopUI.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
+#include "game/ui/Bursts.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/Route.h"
 #include "game/ui/Transition.h"
@@ -546,19 +547,7 @@ void BuildMapScene(tp::Node& root) {
   map->qiqiu = mapNode->AddChild("QiQiu");
   tp::Node* stars = mapNode->AddChild("BaoStarPar");
   map->baoStarPar = stars;
-  auto* burst = stars->AddComponent<tp::ParticleBurst>();
-  burst->sprite = tp::Atlas::GetSprite("icons/star");
-  burst->count = 16;
-  burst->lifetimeMin = 0.5f;
-  burst->lifetimeMax = 0.9f;
-  burst->speedMin = 1.5f;
-  burst->speedMax = 3.5f;
-  burst->gravity = {0, -2};
-  burst->startScale = 0.7f;
-  burst->endScale = 0.25f;
-  burst->spinMin = -180;
-  burst->spinMax = 180;
-  burst->sortingOrder = 21;
+  AddBurst(stars, bursts::kMapStars);
 
   // The page decides the camera's fit, so it is read before the first frame.
   auto* fit = camNode->AddComponent<CameraSize>();

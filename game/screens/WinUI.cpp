@@ -22,6 +22,7 @@
 #include "game/screens/PlayUI.h"
 #include "game/screens/WinAdsUI.h"
 #include "game/ui/AddCoinUI.h"
+#include "game/ui/Bursts.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
@@ -35,21 +36,7 @@ namespace {
 constexpr float kCountSeconds = 0.8f;
 constexpr const char* kLineNames[4] = {"coal", "streak", "speed", "total"};
 
-tp::ParticleBurst* CoinBurst(tp::Node* n) {
-  if (!n) return nullptr;
-  auto* burst = n->AddComponent<tp::ParticleBurst>();
-  burst->sprite = tp::Atlas::GetSprite("icons/coin");
-  burst->count = 12;
-  burst->lifetimeMin = 0.4f;
-  burst->lifetimeMax = 0.7f;
-  burst->speedMin = 3;
-  burst->speedMax = 6;
-  burst->spreadDegrees = 140;
-  burst->gravity = {0, -10};
-  burst->startScale = 0.6f;
-  burst->endScale = 0.3f;
-  return burst;
-}
+tp::ParticleBurst* CoinBurst(tp::Node* n) { return AddBurst(n, bursts::kResultLineCoins); }
 
 }  // namespace
 

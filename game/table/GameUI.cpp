@@ -36,6 +36,7 @@
 #include "game/table/SkillItem.h"
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/AddCoinUI.h"
+#include "game/ui/Bursts.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
@@ -360,14 +361,7 @@ tp::Coroutine GameUI::Milestone(int i, int coins) {
   if (tp::Node* root = GetNode()->Parent() ? GetNode()->Parent()->Parent() : nullptr) {
     tp::Node* burstNode = root->AddChild("coinPS");
     burstNode->SetPosition(at);
-    auto* burst = burstNode->AddComponent<tp::ParticleBurst>();
-    burst->sprite = tp::Atlas::GetSprite("icons/coin");
-    burst->count = 12;
-    burst->speedMin = 2;
-    burst->speedMax = 4;
-    burst->startScale = 0.35f;
-    burst->endScale = 0.2f;
-    burst->sortingOrder = 500;
+    auto* burst = AddBurst(burstNode, bursts::kStreakCoins);
     burst->Play();
     tp::NodeRef ref(burstNode);
     co_await tp::Wait(2.0);
