@@ -16,7 +16,6 @@
 #include "game/core/TableRules.h"
 #include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
-#include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
@@ -27,7 +26,6 @@
 #include "game/table/GreenPointUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -235,8 +233,7 @@ void GameManage::UseWild() {
         if (self) self->canClick = true;
       },
       0.5f);
-  // The win-streak event counts wild cards played.
-  if (MapUI::IsEventRunning(3)) UserData::DB_WinActive4TargetCount(UserData::DB_WinActive4TargetCount() + 1);
+  TableEvents::used.Emit(TableAction::PlayWild);
 }
 
 void GameManage::UseVolcanic() {
@@ -301,7 +298,7 @@ void GameManage::BackBottomPos2Card() {
                            ? 0
                            : std::clamp(UserData::DB_Coin() - top->playPaid.coinsBefore, 0, top->playPaid.coins);
   if (UserData::DB_Coin() - takeBack < price) {
-    MyUiManager::OpenUI<ShopUI>();
+    MyUiManager::OpenUIWindow("ShopUI", {});
     return;
   }
   if (top->lastCardStatus != CardStatus::BottomPos2) {

@@ -15,7 +15,6 @@
 #include "game/ui/RewardUI.h"
 #include "game/ui/SaveDamagedUI.h"
 #include "game/ui/SceneWindows.h"
-#include "game/ui/ShopUI.h"
 #include "game/ui/WarnUI.h"
 #include "game/ui/WindowDriver.h"
 #include "game/ui/WindowKeys.h"
@@ -141,7 +140,6 @@ void MyUiManager::RegisterBuiltInWindows() {
   RegisterWindow<AddCoinTextUI>(AddCoinTextUI::kWindowName);
   RegisterWindow<WarnUI>(WarnUI::kWindowName);
   RegisterWindow<SaveDamagedUI>(SaveDamagedUI::kWindowName);
-  RegisterWindow<ShopUI>(ShopUI::kWindowName);
 }
 
 void MyUiManager::SetTranslator(Translator fn) { TranslatorSlot() = std::move(fn); }

@@ -159,10 +159,9 @@ TEST_F(GuideE2E, SkillAndHazardGuidesComeOnceAndNotAgainOnAReplay) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     const fs::path save = dir / ("save" + std::to_string(c.level));
     Session game(save, "--seed 7");
-    const std::string chosen = "prefs set ChooseLevel int " + std::to_string(c.level);
     for (const std::string& cmd : std::vector<std::string>{"scene GameScene", "prefs set OnePlayLevel1 int 1",
-                                                           "prefs set PassLevel int " + std::to_string(c.level), chosen,
-                                                           "scene GameScene", "advance 0.5"})
+                                                           "prefs set PassLevel int " + std::to_string(c.level),
+                                                           "play " + std::to_string(c.level), "advance 0.5"})
       ASSERT_FALSE(game.Ask(cmd).contains("error")) << cmd;
 
     json first = game.Ask("state");
@@ -178,8 +177,7 @@ TEST_F(GuideE2E, SkillAndHazardGuidesComeOnceAndNotAgainOnAReplay) {
       EXPECT_EQ(owned, 1) << "two given, the guided one used";
     }
 
-    game.Ask(chosen);
-    ASSERT_FALSE(game.Ask("scene GameScene").contains("error"));
+    ASSERT_FALSE(game.Ask("play " + std::to_string(c.level)).contains("error"));
     game.Ask("advance 0.5");
     const json again = game.Ask("state");
     if (c.replayed) {

@@ -170,17 +170,14 @@ struct Content {
 
 const std::string kUi = "tap ui MyUiManager/UICanvas/_nor/";
 // A player at level 30 with a week's mail, a leaderboard and tasks under way.
-const std::vector<std::string> kPlayer{"clock 2026-12-23T10:00:00+01:00",
-                                       "prefs set PassLevel int 30",
-                                       "prefs set ChooseLevel int 30",
-                                       "prefs set Props_Coin2 int 2",
-                                       "prefs set PHBRedStarCount-100 int 900",
+const std::vector<std::string> kPlayer{"clock 2026-12-23T10:00:00+01:00", "prefs set PassLevel int 30",
+                                       "prefs set Props_Coin2 int 2", "prefs set PHBRedStarCount-100 int 900",
                                        "prefs set GetTaskCompleteSchedule7ClearQCard int 5"};
 const std::vector<std::string> kMail{"prefs set GameDayTime int 3", "prefs set MessageNumber int 20790"};
 // The daily coins claimed and no day since: nothing in the mailbox.
 const std::vector<std::string> kNoMail{"prefs set MessageNumber int 20810", "prefs set MessageLastGetDay0 int 20810"};
 const std::vector<std::string> kOnMap{"scene MainScene", "advance 4"};
-const std::vector<std::string> kOnTable{"scene GameScene", "advance 4"};
+const std::vector<std::string> kOnTable{"play 30", "advance 4"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> out;

@@ -173,18 +173,18 @@ TEST_F(MapHudE2E, TheFirstOfferCountsDownAndEnds) {
 
 TEST_F(MapHudE2E, TheExitPromptLeavesAsALossOrStaysWithTheTimerRunning) {
   const std::string prompt = "MyUiManager/UICanvas/_nor/ExitGameTipUI/rect/";
-  const auto a = Run({"seed 3", "prefs set ChooseLevel int 7", "scene GameScene", "advance 5", "state", "key Escape",
-                      "advance 3", "state", "tap ui " + prompt + "Stay", "advance 3", "state", "key Escape",
-                      "tap ui " + prompt + "Leave", "advance 3", "state"});
-  const json& playing = a[4];
+  const auto a =
+      Run({"seed 3", "play 7", "advance 5", "state", "key Escape", "advance 3", "state", "tap ui " + prompt + "Stay",
+           "advance 3", "state", "key Escape", "tap ui " + prompt + "Leave", "advance 3", "state"});
+  const json& playing = a[3];
   ASSERT_TRUE(playing["hud"].is_object()) << playing.dump();
-  const json& asked = a[7];
+  const json& asked = a[6];
   EXPECT_EQ(Windows(asked), std::vector<std::string>{"ExitGameTipUI"}) << asked["windows"].dump();
   EXPECT_EQ(asked["hud"]["timer"], playing["hud"]["timer"]) << "the timer stands while the prompt is up";
-  const json& stayed = a[10];
+  const json& stayed = a[9];
   EXPECT_TRUE(Windows(stayed).empty()) << stayed["windows"].dump();
   EXPECT_NE(stayed["hud"]["timer"], asked["hud"]["timer"]) << "and runs again after stay";
-  const json& left = a[14];
+  const json& left = a[13];
   EXPECT_EQ(Windows(left), std::vector<std::string>{"LoseUI"}) << left["windows"].dump();
   EXPECT_EQ(left["scene"], "GameScene");
 }

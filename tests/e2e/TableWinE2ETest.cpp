@@ -99,7 +99,6 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   Do("advance 1");  // the first scene starts, with its first-start grants, before we set up
   const size_t setUpFrom = commands.size();
   const std::vector<std::string> setUp = {"GameLevelType int 0",
-                                          "ChooseLevel int " + std::to_string(kWinLevel),
                                           "PassLevel int " + std::to_string(kWinLevel),
                                           "Coin int " + std::to_string(kStartCoins),
                                           "Props_Wild int 1",
@@ -110,7 +109,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
                                           "SongWild2_3 int 1"};
   for (const std::string& p : setUp) Do("prefs set " + p);
   const size_t setUpTo = commands.size();
-  Do("scene GameScene");
+  Do("play " + std::to_string(kWinLevel));
   Do("advance 4");
   const size_t start = Do("state");
 

@@ -11,9 +11,9 @@
 #include "engine/scene/Node.h"
 #include "game/data/DataPHB.h"
 #include "game/data/UserData.h"
-#include "game/features/FeatureUi.h"
 #include "game/features/leaderboard/LeaderboardRecord.h"
 #include "game/ui/CoinText.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 

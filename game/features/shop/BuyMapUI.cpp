@@ -8,9 +8,9 @@
 #include "game/data/DataShop.h"
 #include "game/map/MapSelectUI.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/ShopUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ShopUI.h"
 
 namespace game {
 

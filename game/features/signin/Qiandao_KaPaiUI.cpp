@@ -1,5 +1,5 @@
 #include "game/features/signin/Qiandao_KaPaiUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include "engine/app/Driver.h"
 #include "engine/gfx/Atlas.h"

@@ -12,18 +12,18 @@
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
 #include "game/data/DataTask.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/FeatureUi.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/tasks/TaskRecord.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/PlayUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
 #include "game/ui/RewardUI.h"
 #include "game/ui/Transition.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/ui/LoadIng.h"
+#include "game/screens/LoadIng.h"
 #include "game/ui/Route.h"
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/Types.h"
 #include "game/data/UserData.h"
-#include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 
@@ -73,11 +72,7 @@ void LoadIng::ClampStoredProgress() {
   for (const Key& k : {Key{UserData::DB_PassLevelGame, UserData::DB_PassLevelGame},
                        Key{UserData::DB_PassLevelUI1, UserData::DB_PassLevelUI1},
                        Key{UserData::DB_PassLevelUI2, UserData::DB_PassLevelUI2},
-                       Key{UserData::DB_PassLevelUI3, UserData::DB_PassLevelUI3},
-                       Key{UserData::DB_ChooseLevelGame, UserData::DB_ChooseLevelGame},
-                       Key{UserData::DB_ChooseLevelUI1, UserData::DB_ChooseLevelUI1},
-                       Key{UserData::DB_ChooseLevelUI2, UserData::DB_ChooseLevelUI2},
-                       Key{UserData::DB_ChooseLevelUI3, UserData::DB_ChooseLevelUI3}}) {
+                       Key{UserData::DB_PassLevelUI3, UserData::DB_PassLevelUI3}}) {
     const int v = k.get();
     k.set(v);
   }
@@ -98,10 +93,9 @@ void LoadIng::Start() {
     UserData::DB_OneInGameDay(UserData::GetNowTime_Day());
     UserData::DB_OneInGameTime(UserData::GetNowTime());
     UserData::DB_OneInGame(1);
-    UserData::DB_ChooseLevel(1);
     isOneInGame = true;
   }
-  MapUI::tcRewardLast = UserData::DB_PassLevel();
+  if (started) started();
   MsgTest();
   // The next scene's biggest images decode on worker threads while the bar runs, instead of in
   // the frame that builds the scene (the card atlas alone takes some 80 ms).
@@ -126,7 +120,9 @@ void LoadIng::Update(float dt) {
       isOut = true;
       // Straight in: there is nothing on screen yet worth covering.
       // The map reached from here is the first of this start: it may offer the day's sign-in.
-      Route::Load(isOneInGame ? "GameScene" : "MainScene", Arrival{.from = From::Loading});
+      // The very first start plays the line's first level.
+      Route::Load(isOneInGame ? "GameScene" : "MainScene",
+                  Arrival{.from = From::Loading, .line = UserData::DB_LevelType(), .level = isOneInGame ? 1 : 0});
     }
     return;
   }

@@ -1,5 +1,5 @@
-#include "game/ui/ShopUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/screens/ShopUI.h"
+#include "game/ui/WindowParts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +14,6 @@
 #include "game/audio/AudioManage.h"
 #include "game/data/DataShop.h"
 #include "game/data/UserData.h"
-#include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
@@ -256,10 +255,11 @@ void ShopUI::ResetUI() {
 
 void ShopUI::Close() {
   MyUIBase::Close();
-  Map::ReopenPlayAfterShop();
+  closed.Emit();
 }
 
 void RegisterShop() {
+  MyUiManager::RegisterWindow<ShopUI>(ShopUI::kWindowName);
   // The map lines bought or opened, and the open shop's tab and its price labels as shown.
   tp::Driver::AddStateField("shop", [] {
     nlohmann::json j{{"open", false},

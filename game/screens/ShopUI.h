@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "engine/scene/Signal.h"
 
 #include "engine/gfx/Text.h"
 #include "game/ui/MyUIBase.h"
@@ -18,6 +19,8 @@ class FrameOnlyUI : public MyUIBase {
 class ShopUI : public MyUIBase {
  public:
   static constexpr const char* kWindowName = "ShopUI";
+  // Told when the shop closes (the map brings back the level dialog it opened the shop over).
+  static inline tp::Signal<> closed;
   static constexpr int kSections = 4;
   // The first shop-table row of each tab; a tab has as many products as price labels.
   static constexpr int kSectionStart[kSections] = {0, 3, 11, 19};
