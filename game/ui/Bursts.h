@@ -24,21 +24,40 @@ struct BurstLook {
 
 namespace bursts {
 // Coins thrown up from a window's coin pill when a reward lands (units of a 100-unit node).
-inline constexpr BurstLook kRewardCoins{.lifetimeMin = 0.6f, .lifetimeMax = 1.0f, .speedMin = 4,
-                                        .speedMax = 7, .spreadDegrees = 110, .gravity = {0, -12},
-                                        .startScale = 1.1f, .endScale = 0.7f, .spin = 180};
+inline constexpr BurstLook kRewardCoins{.lifetimeMin = 0.6f,
+                                        .lifetimeMax = 1.0f,
+                                        .speedMin = 4,
+                                        .speedMax = 7,
+                                        .spreadDegrees = 110,
+                                        .gravity = {0, -12},
+                                        .startScale = 1.1f,
+                                        .endScale = 0.7f,
+                                        .spin = 180};
 // Coins from a win screen's line as its figure counts up.
-inline constexpr BurstLook kResultLineCoins{.count = 12, .lifetimeMin = 0.4f, .lifetimeMax = 0.7f,
-                                            .speedMin = 3, .speedMax = 6, .spreadDegrees = 140,
-                                            .gravity = {0, -10}, .startScale = 0.6f, .endScale = 0.3f};
+inline constexpr BurstLook kResultLineCoins{.count = 12,
+                                            .lifetimeMin = 0.4f,
+                                            .lifetimeMax = 0.7f,
+                                            .speedMin = 3,
+                                            .speedMax = 6,
+                                            .spreadDegrees = 140,
+                                            .gravity = {0, -10},
+                                            .startScale = 0.6f,
+                                            .endScale = 0.3f};
 // The small spray over the table where a streak pays.
-inline constexpr BurstLook kStreakCoins{.count = 12, .speedMin = 2, .speedMax = 4, .startScale = 0.35f,
-                                        .endScale = 0.2f, .sortingOrder = 500};
+inline constexpr BurstLook kStreakCoins{
+    .count = 12, .speedMin = 2, .speedMax = 4, .startScale = 0.35f, .endScale = 0.2f, .sortingOrder = 500};
 // Stars over a map node whose level was just won.
-inline constexpr BurstLook kMapStars{.sprite = "icons/star", .count = 16, .lifetimeMin = 0.5f,
-                                     .lifetimeMax = 0.9f, .speedMin = 1.5f, .speedMax = 3.5f,
-                                     .gravity = {0, -2}, .startScale = 0.7f, .endScale = 0.25f,
-                                     .spin = 180, .sortingOrder = 21};
+inline constexpr BurstLook kMapStars{.sprite = "icons/star",
+                                     .count = 16,
+                                     .lifetimeMin = 0.5f,
+                                     .lifetimeMax = 0.9f,
+                                     .speedMin = 1.5f,
+                                     .speedMax = 3.5f,
+                                     .gravity = {0, -2},
+                                     .startScale = 0.7f,
+                                     .endScale = 0.25f,
+                                     .spin = 180,
+                                     .sortingOrder = 21};
 }  // namespace bursts
 
 inline void ApplyLook(tp::ParticleBurst& burst, const BurstLook& look) {
