@@ -39,6 +39,7 @@
 #include "game/ui/Bursts.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/Route.h"
+#include "game/ui/SceneSkeleton.h"
 #include "game/ui/Transition.h"
 
 namespace game {
@@ -532,14 +533,10 @@ namespace game {
 namespace {
 
 void BuildMapScene(tp::Node& root) {
-  MyUiManager::AddToScene(root);
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  auto* cam = camNode->AddComponent<tp::Camera>();
-  cam->orthographicSize = 5.4f;
-  cam->backgroundColor = tp::Color::Rgba8(0x2A, 0x8F, 0xC9);
   // The letterbox bars of a window outside 4:3..21:9 show the beach of the loading screen.
-  cam->backdrop = tp::Atlas::GetSprite("bg_loading/bg_loading");
+  auto* cam =
+      AddSceneCamera(root, {.background = tp::Color::Rgba8(0x2A, 0x8F, 0xC9), .backdrop = "bg_loading/bg_loading"});
+  tp::Node* camNode = cam->GetNode();
   auto* move = camNode->AddComponent<MapCameraMove>();
   move->cam = cam;
   move->openPlay = [] { PlayUI::Open(); };
@@ -569,9 +566,7 @@ void BuildMapScene(tp::Node& root) {
     }
   }
 
-  tp::Node* canvasNode = root.AddChild("Canvas");
-  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 5;
-  BuildMapHud(*canvasNode);
+  BuildMapHud(*AddSceneCanvas(root, 5));
 }
 
 nlohmann::json ScreenOf(const tp::Node& n) {

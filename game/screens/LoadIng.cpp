@@ -16,6 +16,7 @@
 #include "game/data/UserData.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/SceneSkeleton.h"
 
 namespace game {
 
@@ -24,14 +25,9 @@ namespace {
 void BuildLoadingScene(tp::Node& root) {
   // Shown once a run: its background and bar go when the first real scene has come.
   tp::Atlas::ReleaseWithScene();
-  MyUiManager::AddToScene(root);
   // The letterbox bars of a window outside 4:3..21:9 show the loading screen's own beach.
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  camNode->AddComponent<tp::Camera>()->backdrop = tp::Atlas::GetSprite("bg_loading/bg_loading");
-  tp::Node* canvasNode = root.AddChild("Canvas");
-  canvasNode->AddComponent<tp::Canvas>();
-  tp::Node* view = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/LoadIng"));
+  AddSceneCamera(root, {.halfHeight = 5, .backdrop = "bg_loading/bg_loading"});
+  tp::Node* view = AddSceneCanvas(root, 0)->AddChild(tp::TemplateLoader::Instantiate("UI/LoadIng"));
   auto* loading = root.AddChild("LoadIng")->AddComponent<LoadIng>();
   if (tp::Node* fill = view->Find("Bar/fillImg")) loading->fillImg = fill->GetComponent<tp::Image>();
   if (tp::Node* text = view->Find("Bar/fillText")) loading->fillText = text->GetComponent<tp::Text>();

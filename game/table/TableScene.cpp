@@ -22,6 +22,7 @@
 #include "game/table/WinPointUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/Route.h"
+#include "game/ui/SceneSkeleton.h"
 
 namespace game {
 
@@ -31,13 +32,9 @@ constexpr float kCameraSize = TableCameraFit::kHalfHeight;
 
 void BuildGameScene(tp::Node& root) {
   GuideControl::Reset();
-  MyUiManager::AddToScene(root);
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  auto* cam = camNode->AddComponent<tp::Camera>();
-  cam->orthographicSize = kCameraSize;
   // The letterbox bars of a window outside 4:3..21:9 show the table's cloth.
-  cam->backdrop = tp::Atlas::GetSprite("bg_table/bg_table");
+  auto* cam = AddSceneCamera(root, {.halfHeight = kCameraSize, .backdrop = "bg_table/bg_table"});
+  tp::Node* camNode = cam->GetNode();
   tp::Node* bottomMarker = camNode->AddChild("bottomPos");
   camNode->AddComponent<TableCameraFit>()->bottomPos = bottomMarker;
 

@@ -12,6 +12,7 @@
 #include "game/features/wheel/WheelRecord.h"
 #include "game/features/wheel/ZhuanPan.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/SceneSkeleton.h"
 #include "game/ui/WindowDriver.h"
 
 namespace game {
@@ -19,17 +20,10 @@ namespace game {
 namespace {
 
 void BuildWheelScene(tp::Node& root) {
-  MyUiManager::AddToScene(root);
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  auto* cam = camNode->AddComponent<tp::Camera>();
-  cam->orthographicSize = 5.4f;
-  cam->backgroundColor = tp::Color::Rgba8(40, 22, 70);
   // The letterbox bars show the beach of the loading screen.
-  cam->backdrop = tp::Atlas::GetSprite("bg_loading/bg_loading");
-  tp::Node* canvasNode = root.AddChild("Canvas");
-  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
-  tp::Node* wheel = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/ZhuanPanScene"));
+  tp::Node* wheel =
+      BuildTemplateScene(root, {.background = tp::Color::Rgba8(40, 22, 70), .backdrop = "bg_loading/bg_loading"},
+                         "UI/ZhuanPanScene");
   wheel->AddComponent<ZhuanPan>();
 }
 
