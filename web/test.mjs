@@ -225,7 +225,10 @@ try {
   report.reloadBytes = again.bytes;
   report.reloadFirstFrameMs = Math.round(again.firstFrameMs);
   s = await drive('state');
-  check(JSON.stringify(s.progress) === JSON.stringify(progress), 'the progress survives a reload',
+  // What the player keeps: the chosen level belongs to the scene on show (the table won level 1,
+  // the reloaded game offers level 2), not to the record.
+  const kept = ({ chooseLevel, ...stored }) => JSON.stringify(stored);
+  check(kept(s.progress) === kept(progress), 'the progress survives a reload',
     `before ${JSON.stringify(progress)}, after ${JSON.stringify(s.progress)}`);
   check(s.coins === wonState.coins, 'the coins survive a reload', `before ${wonState.coins}, after ${s.coins}`);
   s = await advanceUntil((st) => st.scene !== 'LoadingScene', 30);
