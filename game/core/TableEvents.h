@@ -32,4 +32,11 @@ struct TableEvents {
   static inline tp::Signal<bool, int> resultShown;
 };
 
+// What a window over the table asks of it: the settings' give-up, the out-of-cards offer's five
+// more cards. The table listens while it lives; with no table an ask does nothing.
+struct TableRequests {
+  static inline tp::Signal<> giveUp;
+  static inline tp::Signal<> dealFiveMore;
+};
+
 }  // namespace game

@@ -101,7 +101,7 @@ bool GuideControl::Ask(std::string_view call, bool& answer) {
   return true;
 }
 
-bool GuideControl::OnMainLine() { return GameManage::levelType() == LevelType::Gamel; }
+bool GuideControl::OnMainLine() { return UserData::DB_LevelType() == LevelType::Gamel; }
 
 int GuideControl::Level() {
   if (GameManage* gm = GameManage::instance) return gm->level;

@@ -34,7 +34,6 @@
 #include "game/screens/LoadIng.h"
 #include "game/screens/PlayUI.h"
 #include "game/screens/ShopUI.h"
-#include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/ui/Bursts.h"
 #include "game/ui/MyUiManager.h"
@@ -60,7 +59,7 @@ constexpr float kBalloonLift = 1.3f;  // the balloon floats over its node, not o
 std::string PageResource(int page) { return "Prefab/Map0/Map" + std::to_string(page); }
 
 bool OnUI2or3() {
-  const LevelType t = GameManage::levelType();
+  const LevelType t = UserData::DB_LevelType();
   return t == LevelType::UI2 || t == LevelType::UI3;
 }
 
@@ -171,7 +170,7 @@ void MapBt::Init(int i, int num, int progress) {
     anim->SetAnimation(0, "idle_gold", true);
     if (redStars) redStars->SetActive(progress >= 10);
   }
-  const LevelType line = GameManage::levelType();
+  const LevelType line = UserData::DB_LevelType();
   if (label)
     if (auto* t = label->GetComponent<tp::Text>()) {
       t->SetText(std::to_string(line == LevelType::UI1 ? i + LineOffset(line) : i));
@@ -445,7 +444,7 @@ void Map::ClickBt(MapBt& bt) {
     return;
   }
   AudioManage::PlayME(Sound::kButton);
-  if (OnUI2or3()) GameManage::levelType(static_cast<LevelType>(UserData::DB_MapLastLineIndex()));
+  if (OnUI2or3()) UserData::DB_LevelType(static_cast<LevelType>(UserData::DB_MapLastLineIndex()));
   Route::Choose(bt.number);
   const tp::Vec3 at = bt.GetNode()->Position();
   MapCameraMove::instance.Get()->MoveBtPos(at.x, at.y, true);

@@ -24,7 +24,6 @@
 #include "game/platform/SDKVarnel.h"
 #include "game/screens/PlayUI.h"
 #include "game/screens/ShopUI.h"
-#include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/Route.h"
 #include "game/ui/Transition.h"
@@ -82,7 +81,7 @@ bool Map::LineFinished() {
 }
 
 bool Map::ReturnToMapSelect() {
-  const LevelType line = GameManage::levelType();
+  const LevelType line = UserData::DB_LevelType();
   if (line != LevelType::UI2 && line != LevelType::UI3) return false;
   const Arrival& arrival = Route::Here();
   if (!arrival.WinNext() && !arrival.LoseNext()) return false;

@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "game/data/UserData.h"
-#include "game/table/GameManage.h"
 
 namespace game {
 
@@ -57,7 +56,7 @@ MapLines::GridButton MapLines::Grid(int k, int screen, int passLevel, int maxLev
 }
 
 int MapLines::FinishedLineToOpen() {
-  const LevelType line = GameManage::levelType();
+  const LevelType line = UserData::DB_LevelType();
   int next = 0;
   if (line == LevelType::Gamel && UserData::DB_PassLevelGame() >= UserData::MaxLevel_A) next = 1;
   if (line == LevelType::UI1 && UserData::DB_PassLevel() >= UserData::MaxLevel_B) next = 2;
@@ -66,8 +65,8 @@ int MapLines::FinishedLineToOpen() {
 }
 
 void MapLines::SwitchTo(LevelType line) {
-  const LevelType before = GameManage::levelType();
-  GameManage::levelType(line);
+  const LevelType before = UserData::DB_LevelType();
+  UserData::DB_LevelType(line);
   const int pages = Pages(line);
   if (pages == 0) return;
   UserData::MaxMapNumber = pages;

@@ -8,7 +8,6 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
 #include "game/map/MapUI.h"
-#include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game {
@@ -43,7 +42,7 @@ void MapRewardBoxUI::Show(const UIArgs& objs) {
 
 void MapRewardBoxUI::Fill() {
   const Progress pr = Compute(UserData::DB_PassLevel(), MapUI::TcReward(), MapUI::tcRewardLast,
-                              GameManage::levelType() == LevelType::UI1);
+                              UserData::DB_LevelType() == LevelType::UI1);
   std::string line = MyUiManager::Translate(kTextKey);
   if (const size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, std::to_string(pr.shownLevel));
   if (tp::Text* t = xText.Get()) t->SetText(line);

@@ -22,7 +22,6 @@
 #include "game/features/shop/BuyMapUI.h"
 #include "game/map/MapLines.h"
 #include "game/screens/PlayUI.h"
-#include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/Route.h"
 #include "game/ui/Transition.h"
@@ -110,7 +109,7 @@ void MapSelectItem::Init(int page, int passPage, LevelType line) {
   SetActive(gouObj, !locked);
   SetActive(lockObj, locked);
   Tint(locked);
-  if (page == UserData::DB_MapSelectNumber() && line == GameManage::levelType()) SetRot(true);
+  if (page == UserData::DB_MapSelectNumber() && line == UserData::DB_LevelType()) SetRot(true);
 }
 
 void MapSelectItem::OnEnable() {
@@ -351,7 +350,7 @@ void MapSelectUI::OnDestroy() {
 void MapSelectUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
   instance = this;
-  lineIndex = std::clamp(static_cast<int>(GameManage::levelType()), 0, 3);
+  lineIndex = std::clamp(static_cast<int>(UserData::DB_LevelType()), 0, 3);
   const int* lastArg = UIArg<int>(objs, 0);
   const int last = lastArg && *lastArg > 0 ? *lastArg : -1;
   ClickLine(lineIndex);

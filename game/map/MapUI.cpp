@@ -22,7 +22,6 @@
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/map/MapRewardBoxUI.h"
 #include "game/screens/LoadIng.h"
-#include "game/table/GameManage.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
@@ -273,7 +272,7 @@ void MapUI::ShowLevelText() {
     return;
   }
   const MapRewardBoxUI::Progress pr =
-      MapRewardBoxUI::Compute(p, t, tcRewardLast, GameManage::levelType() == LevelType::UI1);
+      MapRewardBoxUI::Compute(p, t, tcRewardLast, UserData::DB_LevelType() == LevelType::UI1);
   SetLabel(fill_levelText, pr.fillText);
   // At or past the chest the bar is full, even when the chest sits on the baseline itself.
   if (tp::Image* img = fillLevelImg.Get()) img->SetFillAmount(p >= t ? 1.0f : pr.fill);

@@ -575,6 +575,8 @@ void GameManage::Awake() {
     if (option == PlayerOption::FourColourSuits) ApplyFaceColours();
     if (option == PlayerOption::LeftHanded) ApplyHandedness(PlayerOptions::DB_LeftHanded());
   });
+  TableRequests::giveUp.Connect(this, [this] { SpeedLose(); });
+  TableRequests::dealFiveMore.Connect(this, [] { GameUI::buyMoreCard(); });
 }
 
 void GameManage::ApplyFaceColours() {

@@ -224,6 +224,35 @@ TEST_F(TableE2E, GivingUpLosesWithoutPayingAndIsRefusedOnceOver) {
   EXPECT_EQ(r.answers[11]["int"], 0) << "the loss ends the win streak";
 }
 
+// The settings' give-up and the out-of-cards offer are windows of features over the table: each
+// asks the table by a request it listens to, and the table answers as it would its own button.
+TEST_F(TableE2E, WindowsOverTheTableAskItToGiveUpOrDealFiveMore) {
+  struct Case {
+    const char* window;
+    const char* button;
+    bool endsTheGame;
+  };
+  for (const Case& c : {Case{"SystemUserUI", "rect/Exit", true}, Case{"buy5endUI", "rect/Buy", false}}) {
+    SCOPED_TRACE(c.window);
+    const std::string ui = std::string("MyUiManager/UICanvas/_nor/") + c.window + "/" + c.button;
+    const std::vector<std::string> commands = {
+        "seed 11",      "play 7",    "advance 4", "state", std::string("open ") + c.window,
+        "tap ui " + ui, "advance 3", "state",     "quit"};
+    fs::remove_all(dir / "save");
+    const Outcome r = Game(TP_DATA_DIR, commands);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
+    EXPECT_FALSE(r.answers[5].contains("error")) << r.answers[5].dump();
+    const json before = r.answers[3], after = r.answers[7];
+    EXPECT_EQ(after["table"]["outGame"], c.endsTheGame);
+    if (c.endsTheGame) {
+      EXPECT_TRUE(HasWindow(after, "LoseUI")) << after["windows"].dump();
+    } else {
+      EXPECT_EQ(after["table"]["stock"].size(), before["table"]["stock"].size() + 5) << "five more cards are dealt";
+    }
+  }
+}
+
 TEST_F(TableE2E, ABrokenLevelFileShowsANoticeNamesTheFileAndReturnsToTheMap) {
   const fs::path data = DataWithLineBLevel(12, "these bytes are no enciphered level", false);
   const std::vector<std::string> commands = {"prefs set GameLevelType int 1",

@@ -9,11 +9,11 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
+#include "game/core/TableEvents.h"
 #include "game/data/PlayerOptions.h"
 #include "game/data/UserData.h"
 #include "game/features/settings/DuoYuYanUI.h"
 #include "game/platform/SDKVarnel.h"
-#include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WindowParts.h"
 
@@ -123,7 +123,7 @@ void SystemUserUI::ClickBugReport() { OpenAddress(MailLink("★Report a bug★ "
 
 void SystemUserUI::ClickExit() {
   Close();
-  if (GameManage* gm = GameManage::instance) gm->SpeedLose();
+  TableRequests::giveUp.Emit();
 }
 
 void SystemUserUI::ClickMG() {

@@ -11,6 +11,7 @@
 #include "engine/gfx/Button.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/core/TableEvents.h"
 #include "game/data/DataShop.h"
 #include "game/data/LevelManage.h"
 #include "game/data/RecordBatch.h"
@@ -20,7 +21,6 @@
 #include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/screens/ShopUI.h"
-#include "game/table/GameUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 
@@ -194,7 +194,7 @@ void buy5endUI::Show(const UIArgs& objs) {
 void buy5endUI::ClickEnd() { Close(); }
 
 void buy5endUI::Buy5() {
-  GameUI::buyMoreCard();
+  TableRequests::dealFiveMore.Emit();
   Close();
 }
 

@@ -106,6 +106,10 @@ TEST(RouteSources, TheFrameworkAndTheTableIncludeNothingThatBuildsOnThem) {
       // The card table tells its screens of the game's end by a value and opens windows by name.
       {"game/table", std::regex(R"re(#include\s+"(game/(screens|map|features|editor)/[^"]+)")re"),
        "the table hands a value, opens a window by its name or emits a signal"},
+      // A feature's window over the table asks it through TableRequests, and hears it through
+      // TableEvents.
+      {"game/features", std::regex(R"re(#include\s+"(game/table/[^"]+)")re"),
+       "a feature asks the table by a request and listens to its events"},
   };
   std::vector<std::string> found;
   for (const Layer& layer : layers) {
