@@ -99,12 +99,12 @@ TEST(ArtAtlas, EverySpriteTheGameNamesExists) {
     for (int i = 0; i < 52; ++i) wanted.push_back({"cards", prefix + std::to_string(i)});
   for (int i = 0; i < 52; ++i) wanted.push_back({"cards4", "face4_" + std::to_string(i)});
   for (const char* n : {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big",
-                        "fish_little", "end", "box"})
+                        "fish_little", "end"})
     wanted.push_back({"cards", n});
   for (int i = 0; i <= static_cast<int>(game::PropsType::FreeZhuanPan); ++i)
     wanted.push_back({"icons", "reward_" + std::to_string(i)});
   for (const char* n :
-       {"cobweb",   "bomb",       "bomb_ring",   "coin",     "star",       "star_red", "star_empty", "lock",
+       {"box",      "cobweb",   "bomb",       "bomb_ring",   "coin",     "star",       "star_red", "star_empty", "lock",
         "check",    "arrow_left", "arrow_right", "arrow_up", "arrow_down", "undo",     "plus",       "close",
         "settings", "sound_on",   "sound_off",   "music_on", "music_off",  "shop",     "gift",       "calendar",
         "wheel",    "chest",      "mail",        "trophy",   "tasks",      "video",    "balloon"})
@@ -161,9 +161,11 @@ TEST(ArtAtlas, FacesComeInCardResourcesOrder) {
     EXPECT_EQ(distinct.size(), 52u) << c.prefix;
   }
   // The bonus-coin face is the plain face with a gold rim, so it differs at the border.
+  // The rim lies 6 units in from the edge, in units of a 200-pixel card.
   Canvas plain = Cut("cards", "face_5"), coin = Cut("cards", "coinface_5");
-  const float* pp = plain.Pixel(plain.Width() / 2, 6);
-  const float* cp = coin.Pixel(coin.Width() / 2, 6);
+  const int rimY = 6 * plain.Width() / 200;
+  const float* pp = plain.Pixel(plain.Width() / 2, rimY);
+  const float* cp = coin.Pixel(coin.Width() / 2, rimY);
   EXPECT_GT(std::abs(pp[2] - cp[2]), 0.2f) << "no gold rim on the bonus-coin face";
 }
 
