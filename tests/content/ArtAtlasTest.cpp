@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using tools::art::Canvas;
 
 const fs::path kAtlasDir = fs::path(TP_DATA_DIR) / "resources" / "Atlas";
-const char* const kAtlases[] = {"cards",       "icons",      "ui",         "bg_table",
-                                "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"};
+const char* const kAtlases[] = {"cards",       "icons",      "ui",         "bg_table",  "bg_map_sand",
+                                "bg_map_sea",  "bg_map_sky", "bg_loading", "map_pages"};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -117,6 +117,7 @@ TEST(ArtAtlas, EverySpriteTheGameNamesExists) {
     wanted.push_back({"ui", n});
   for (const char* bg : {"bg_table", "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"})
     wanted.push_back({bg, bg});
+  for (const char* page : {"bg_map_sand", "bg_map_sea", "bg_map_sky"}) wanted.push_back({"map_pages", page});
   std::map<std::string, std::shared_ptr<tp::Atlas>> atlases;
   for (auto& [atlas, sprite] : wanted) {
     if (!atlases.count(atlas)) atlases[atlas] = tp::Atlas::LoadFile(kAtlasDir / (atlas + ".json"));
@@ -219,6 +220,23 @@ TEST(ArtAtlas, MapBackgroundsTileWithoutSeams) {
     double inside = std::max(step(w / 2, 0, w / 2 + 1, 0, false), step(0, h / 2, 0, h / 2 + 1, true));
     EXPECT_LT(step(w - 1, 0, 0, 0, false), 3 * inside + 0.01) << "left and right edges do not meet";
     EXPECT_LT(step(0, h - 1, 0, 0, true), 3 * inside + 0.01) << "top and bottom edges do not meet";
+  }
+}
+
+TEST(ArtAtlas, PagePicturesAreTheirBackgroundsScaledDown) {
+  // The map-pages window shows each page by its small picture: it must be that page's background
+  // (a wrong kind or a crop shows as another mean colour).
+  for (const char* name : {"bg_map_sand", "bg_map_sea", "bg_map_sky"}) {
+    SCOPED_TRACE(name);
+    Canvas page = Cut(name, name), picture = Cut("map_pages", name);
+    EXPECT_LT(picture.Width(), page.Width());
+    auto mean = [](const Canvas& c, int k) {
+      double sum = 0;
+      for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) sum += c.Pixel(x, y)[k];
+      return sum / (double(c.Width()) * c.Height());
+    };
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mean(picture, k), mean(page, k), 1.5 / 255) << "channel " << k;
   }
 }
 
