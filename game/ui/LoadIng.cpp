@@ -16,6 +16,7 @@
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/SceneArt.h"
 
 namespace game {
 
@@ -99,17 +100,8 @@ void LoadIng::Start() {
   MapUI::tcRewardLast = UserData::DB_PassLevel();
   MsgTest();
   // The next scene's biggest images decode on worker threads while the bar runs, instead of in
-  // the frame that builds the scene (the card atlas alone takes some 80 ms).
-  std::vector<std::string> art = {"cards", "icons", isOneInGame ? "bg_table" : ""};
-  if (!isOneInGame) {
-    try {
-      const std::string page = UserData::MapPageBackground(UserData::DB_MapSelectNumber());
-      art.back() = page.substr(0, page.find('/'));
-    } catch (const std::exception&) {
-      // The map says what is wrong with its page when it loads it.
-    }
-  }
-  tp::Atlas::Prefetch(art);
+  // the frame that builds the scene (the card atlas alone takes some 40 ms).
+  PrefetchSceneArt(isOneInGame ? "GameScene" : "MainScene");
   ShowProgress();
 }
 
