@@ -123,7 +123,8 @@ void BM_WindowMapAtRest(benchmark::State& state) {
     return;
   }
   const fs::path save = FreshSave("tp-bench-window-map");
-  const std::string first = "printf 'frames 1\\nquit\\n' | '" + std::string(TP_GAME_BIN) +
+  // Past the loading screen's start, or the window's start would still be the first (the table).
+  const std::string first = "printf 'frames 1\\nadvance 3\\nquit\\n' | '" + std::string(TP_GAME_BIN) +
                             "' --headless --drive --data '" + std::string(TP_DATA_DIR) + "' --save '" + save.string() +
                             "' > /dev/null 2>&1";
   if (std::system(first.c_str()) != 0) {
