@@ -8,11 +8,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/RecordKeys.h"
 
 namespace game {
 namespace {
-constexpr std::string_view kMusicKey = "Music";
-constexpr std::string_view kMusicEffectKey = "MusicEffect";
+constexpr std::string_view kMusicKey = keys::kMusic;
+constexpr std::string_view kMusicEffectKey = keys::kMusicEffect;
 }  // namespace
 
 tp::NodeRef AudioManage::musicGame;

@@ -1,6 +1,7 @@
-// The player's persistent record: every saved value of the game under its fixed preference key,
-// the few in-memory statics the record carries (level limits, map-page index, booster slots) and
-// the clock functions every timed feature uses.
+// The player's persistent record: the values the game's parts share (coins, items, progress,
+// the guide's marks, the days) under their preference keys (RecordKeys.h), the few in-memory
+// statics the record carries (level limits, map-page index, booster slots) and the clock
+// functions every timed feature uses. A feature's own values are in its record, in its folder.
 //
 // Every accessor goes straight to tp::PreferenceStore::Current(): read on each get, written on
 // each set, nothing cached here. A property is a getter/setter overload pair
@@ -84,18 +85,8 @@ class UserData {
   static void DB_MessageNumber(int value);
   static int DB_MessageGapDay();
   static void DB_MessageGapDay(int value);
-  static int DB_QianDaoNumber();
-  static void DB_QianDaoNumber(int value);
-  static int DB_ZhuanpanRewardNumber();
-  static void DB_ZhuanpanRewardNumber(int value);
-  static bool DB_Active1();
-  static void DB_Active1(bool value);
   static bool DB_Active2();
   static void DB_Active2(bool value);
-  static int DB_WinActiveIndex();
-  static void DB_WinActiveIndex(int value);
-  static bool DB_PickUpWinActive();
-  static void DB_PickUpWinActive(bool value);
   static int DB_WinActive4TargetCount();
   static void DB_WinActive4TargetCount(int value);
   static int DB_WinActive5TargetCount();
@@ -113,8 +104,6 @@ class UserData {
   static void DB_GoldenGuide(bool value);
   static bool DB_IsOneOpenAddCoinCard();
   static void DB_IsOneOpenAddCoinCard(bool value);
-  static bool DB_IsOneGetTaskReward();
-  static void DB_IsOneGetTaskReward(bool value);
   static bool DB_IsOneBack();
   static void DB_IsOneBack(bool value);
   static bool DB_IsOneAdd3Card();
@@ -129,21 +118,12 @@ class UserData {
   static void DB_FreeGoBackCount(int value);
   static int DB_FreeBuyMoreCardCount();
   static void DB_FreeBuyMoreCardCount(int value);
-  // Times are GetCurrentSecond values kept as decimal strings; a damaged string throws.
-  static int64_t DB_FreeCoinLastTime();
-  static void DB_FreeCoinLastTime(int64_t value);
-  static int64_t DB_FreeAdsCoinLastTime();
-  static void DB_FreeAdsCoinLastTime(int64_t value);
-  static int64_t DB_PHBWeekDay0();
-  static void DB_PHBWeekDay0(int64_t value);
   // A bar-terminated list text; its users append to and split it themselves (see ParseBarList).
   static std::string DB_PHBGetRewardCount();
   static void DB_PHBGetRewardCount(std::string_view value);
   static std::string DB_PlayName();  // read only: the social account's name, "Me" by default
   static int DB_LanguageKey();
   static void DB_LanguageKey(int value);
-  static bool DB_AdwindowsUI5RewardVolcano();
-  static void DB_AdwindowsUI5RewardVolcano(bool value);
   static int DB_DefEditorLoadLevel();
   static void DB_DefEditorLoadLevel(int value);
   // Whole days added to now by the clock functions; the developer panel is its only writer.
@@ -151,14 +131,8 @@ class UserData {
   static void TestDay(int value);
 
   // ---- Per-day keys (prefix + GetNowTime_Day()) -----------------------------------------------
-  static int DB_QianDaoNumberIsGet(bool isSave = false, int value = 0);
+  static std::string DayKey(std::string_view prefix);
   static bool DB_ReceiveWinActive(bool isSave = false, bool value = false);
-  static int DB_MessageNumberIsGet(int index, bool isSave = false, int value = 0);
-  static int DB_AdwindowsUICount();
-  static void DB_AdwindowsUICount(int value);
-  static bool DB_Shop01ActiveIsStart();
-  static void DB_Shop01ActiveIsStart(bool value);
-  static int64_t DB_Shop01ActiveEndTime(bool isSave = false, int64_t value = 0);
 
   // ---- Keys composed with a number or a name ------------------------------------------------
   // Count of an item (not Coins): adds addCount when non-zero, returns the count. No bound.
@@ -176,18 +150,7 @@ class UserData {
   static int64_t DB_WinActiveEndTime(int num, bool isSave = false, int64_t value = 0);
   // True while GetCurrentSecond() is before the end of win event num.
   static bool WinActiveIsStart(int num);
-  static bool DB_GetTaskIsEnd(int taskID, bool isSave = false, bool value = false);
-  static int64_t DB_GetTaskStartTime(int taskID, bool isSave = false, int64_t value = -1);
-  static int64_t DB_GetTaskEndTime(int taskID, bool isSave = false, int64_t value = 0);
-  // taskType / taskOpenType: the member name of the task's kind (it is part of the key).
-  static int DB_GetTaskCompleteSchedule(int taskID, std::string_view taskType, bool isSave = false, int addCount = 0);
-  static int DB_SetTaskCompleteScheduleLastPos(int taskID, std::string_view taskType, bool isSave = false,
-                                               int count = 0);
-  static bool DB_TaskOpenTypeState(int taskID, std::string_view taskOpenType, bool isSave = false, int o = 0);
-  static int DB_PHBRedStarCount(int num, bool isSave = false, int value = 0, bool isAddSave = false);
   static int DB_PHBRedStarCountPlay(bool isSave = false, int value = 0);
-  // Returns the stored list when isGet, else an empty list.
-  static std::vector<int> DB_SetWeekPHBZeroStr(bool isGet, const std::vector<int>& vs = {}, bool isSave = false);
 
   // Bar-terminated integer lists: {3, 7} <-> "3|7|". Parsing drops empty pieces and throws
   // std::invalid_argument on a piece that is not an integer.
@@ -264,8 +227,6 @@ class UserData {
   static tp::DateTime GetDateTime(int64_t ticks);
   // A duration as "hh:mm:ss" below one day (either sign), else "dd:hh:mm:ss".
   static std::string FormatIntToStringDate(int64_t time);
-  static int64_t GetLastSecond();  // DB_FreeCoinLastTime
-  static void SetLastTime();       // DB_FreeCoinLastTime = GetCurrentSecond()
 };
 
 }  // namespace game

@@ -80,7 +80,4 @@ std::string UserData::FormatIntToStringDate(int64_t time) {
   return TwoDigits(d) + ":" + TwoDigits(h) + ":" + TwoDigits(m) + ":" + TwoDigits(s);
 }
 
-int64_t UserData::GetLastSecond() { return DB_FreeCoinLastTime(); }
-void UserData::SetLastTime() { DB_FreeCoinLastTime(GetCurrentSecond()); }
-
 }  // namespace game

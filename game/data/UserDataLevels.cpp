@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/data/LevelManage.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/data/UserDataStore.h"
 #include "game/table/GameManage.h"
@@ -100,14 +101,14 @@ void UserData::DB_ChooseLevel(int value) {
   }
 }
 
-int UserData::DB_PassLevelGame() { return Clamped(GetI("PassLevel", 1), MaxLevel_A); }
-void UserData::DB_PassLevelGame(int value) { SetI("PassLevel", Clamped(value, MaxLevel_A)); }
-int UserData::DB_PassLevelUI1() { return Clamped(GetI("PassLevelUI1_220", 1), MaxLevel_B); }
-void UserData::DB_PassLevelUI1(int value) { SetI("PassLevelUI1_220", Clamped(value, MaxLevel_B)); }
-int UserData::DB_PassLevelUI2() { return Clamped(GetI("PassLevelUI2_150", 1), MaxLevel_C); }
-void UserData::DB_PassLevelUI2(int value) { SetI("PassLevelUI2_150", Clamped(value, MaxLevel_C)); }
-int UserData::DB_PassLevelUI3() { return Clamped(GetI("PassLevelUI3_600", 1), MaxLevel_D); }
-void UserData::DB_PassLevelUI3(int value) { SetI("PassLevelUI3_600", Clamped(value, MaxLevel_D)); }
+int UserData::DB_PassLevelGame() { return Clamped(GetI(keys::kPassLevel, 1), MaxLevel_A); }
+void UserData::DB_PassLevelGame(int value) { SetI(keys::kPassLevel, Clamped(value, MaxLevel_A)); }
+int UserData::DB_PassLevelUI1() { return Clamped(GetI(keys::kPassLevelUI1, 1), MaxLevel_B); }
+void UserData::DB_PassLevelUI1(int value) { SetI(keys::kPassLevelUI1, Clamped(value, MaxLevel_B)); }
+int UserData::DB_PassLevelUI2() { return Clamped(GetI(keys::kPassLevelUI2, 1), MaxLevel_C); }
+void UserData::DB_PassLevelUI2(int value) { SetI(keys::kPassLevelUI2, Clamped(value, MaxLevel_C)); }
+int UserData::DB_PassLevelUI3() { return Clamped(GetI(keys::kPassLevelUI3, 1), MaxLevel_D); }
+void UserData::DB_PassLevelUI3(int value) { SetI(keys::kPassLevelUI3, Clamped(value, MaxLevel_D)); }
 
 int UserData::DB_ChooseLevelGame() { return Clamped(GetI("ChooseLevel", 1), MaxLevel_A); }
 void UserData::DB_ChooseLevelGame(int value) { SetI("ChooseLevel", Clamped(value, MaxLevel_A)); }
@@ -118,11 +119,11 @@ void UserData::DB_ChooseLevelUI2(int value) { SetI("ChooseLevelUI2_150", Clamped
 int UserData::DB_ChooseLevelUI3() { return Clamped(GetI("ChooseLevelUI3_600", 1), MaxLevel_D); }
 void UserData::DB_ChooseLevelUI3(int value) { SetI("ChooseLevelUI3_600", Clamped(value, MaxLevel_D)); }
 
-int UserData::DB_MapLastLineIndex() { return GetI("MapLastLineIndex", 0) > 0 ? 1 : 0; }
-void UserData::DB_MapLastLineIndex(int value) { SetI("MapLastLineIndex", value > 0 ? 1 : 0); }
+int UserData::DB_MapLastLineIndex() { return GetI(keys::kMapLastLineIndex, 0) > 0 ? 1 : 0; }
+void UserData::DB_MapLastLineIndex(int value) { SetI(keys::kMapLastLineIndex, value > 0 ? 1 : 0); }
 
 bool UserData::DB_OnePlayLevel(int level, bool isSave, bool value) {
-  const std::string key = "OnePlayLevel" + std::to_string(level);
+  const std::string key = keys::With(keys::kOnePlayLevel, level);
   if (isSave) SetFlag(key, value);
   return Flag(key);
 }

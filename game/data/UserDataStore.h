@@ -1,7 +1,9 @@
 // Store access shared by the player record's source files: every call reads or writes
 // tp::PreferenceStore::Current() at once.
 #pragma once
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,9 @@
 #include "engine/store/PreferenceStore.h"
 
 namespace game::detail {
+
+// Coins and counters: far beyond any real play, with room left to add a prize without wrapping.
+inline constexpr int kMaxCount = 1000000000;
 
 inline int GetI(std::string_view key, int def) { return tp::PreferenceStore::Current().GetInt(key, def); }
 inline void SetI(std::string_view key, int value) { tp::PreferenceStore::Current().SetInt(key, value); }
@@ -34,4 +39,21 @@ inline int64_t GetTime(std::string_view key, std::string_view def) {
 }
 inline void SetTime(std::string_view key, int64_t value) { SetS(key, std::to_string(value)); }
 
+// A count plus a change, saturated at the ends of an int instead of wrapping.
+inline int SaturatingAdd(int count, int change) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{count} + change, INT_MIN, INT_MAX));
+}
+
 }  // namespace game::detail
+
+// A record's getter/setter pairs over one key. Numbers are clamped to their range when read: a
+// damaged or hand-edited save must not drive a loop past its end or a sum past INT_MAX.
+#define TP_INT_PROPERTY(Record, Name, Key, Def, Lo, Hi)                             \
+  int Record::Name() { return std::clamp(::game::detail::GetI(Key, Def), Lo, Hi); } \
+  void Record::Name(int value) { ::game::detail::SetI(Key, value); }
+#define TP_FLAG_PROPERTY(Record, Name, Key)                 \
+  bool Record::Name() { return ::game::detail::Flag(Key); } \
+  void Record::Name(bool value) { ::game::detail::SetFlag(Key, value); }
+#define TP_TIME_PROPERTY(Record, Name, Key)                            \
+  int64_t Record::Name() { return ::game::detail::GetTime(Key, "0"); } \
+  void Record::Name(int64_t value) { ::game::detail::SetTime(Key, value); }

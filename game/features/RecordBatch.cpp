@@ -26,32 +26,29 @@ void Apply(const nlohmann::json& entries) {
 
 }  // namespace
 
-std::string RecordBatch::ItemKey(PropsType type) {
-  // The player record's own keys for coins and items.
-  return type == PropsType::Coins ? std::string("Coin") : "Props_" + std::string(Name(type));
-}
+std::string RecordBatch::ItemKey(PropsType type) { return keys::Item(type); }
 
-RecordBatch::Entry* RecordBatch::Find(const std::string& key) {
+RecordBatch::Entry* RecordBatch::Find(std::string_view key) {
   for (Entry& e : entries_)
     if (e.key == key) return &e;
   return nullptr;
 }
 
-RecordBatch& RecordBatch::Int(std::string key, int value) {
-  if (Entry* e = Find(key)) *e = {std::move(key), false, value, {}};
-  else entries_.push_back({std::move(key), false, value, {}});
+RecordBatch& RecordBatch::Int(std::string_view key, int value) {
+  if (Entry* e = Find(key)) *e = {std::string(key), false, value, {}};
+  else entries_.push_back({std::string(key), false, value, {}});
   return *this;
 }
 
-RecordBatch& RecordBatch::Time(std::string key, int64_t value) {
-  if (Entry* e = Find(key)) *e = {std::move(key), true, 0, std::to_string(value)};
-  else entries_.push_back({std::move(key), true, 0, std::to_string(value)});
+RecordBatch& RecordBatch::Time(std::string_view key, int64_t value) {
+  if (Entry* e = Find(key)) *e = {std::string(key), true, 0, std::to_string(value)};
+  else entries_.push_back({std::string(key), true, 0, std::to_string(value)});
   return *this;
 }
 
-RecordBatch& RecordBatch::Str(std::string key, std::string value) {
-  if (Entry* e = Find(key)) *e = {std::move(key), true, 0, std::move(value)};
-  else entries_.push_back({std::move(key), true, 0, std::move(value)});
+RecordBatch& RecordBatch::Str(std::string_view key, std::string value) {
+  if (Entry* e = Find(key)) *e = {std::string(key), true, 0, std::move(value)};
+  else entries_.push_back({std::string(key), true, 0, std::move(value)});
   return *this;
 }
 
@@ -78,18 +75,16 @@ class CapturingStore : public tp::PreferenceStore {
   std::unique_ptr<tp::PreferenceStore> inner;
 
   int32_t GetInt(std::string_view key, int32_t def) override {
-    if (const RecordBatch::Entry* e = batch_.Find(std::string(key))) return e->isString ? def : e->value;
+    if (const RecordBatch::Entry* e = batch_.Find(key)) return e->isString ? def : e->value;
     return inner->GetInt(key, def);
   }
   std::string GetString(std::string_view key, std::string_view def) override {
-    if (const RecordBatch::Entry* e = batch_.Find(std::string(key))) return e->isString ? e->text : std::string(def);
+    if (const RecordBatch::Entry* e = batch_.Find(key)) return e->isString ? e->text : std::string(def);
     return inner->GetString(key, def);
   }
-  void SetInt(std::string_view key, int32_t value) override { batch_.Int(std::string(key), value); }
-  void SetString(std::string_view key, std::string_view value) override {
-    batch_.Str(std::string(key), std::string(value));
-  }
-  bool HasKey(std::string_view key) override { return batch_.Find(std::string(key)) || inner->HasKey(key); }
+  void SetInt(std::string_view key, int32_t value) override { batch_.Int(key, value); }
+  void SetString(std::string_view key, std::string_view value) override { batch_.Str(key, std::string(value)); }
+  bool HasKey(std::string_view key) override { return batch_.Find(key) || inner->HasKey(key); }
   void DeleteKey(std::string_view) override { assert(!"a captured batch holds values, not deletions"); }
   void DeleteAll() override { assert(!"a captured batch holds values, not deletions"); }
   std::vector<std::string> Keys() override { return inner->Keys(); }

@@ -11,19 +11,22 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/Types.h"
+#include "game/data/RecordKeys.h"
 
 namespace game {
 
 class RecordBatch {
  public:
-  static constexpr const char* kJournalKey = "PendingRecordBatch";
+  static constexpr std::string_view kJournalKey = keys::kPendingRecordBatch;
 
-  RecordBatch& Int(std::string key, int value);
-  RecordBatch& Time(std::string key, int64_t value);
-  RecordBatch& Str(std::string key, std::string value);
+  // Keys come from the records' named keys (RecordKeys.h, a feature's ...Record.h).
+  RecordBatch& Int(std::string_view key, int value);
+  RecordBatch& Time(std::string_view key, int64_t value);
+  RecordBatch& Str(std::string_view key, std::string value);
   // Adds `amount` of an item (coins included) to what the record holds now, or to what an
   // earlier entry of this batch already set.
   RecordBatch& Credit(PropsType type, int amount);
@@ -56,7 +59,7 @@ class RecordBatch {
     int value;
     std::string text;
   };
-  Entry* Find(const std::string& key);
+  Entry* Find(std::string_view key);
   std::vector<Entry> entries_;
   friend class CapturingStore;
 };

@@ -5,6 +5,7 @@
 #include "engine/app/Driver.h"
 #include "engine/scene/Node.h"
 #include "game/data/LevelManage.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
 #include "game/guide/GuideGreenPointUI.h"
@@ -145,11 +146,7 @@ bool GuideControl::Init() {
   if (UserData::DB_GuideMask(level) == 1) return isGuide;
   // The unlock, the mark and the gift land together: a kill in between grants once.
   // The walkthrough goes on either way; the notice has said that progress is not saved.
-  (void)RecordBatch()
-      .Int("SkillOpenState" + std::string(Name(item)), 1)
-      .Int("GuideMask" + std::to_string(level), 1)
-      .Credit(item, 2)
-      .Commit();
+  (void)RecordBatch().Int(keys::SkillOpenState(item), 1).Int(keys::GuideMask(level), 1).Credit(item, 2).Commit();
   ReportGift(item, level);
   GameUI::ResetSkillItem_all();
   SkillItem* button = nullptr;
@@ -215,7 +212,7 @@ void GuideControl::CloseAddCoinCardItem() {
 
 // The wild and volcano gifts: two items written together with the mark that they were given,
 // then pointed at on their button, which shows from here on.
-void GuideControl::GiftAtButton(std::string_view call, const char* markKey, PropsType item, const char* textKey) {
+void GuideControl::GiftAtButton(std::string_view call, std::string_view markKey, PropsType item, const char* textKey) {
   bool answer = false;
   if (Ask(call, answer) || !OnMainLine()) return;
   (void)RecordBatch().Int(markKey, 1).Credit(item, 2).Commit();  // the walkthrough goes on either way
@@ -231,11 +228,11 @@ void GuideControl::GiftAtButton(std::string_view call, const char* markKey, Prop
 }
 
 void GuideControl::InitCardSkillGuide() {
-  GiftAtButton("InitCardSkillGuide", "SongWild2_3", PropsType::Wild, "Wild_Guide");
+  GiftAtButton("InitCardSkillGuide", keys::kSongWild2_3, PropsType::Wild, "Wild_Guide");
 }
 
 void GuideControl::InitCardSkillGuide_Volcano() {
-  GiftAtButton("InitCardSkillGuide_Volcano", "SongVolcanic24", PropsType::Volcano, "Volcano_Guide");
+  GiftAtButton("InitCardSkillGuide_Volcano", keys::kSongVolcanic24, PropsType::Volcano, "Volcano_Guide");
 }
 
 void GuideControl::InitCardSkillGuide_Golden(const std::vector<Card*>& cards) {
@@ -280,8 +277,8 @@ void GuideControl::InitBuyMoreCardGuide() {
                       : nullptr;
   if (!buy) return;
   (void)RecordBatch()  // the walkthrough goes on either way
-      .Int("FreeBuyMoreCardCount", UserData::DB_FreeBuyMoreCardCount() + 1)
-      .Int("IsOneBuyMoreCard", 1)
+      .Int(keys::kFreeBuyMoreCardCount, UserData::DB_FreeBuyMoreCardCount() + 1)
+      .Int(keys::kIsOneBuyMoreCard, 1)
       .Commit();
   isGuide = true;
   OpenPointer<GuideBuyMoreCardUI>(buyMoreCardUI, FollowNode(buy), PathTarget(buy), "Out of cards? Buy five more here.",

@@ -83,7 +83,7 @@ class GuideControl {
   static bool OnMainLine();
   static int Level();
   static bool OpenStockCardBubble(int index);
-  static void GiftAtButton(std::string_view call, const char* markKey, PropsType item, const char* textKey);
+  static void GiftAtButton(std::string_view call, std::string_view markKey, PropsType item, const char* textKey);
   static bool FirstStockCard(std::string_view call, void (*markMet)(bool), int index);
 };
 

@@ -24,6 +24,7 @@
 #include "engine/scene/NodeRef.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
+#include "game/data/RecordKeys.h"
 #include "game/features/events/Events.h"
 #include "game/features/freecoins/FreeCoins.h"
 #include "game/features/shop/ShopOffers.h"
@@ -128,7 +129,7 @@ class MapUI : public tp::Component {
 
  private:
   static int& Slot() {
-    const auto line = static_cast<LevelType>(tp::PreferenceStore::Current().GetInt("GameLevelType", 0));
+    const auto line = static_cast<LevelType>(tp::PreferenceStore::Current().GetInt(keys::kGameLevelType, 0));
     return line == LevelType::UI1 ? tcReward1 : tcRewardGame;
   }
   bool Locked() const { return MaskClick; }

@@ -23,6 +23,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/scene/Component.h"
 #include "game/core/Types.h"
+#include "game/data/RecordKeys.h"
 #include "game/platform/NativeHost.h"
 
 namespace tp {
@@ -79,10 +80,10 @@ class SDKVarnel : public tp::Component {
   static bool IsCatalogueProduct(std::string_view productId);
   // Purchases asked of the store and not yet granted, oldest first (one entry per request).
   static std::vector<std::string> PendingPurchases();
-  static constexpr const char* kPendingKey = "PendingPurchases";
+  static constexpr std::string_view kPendingKey = keys::kPendingPurchases;
   // Order ids of the store's deliveries granted so far, each once for good.
   static std::vector<std::string> GrantedOrders();
-  static constexpr const char* kGrantedOrdersKey = "GrantedPurchaseOrders";
+  static constexpr std::string_view kGrantedOrdersKey = keys::kGrantedPurchaseOrders;
   static constexpr const char* kPurchasesNotAvailable = "Purchases are not available";
   static constexpr const char* kAdsNotAvailable = "Ads are not available in this build";
   static constexpr const char* kNoStoreInThisBuild = "Purchases are not available in this build";

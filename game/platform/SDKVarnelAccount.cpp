@@ -9,6 +9,7 @@
 #include "engine/anim/Sequence.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/RecordKeys.h"
 #include "game/platform/ImageDownloader.h"
 #include "game/platform/PictureDecoder.h"
 #include "game/platform/PlatformSettings.h"
@@ -65,10 +66,10 @@ void SDKVarnel::SDKFBinfo(const std::string& str) {
     tp::Log::Warning("SDKVarnel: SDKFBinfo with " + std::to_string(f.size()) + " fields instead of 5 ignored");
     return;
   }
-  bridge::Prefs().SetString("SDKFBFID", f[0]);
-  bridge::Prefs().SetString("SDKFBname", ReplaceAll(f[1], "Varnel", "-"));
-  bridge::Prefs().SetString("SDKFBFImage", ReplaceAll(f[3], "Varnel", "-"));
-  bridge::Prefs().SetString("SDKFBFlinnk", ReplaceAll(f[4], "Varnel", "-"));
+  bridge::Prefs().SetString(keys::kSdkFbId, f[0]);
+  bridge::Prefs().SetString(keys::kSdkFbName, ReplaceAll(f[1], "Varnel", "-"));
+  bridge::Prefs().SetString(keys::kSdkFbImage, ReplaceAll(f[3], "Varnel", "-"));
+  bridge::Prefs().SetString(keys::kSdkFbLink, ReplaceAll(f[4], "Varnel", "-"));
 }
 
 // ---- The picture loop -------------------------------------------------------------------------
@@ -77,7 +78,7 @@ tp::Coroutine SDKVarnel::PictureLoop() {
   for (;;) {
     co_await tp::Wait(1.0);
     std::string address;
-    if (fbloginstates() && fbimage2dSprite.Empty()) address = bridge::Prefs().GetString("SDKFBFImage", "");
+    if (fbloginstates() && fbimage2dSprite.Empty()) address = bridge::Prefs().GetString(keys::kSdkFbImage, "");
     if (address.size() > 10) {
       StartPictureDownload(ReplaceAll(address, "@", ":"));
       co_await tp::Wait(1.0);

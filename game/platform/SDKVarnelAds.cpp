@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
@@ -22,10 +23,10 @@ constexpr int kInterstitialFromLevel = 50;
 
 bool SDKVarnel::showinsads(const std::string& name) {
   if (UserData::DB_PassLevel() < kInterstitialFromLevel) return false;
-  if (bridge::Prefs().GetInt("payremenber", 0) == 1) return false;
+  if (bridge::Prefs().GetInt(keys::kPayRemember, 0) == 1) return false;
   const int now = GetNowTime();
-  if (now - bridge::Prefs().GetInt("LastAdsInsTime", 0) < kInterstitialGapSeconds) return false;
-  bridge::Prefs().SetInt("LastAdsInsTime", now);
+  if (now - bridge::Prefs().GetInt(keys::kLastAdsInsTime, 0) < kInterstitialGapSeconds) return false;
+  bridge::Prefs().SetInt(keys::kLastAdsInsTime, now);
   if (!PlatformSettings::IsAndroid()) return false;
   return ShowInterstitialAd(name);
 }

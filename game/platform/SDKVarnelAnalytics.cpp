@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
@@ -44,10 +45,10 @@ std::string SDKVarnel::GetNowTime_Day() {
 
 int SDKVarnel::RegTime() {
   if (nowregtimeint == 0) {
-    nowregtimeint = bridge::Prefs().GetInt("kapaiRegTimeint", 0);
+    nowregtimeint = bridge::Prefs().GetInt(keys::kRegTimeInt, 0);
     if (nowregtimeint == 0) {
       nowregtimeint = GetNowTime();
-      bridge::Prefs().SetInt("kapaiRegTimeint", nowregtimeint);
+      bridge::Prefs().SetInt(keys::kRegTimeInt, nowregtimeint);
     }
   }
   return nowregtimeint;
@@ -55,20 +56,20 @@ int SDKVarnel::RegTime() {
 
 const std::string& SDKVarnel::RegDay() {
   if (nowregtime.empty()) {
-    nowregtime = bridge::Prefs().GetString("kapaiRegTime", "");
+    nowregtime = bridge::Prefs().GetString(keys::kRegTime, "");
     if (nowregtime.empty()) {
       nowregtime = GetNowTime_Day();
-      bridge::Prefs().SetString("kapaiRegTime", nowregtime);
+      bridge::Prefs().SetString(keys::kRegTime, nowregtime);
     }
   }
   return nowregtime;
 }
 
 std::string SDKVarnel::NextLogId() {
-  if (loadlogid == 0) loadlogid = bridge::Prefs().GetInt("logid", 1);
+  if (loadlogid == 0) loadlogid = bridge::Prefs().GetInt(keys::kLogId, 1);
   std::string id = UIDDEVID + std::to_string(UserData::GetNowTime()) + "-" + std::to_string(loadlogid);
   ++loadlogid;
-  bridge::Prefs().SetInt("logid", loadlogid);
+  bridge::Prefs().SetInt(keys::kLogId, loadlogid);
   return id;
 }
 
@@ -148,7 +149,7 @@ const char* FamilyLog(LevelType type) {
 
 void SDKVarnel::GACompletelevel(int level, int chengji, int usegold, int shengyucard, int ingamegold, LevelType type) {
   if (level == 1 || level == 3 || level == 11) {
-    const std::string key = "ggevent" + std::to_string(level);
+    const std::string key = keys::With(keys::kGoogleEvent, level);
     if (bridge::Prefs().GetInt(key, 0) != 1) {
       bridge::Prefs().SetInt(key, 1);
       wingoogleevent(level);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataShop.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
 #include "game/platform/PlatformSettings.h"
@@ -181,7 +182,7 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& payload) {
   }
   // The grant, the line it opens and the end of the wait land together, so a kill pays once.
   RecordBatch batch;
-  batch.Int("payremenber", 1);
+  batch.Int(keys::kPayRemember, 1);
   RewardMap reward;
   for (int n = 0; n <= 10; ++n) {
     auto column = static_cast<DataShopType>(static_cast<int>(DataShopType::RewardIndex0) + n);
@@ -192,9 +193,9 @@ void SDKVarnel::VarnelPaySuccessCallBack(const std::string& payload) {
     batch.Credit(type, amount);
   }
   const int line = row >= 31 && row <= 33 ? row - 30 : 0;
-  if (line) batch.Int("IsBuyMapLine" + std::to_string(line), 1);
+  if (line) batch.Int(keys::IsBuyMapLine(line), 1);
   // The limited-time offer sells its first product once a day.
-  if (skuID == "varnel.tripeaks.times.1") batch.Int(UserData::GetNowTime_Day() + "payok_" + skuID, 1);
+  if (skuID == "varnel.tripeaks.times.1") batch.Int(keys::PaidOn(UserData::GetNowTime_Day(), skuID), 1);
   batch.Str(kPendingKey, JoinPending(pending));
   if (!order.empty()) batch.Str(kGrantedOrdersKey, JoinPending(granted));
   // Not saved: nothing is granted or shown, the purchase stays waiting and its order unpaid, so

@@ -15,6 +15,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/ui/WinRecord.h"
 
@@ -34,13 +35,13 @@ class GameManage : public tp::Component {
   // --- The family switch ----------------------------------------------------------------
   // The current level family, kept in the store so that the map and the card table agree.
   static LevelType levelType() {
-    return static_cast<LevelType>(tp::PreferenceStore::Current().GetInt("GameLevelType", 0));
+    return static_cast<LevelType>(tp::PreferenceStore::Current().GetInt(keys::kGameLevelType, 0));
   }
   // Entering a main family (a or b) also remembers it as the one to resume in at the next start.
   static void levelType(LevelType value) {
     const int v = static_cast<int>(value);
     if (v == 0 || v == 1) UserData::DB_MapLastLineIndex(v);
-    tp::PreferenceStore::Current().SetInt("GameLevelType", v);
+    tp::PreferenceStore::Current().SetInt(keys::kGameLevelType, v);
   }
 
   // --- State ------------------------------------------------------------------------------

@@ -1,21 +1,17 @@
 // Sections: running time and the rotation; joining and claiming; the gifts.
 #include "game/features/events/Events.h"
 
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
 #include "game/features/events/ActiveUI.h"
+#include "game/features/events/EventsRecord.h"
 #include "game/map/MapUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 
 namespace game {
-
-namespace {
-
-std::string EndKey(int num) { return "Active" + std::to_string(num) + "EndTime"; }
-
-}  // namespace
 
 // ---- Running time and the rotation ------------------------------------------------------------
 
@@ -32,14 +28,16 @@ bool Events::IsRunning(int num) { return SecondsLeft(num) > 0; }
 
 int Events::WinActive() {
   if (UserData::DB_PassLevel() < kOpenLevel) return -1;
-  const int s = UserData::DB_WinActiveIndex();
+  const int s = EventsRecord::DB_WinActiveIndex();
   if (s >= 1 && s <= 3 && IsRunning(winActiveNumber[s])) return s;
-  if (!UserData::DB_ReceiveWinActive()) return UserData::DB_PickUpWinActive() || s < 1 || s > 3 ? -1 : s;
+  if (!UserData::DB_ReceiveWinActive()) return EventsRecord::DB_PickUpWinActive() || s < 1 || s > 3 ? -1 : s;
   const int next = s >= 1 && s < 3 ? s + 1 : 1;
   // The step lands whole: a kill in the middle cannot move the rotation twice in one day.
   RecordBatch batch;
-  batch.Int("ReceiveWinActive" + UserData::GetNowTime_Day(), 0).Int("WinActiveNumber", next).Int("PickUpWinActive", 0);
-  for (int n = 3; n <= 5; ++n) batch.Time(EndKey(n), 0);
+  batch.Int(UserData::DayKey(keys::kReceiveWinActive), 0)
+      .Int(EventsRecord::kRotationKey, next)
+      .Int(EventsRecord::kPickedUpKey, 0);
+  for (int n = 3; n <= 5; ++n) batch.Time(keys::WinActiveEndTime(n), 0);
   // Not saved, the rotation steps at the next look instead.
   (void)batch.Commit();
   return next;
@@ -57,8 +55,9 @@ bool Events::Join(int num) {
   for (int n = 3; n <= 5; ++n)
     if (IsRunning(n)) return false;
   RecordBatch batch;
-  batch.Int("PickUpWinActive", 1).Time(EndKey(num), UserData::GetCurrentSecond() + Duration(num));
-  if (num == 4) batch.Int("WinActive4TargetCount", 0);
+  batch.Int(EventsRecord::kPickedUpKey, 1)
+      .Time(keys::WinActiveEndTime(num), UserData::GetCurrentSecond() + Duration(num));
+  if (num == 4) batch.Int(keys::kWinActive4TargetCount, 0);
   return batch.Commit();
 }
 
@@ -70,8 +69,8 @@ bool Events::ClaimGoal(int num) {
   const PropsType type = wild ? PropsType::Wild : PropsType::Coins;
   const int amount = wild ? kWildReward : kCoinGoal;
   const bool saved = RecordBatch()
-                         .Int(wild ? "WinActive4TargetCount" : "WinActive5TargetCount", 0)
-                         .Time(EndKey(num), 0)
+                         .Int(wild ? keys::kWinActive4TargetCount : keys::kWinActive5TargetCount, 0)
+                         .Time(keys::WinActiveEndTime(num), 0)
                          .Credit(type, amount)
                          .Commit();
   if (!saved) return false;
@@ -84,9 +83,9 @@ bool Events::ClaimGoal(int num) {
 
 bool Events::OfferGift(int cost) {
   if (MapUI::IsFreeCoin() || MapUI::IsFreeADSCoin() || UserData::DB_Coin() >= cost) return false;
-  if (!UserData::DB_Active1()) {
+  if (!EventsRecord::DB_Active1()) {
     MyUiManager::OpenUI<Active1UI>();
-    UserData::DB_Active1(true);
+    EventsRecord::DB_Active1(true);
     return true;
   }
   if (!UserData::DB_Active2()) {
@@ -99,7 +98,7 @@ bool Events::OfferGift(int cost) {
 
 bool Events::ClaimGift(int num) {
   // The claim mark travels with the reward, so a second tap or a restart pays nothing more.
-  const std::string mark = num == 1 ? "Active1Claimed" : "Active2Claimed" + UserData::GetNowTime_Day();
+  const std::string mark = EventsRecord::GiftClaimedKey(num);
   if (tp::PreferenceStore::Current().GetInt(mark, 0) != 0) return false;
   const int coins = GiftCoins(num), freePlays = GiftFreePlays(num);
   RecordBatch batch;

@@ -13,6 +13,7 @@
 #include "game/audio/AudioManage.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/CoinRefresh.h"
@@ -101,7 +102,7 @@ tp::Coroutine FreeCoinsUI::RefreshLoop() {
 }
 
 void FreeCoinsUI::RefreshAdsItem() {
-  const int count = UserData::DB_AdwindowsUICount();
+  const int count = FreeCoinsRecord::DB_AdwindowsUICount();
   // Without videos there is no amount to promise.
   const bool videos = FreeCoins::VideosInThisBuild();
   SetActive(adsCoinItem, videos && count <= 0);
@@ -146,7 +147,7 @@ void FreeCoinsUI::FreeReward() {
     return;
   }
   adsRequested_ = false;
-  const int n = UserData::DB_AdwindowsUICount() + 1;
+  const int n = FreeCoinsRecord::DB_AdwindowsUICount() + 1;
   const std::optional<AdsPrize> prize = FreeCoins::PayAdsPrize();
   if (prize) MyUiManager::OpenUI<AdwindowsUI>(UIArgs{prize->type, prize->amount, n});
   Refresh();
@@ -265,7 +266,7 @@ void RegisterFreeCoins() {
     const FreeTimer g = FreeCoins::GetL(gift);
     nlohmann::json j{{"gift", {{"ready", g.ready}, {"remaining", g.remaining}, {"amount", g.amount}}},
                      {"ads", {{"ready", ads.ready}, {"remaining", ads.remaining}, {"amount", ads.amount}}},
-                     {"adsToday", UserData::DB_AdwindowsUICount()},
+                     {"adsToday", FreeCoinsRecord::DB_AdwindowsUICount()},
                      {"adsAvailable", FreeCoins::VideosInThisBuild()}};
     if (FreeCoinsUI* ui = FreeCoinsUI::instance.Get()) j["videoRequested"] = ui->AdsRequested();
     return j;

@@ -8,16 +8,17 @@
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataPHB.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
+#include "game/features/leaderboard/LeaderboardRecord.h"
 
 namespace game {
 
 namespace {
 
-// A week's turnover in progress: "<length of the reward list before>|<reward>". Written before
-// the reward is queued and removed when the new week stands, so an interrupted turnover is
-// finished on the next start and the reward is queued once.
-constexpr const char* kTurnoverKey = "PHBWeekTurnover";
+// The week's turnover is written before the reward is queued and removed when the new week
+// stands, so an interrupted turnover is finished on the next start and the reward is queued once.
+constexpr std::string_view kTurnoverKey = LeaderboardRecord::kTurnoverKey;
 
 int Rows() { return static_cast<int>(DataPHB::Instance().dDataObj.size()); }
 
@@ -32,13 +33,13 @@ bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin
 
 void ResetCounts() {
   for (int level = 1; level <= UserData::DB_PassLevelGame(); ++level)
-    tp::PreferenceStore::Current().DeleteKey("LevelRedStar" + std::to_string(level));
+    tp::PreferenceStore::Current().DeleteKey(keys::LevelRedStar(false, level));
   // The second line keeps its own copies; they restart too, or its stars could never count again.
   for (int level = 1; level <= UserData::DB_PassLevelUI1(); ++level)
-    tp::PreferenceStore::Current().DeleteKey("LevelRedStarUI1" + std::to_string(level));
-  const std::vector<int> idle = UserData::DB_SetWeekPHBZeroStr(true);
+    tp::PreferenceStore::Current().DeleteKey(keys::LevelRedStar(true, level));
+  const std::vector<int> idle = LeaderboardRecord::DB_SetWeekPHBZeroStr(true);
   for (int num = 0; num < Rows(); ++num)
-    UserData::DB_PHBRedStarCount(num, true, Contains(idle, num) ? 0 : tp::Random::Global().Range(1, 3));
+    LeaderboardRecord::DB_PHBRedStarCount(num, true, Contains(idle, num) ? 0 : tp::Random::Global().Range(1, 3));
   UserData::DB_PHBRedStarCountPlay(true, 0);
 }
 
@@ -58,14 +59,14 @@ int64_t PHBWeek::NextWeekEnd(int64_t second) {
 }
 
 void PHBWeek::SaveNextWeekDay0() {
-  UserData::DB_PHBWeekDay0(NextWeekEnd(UserData::GetCurrentSecond()));
+  LeaderboardRecord::DB_PHBWeekDay0(NextWeekEnd(UserData::GetCurrentSecond()));
   std::vector<int> idle;
   const int draws = tp::Random::Global().Range(6, 10);
   for (int k = 0; k < draws; ++k) {
     const int id = tp::Random::Global().Range(1, 100);
     if (!Contains(idle, id)) idle.push_back(id);
   }
-  UserData::DB_SetWeekPHBZeroStr(false, idle, true);
+  LeaderboardRecord::DB_SetWeekPHBZeroStr(false, idle, true);
 }
 
 void PHBWeek::SSSSS(std::vector<int>& list_Id, std::vector<int>& list_Count, int id, int count) {
@@ -85,7 +86,7 @@ void PHBWeek::SSSSS(std::vector<int>& list_Id, std::vector<int>& list_Count, int
 void PHBWeek::LoadData(std::vector<int>& list_Id, std::vector<int>& list_Count) {
   list_Id.clear();
   list_Count.clear();
-  const std::vector<int> idle = UserData::DB_SetWeekPHBZeroStr(true);
+  const std::vector<int> idle = LeaderboardRecord::DB_SetWeekPHBZeroStr(true);
   auto add = [&](int id, int count) {
     if (list_Id.empty()) {
       list_Id.push_back(id);
@@ -95,10 +96,10 @@ void PHBWeek::LoadData(std::vector<int>& list_Id, std::vector<int>& list_Count) 
     }
   };
   for (int num = 0; num < Rows(); ++num) {
-    int count = UserData::DB_PHBRedStarCount(num);
+    int count = LeaderboardRecord::DB_PHBRedStarCount(num);
     if (count == -1) {
       count = Contains(idle, num) ? 0 : IntCell(num, DataPHBType::RedStar);
-      UserData::DB_PHBRedStarCount(num, true, count);
+      LeaderboardRecord::DB_PHBRedStarCount(num, true, count);
     }
     add(num, count);
   }
@@ -135,7 +136,7 @@ bool PHBWeek::FinishWeekIfOver() {
   auto& store = tp::PreferenceStore::Current();
   std::string journal = store.GetString(kTurnoverKey, "");
   if (journal.empty()) {
-    const int64_t end = UserData::DB_PHBWeekDay0();
+    const int64_t end = LeaderboardRecord::DB_PHBWeekDay0();
     if (end == 0 || UserData::GetCurrentSecond() < end) return false;
     const std::optional<int> reward = RewardOfRank(PlayerRank());
     journal = std::to_string(UserData::DB_PHBGetRewardCount().size()) + "|" + std::to_string(reward.value_or(0));
@@ -159,19 +160,19 @@ void PHBWeek::DailyUpdate() {
   const int64_t now = UserData::GetCurrentSecond();
   // A clock set back leaves the stored end where it is: moving the end nearer would let the same
   // stretch of time pay a second week.
-  if (UserData::DB_PHBWeekDay0() == 0) SaveNextWeekDay0();
+  if (LeaderboardRecord::DB_PHBWeekDay0() == 0) SaveNextWeekDay0();
   else FinishWeekIfOver();
   const int dow = DayOfWeek(now);
   const int d = dow == 0 ? 7 : dow;
   const int steps = std::max(0, std::min(d, UserData::DB_MessageGapDay()));
-  const std::vector<int> idle = UserData::DB_SetWeekPHBZeroStr(true);
+  const std::vector<int> idle = LeaderboardRecord::DB_SetWeekPHBZeroStr(true);
   for (int k = 0; k < steps; ++k)
     for (int num = 0; num < Rows(); ++num)
-      UserData::DB_PHBRedStarCount(num, false, Contains(idle, num) ? 0 : GrowthValue(), true);
+      LeaderboardRecord::DB_PHBRedStarCount(num, false, Contains(idle, num) ? 0 : GrowthValue(), true);
 }
 
 int64_t PHBWeek::SecondsLeft() {
-  const int64_t end = UserData::DB_PHBWeekDay0();
+  const int64_t end = LeaderboardRecord::DB_PHBWeekDay0();
   if (end == 0) return 0;
   return std::max<int64_t>(0, end - UserData::GetCurrentSecond());
 }

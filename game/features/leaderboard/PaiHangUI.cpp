@@ -12,6 +12,7 @@
 #include "game/data/DataPHB.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureUi.h"
+#include "game/features/leaderboard/LeaderboardRecord.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void PaiHangUI::Open(const UIArgs& objs) {
 void PaiHangUI::Show(const UIArgs& objs) {
   MyUIBase::Show(objs);
   // The window counts a week down, so one is running from the first look on.
-  if (PHBWeek::IsOpen() && UserData::DB_PHBWeekDay0() == 0) PHBWeek::SaveNextWeekDay0();
+  if (PHBWeek::IsOpen() && LeaderboardRecord::DB_PHBWeekDay0() == 0) PHBWeek::SaveNextWeekDay0();
   Fill();
   if (one) {
     one = false;

@@ -8,11 +8,13 @@
 // only shows what the record already holds.
 #pragma once
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Tween.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/Component.h"
+#include "game/features/lottery/LotteryRecord.h"
 #include "game/features/lottery/LotteryRewards.h"
 
 namespace game {
@@ -44,7 +46,7 @@ class LotteryManage : public tp::Component {
   // The lottery of the map's button and of the lottery's "again" is free once a local day; the
   // treasure chest's stays free whenever its level is reached. The day of the last free one is
   // kept, so a clock set back to an earlier day finds it taken.
-  static constexpr const char* kFreeDayKey = "LotteryFreeDay";
+  static constexpr std::string_view kFreeDayKey = lottery_keys::kFreeDayKey;
   static bool FreeToday();
   // Seconds until the next free one: 0 while today's is open, else to the next local midnight.
   static int64_t NextFreeIn();

@@ -6,28 +6,28 @@
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/mail/MailRecord.h"
 
 namespace game {
 
 namespace {
 
 // The day number (GetNowDay) of the last claim of daily message i.
-std::string LastClaimKey(int i) { return "MessageLastGetDay" + std::to_string(i); }
 int LastClaimDay(int i) {
   tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
-  return static_cast<int>(WaitStartNotAhead(prefs.GetInt(LastClaimKey(i), -1), UserData::GetNowDay(), [&](int64_t day) {
-    prefs.SetInt(LastClaimKey(i), static_cast<int>(day));
-  }));
+  return static_cast<int>(
+      WaitStartNotAhead(prefs.GetInt(MailRecord::LastClaimKey(i), -1), UserData::GetNowDay(),
+                        [&](int64_t day) { prefs.SetInt(MailRecord::LastClaimKey(i), static_cast<int>(day)); }));
 }
 
 // A claim's marks and its reward land together.
 RecordBatch ClaimOf(int i) {
   RecordBatch batch;
-  batch.Int("MessageNumberIsGet" + std::to_string(i) + "_" + UserData::GetNowTime_Day(), 1)
-      .Int(LastClaimKey(i), UserData::GetNowDay());
+  batch.Int(MailRecord::ClaimedTodayKey(i), 1).Int(MailRecord::LastClaimKey(i), UserData::GetNowDay());
   return batch;
 }
 
@@ -45,7 +45,7 @@ bool MailBox::isHave(int i) {
 }
 
 bool MailBox::IsWaiting(int i) {
-  return isHave(i) && UserData::DB_GameDayTime() != 1 && UserData::DB_MessageNumberIsGet(i) == 0 &&
+  return isHave(i) && UserData::DB_GameDayTime() != 1 && MailRecord::DB_MessageNumberIsGet(i) == 0 &&
          UserData::GetNowDay() > LastClaimDay(i);
 }
 
@@ -99,7 +99,7 @@ bool MailBox::ClaimLeaderboard(int amount) {
   if (it == pending.end()) return false;
   pending.erase(it);
   if (!RecordBatch()
-           .Str("PHBGetRewardCount", UserData::FormatBarList(pending))
+           .Str(keys::kPHBGetRewardCount, UserData::FormatBarList(pending))
            .Credit(PropsType::Coins, amount)
            .Commit())
     return false;

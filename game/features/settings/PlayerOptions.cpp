@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "engine/store/PreferenceStore.h"
+#include "game/features/settings/SettingsRecord.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kFourColourKey = "OptionFourColourSuits";
-constexpr const char* kLeftHandedKey = "OptionLeftHanded";
-constexpr const char* kAnimationSpeedKey = "OptionAnimationSpeed";
+using settings_keys::kAnimationSpeedKey;
+using settings_keys::kFourColourKey;
+using settings_keys::kLeftHandedKey;
 
 tp::PreferenceStore& Store() { return tp::PreferenceStore::Current(); }
 

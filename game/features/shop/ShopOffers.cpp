@@ -13,8 +13,10 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataShop.h"
 #include "game/data/LevelManage.h"
+#include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/shop/ShopRecord.h"
 #include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameUI.h"
@@ -49,20 +51,19 @@ std::string RowProduct(int row) {
 bool ShopOffer::Exists() { return UserData::DB_PassLevelGame() >= kOpenLevel; }
 
 void ShopOffer::RunTimer() {
-  if (!Exists() || UserData::DB_Shop01ActiveIsStart()) return;
+  if (!Exists() || ShopRecord::DB_Shop01ActiveIsStart()) return;
   // The start flag and the end time land together: a kill between them would lose the day's hour.
-  const std::string day = UserData::GetNowTime_Day();
   // Not saved, the offer simply starts at the next look.
   (void)RecordBatch()
-      .Int("Shop01ActiveIsStart" + day, 1)
-      .Time("Shop01ActiveEndTimeEndTime" + day, UserData::GetCurrentSecond() + kLength)
+      .Int(ShopRecord::OfferStartedTodayKey(), 1)
+      .Time(ShopRecord::OfferEndTodayKey(), UserData::GetCurrentSecond() + kLength)
       .Commit();
 }
 
 int64_t ShopOffer::TimeLeft() {
-  if (!UserData::DB_Shop01ActiveIsStart()) return -1;
+  if (!ShopRecord::DB_Shop01ActiveIsStart()) return -1;
   try {
-    return UserData::DB_Shop01ActiveEndTime() - UserData::GetCurrentSecond();
+    return ShopRecord::DB_Shop01ActiveEndTime() - UserData::GetCurrentSecond();
   } catch (const std::exception& e) {
     tp::Log::Error(std::string("shop offer: damaged end time: ") + e.what());
     return -1;
@@ -71,7 +72,7 @@ int64_t ShopOffer::TimeLeft() {
 
 bool ShopOffer::IsShopIng() { return Exists() && TimeLeft() >= 0; }
 
-std::string ShopOffer::FirstBoughtKey() { return UserData::GetNowTime_Day() + "payok_" + kFirst; }
+std::string ShopOffer::FirstBoughtKey() { return keys::PaidOn(UserData::GetNowTime_Day(), kFirst); }
 
 // ---- The two offer windows --------------------------------------------------------------------
 

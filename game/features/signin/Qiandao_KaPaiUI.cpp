@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
+#include "game/features/signin/SignInRecord.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 
@@ -42,7 +43,7 @@ void QianDaoItem::Show(int i) {
 }
 
 void QianDaoItem::ResetIsGetData() {
-  const int number = UserData::DB_QianDaoNumber();
+  const int number = SignInRecord::DB_QianDaoNumber();
   if (OKobj.Alive()) OKobj->SetActive(number >= index + 1);
   for (const tp::NodeRef& part : {stImg, targetImg})
     if (part.Alive()) part->SetActive(number == index);
@@ -125,7 +126,7 @@ void RegisterSignIn() {
                          ? nlohmann::json{{"box", d.bxReward}}
                          : nlohmann::json{{"type", Name(static_cast<PropsType>(d.rewardIndex))}, {"count", d.count}});
     }
-    return nlohmann::json{{"number", UserData::DB_QianDaoNumber()},
+    return nlohmann::json{{"number", SignInRecord::DB_QianDaoNumber()},
                           {"claimedToday", SignIn::ClaimedToday()},
                           {"canClaim", SignIn::CanClaim()},
                           {"countdown", SignIn::Countdown()},

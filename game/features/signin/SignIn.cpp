@@ -8,6 +8,7 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/signin/SignInRecord.h"
 
 namespace game {
 
@@ -21,18 +22,19 @@ SignInDay SignIn::Day(int index) {
   return day;
 }
 
-bool SignIn::ClaimedToday() { return UserData::DB_QianDaoNumberIsGet() == 1; }
+bool SignIn::ClaimedToday() { return SignInRecord::DB_QianDaoNumberIsGet() == 1; }
 
 bool SignIn::CanClaim() {
   const int today = UserData::GetNowDay();
   tp::PreferenceStore& prefs = tp::PreferenceStore::Current();
-  const int64_t last = WaitStartNotAhead(prefs.GetInt(kLastDayKey, INT_MIN), today,
-                                         [&prefs](int64_t day) { prefs.SetInt(kLastDayKey, static_cast<int>(day)); });
+  const int64_t last =
+      WaitStartNotAhead(prefs.GetInt(SignInRecord::kLastDayKey, INT_MIN), today,
+                        [&prefs](int64_t day) { prefs.SetInt(SignInRecord::kLastDayKey, static_cast<int>(day)); });
   return !ClaimedToday() && today > last;
 }
 
 void SignIn::StartNewCycleIfDone() {
-  if (UserData::DB_QianDaoNumber() > kDays - 1 && CanClaim()) UserData::DB_QianDaoNumber(0);
+  if (SignInRecord::DB_QianDaoNumber() > kDays - 1 && CanClaim()) SignInRecord::DB_QianDaoNumber(0);
 }
 
 SignInReward SignIn::Pick(const SignInDay& day, tp::Random& random) {
@@ -47,13 +49,13 @@ std::optional<SignInReward> SignIn::Claim(tp::Random& random) {
   RecordBatch::Recover();
   if (!CanClaim()) return std::nullopt;
   StartNewCycleIfDone();
-  const int number = UserData::DB_QianDaoNumber();
+  const int number = SignInRecord::DB_QianDaoNumber();
   const SignInReward reward = Pick(Day(number), random);
   const bool saved = RecordBatch()
                          .Credit(reward.type, reward.amount)
-                         .Int("QianDaoNumber", number + 1)
-                         .Int("QianDaoNumber" + UserData::GetNowTime_Day(), 1)
-                         .Int(kLastDayKey, UserData::GetNowDay())
+                         .Int(SignInRecord::kNumberKey, number + 1)
+                         .Int(SignInRecord::TodayKey(), 1)
+                         .Int(SignInRecord::kLastDayKey, UserData::GetNowDay())
                          .Commit();
   if (!saved) return std::nullopt;
   ReportGain(reward.type, reward.amount, "签到", std::to_string(number));

@@ -28,9 +28,6 @@ struct SignInReward {
 class SignIn {
  public:
   static constexpr int kDays = 7;
-  // The local day number of the last claim: a clock set back to an earlier day finds the
-  // claim already taken there.
-  static constexpr const char* kLastDayKey = "QianDaoLastDay";
 
   static SignInDay Day(int index);
   static bool ClaimedToday();

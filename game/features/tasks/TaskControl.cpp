@@ -7,6 +7,7 @@
 #include "game/core/TableEvents.h"
 #include "game/data/DataTask.h"
 #include "game/data/UserData.h"
+#include "game/features/tasks/TaskRecord.h"
 
 namespace game {
 
@@ -64,14 +65,14 @@ void TaskControl::Task_ClearCard(const ClearedCard& card) {
       case TaskType::ClearKCard: counts = card.rank == 13; break;
       default: break;
     }
-    if (counts) UserData::DB_GetTaskCompleteSchedule(id, Name(type), true, 1);
+    if (counts) TaskRecord::DB_GetTaskCompleteSchedule(id, Name(type), true, 1);
   }
 }
 
 void TaskControl::AddToFirst(TaskType type, int amount) {
   for (const auto& [id, t] : targetTasks)
     if (t == type) {
-      UserData::DB_GetTaskCompleteSchedule(id, Name(type), true, amount);
+      TaskRecord::DB_GetTaskCompleteSchedule(id, Name(type), true, amount);
       return;
     }
 }
@@ -86,7 +87,7 @@ void TaskControl::Task_UseGoBack(int) { AddToFirst(TaskType::UseGoBack, 1); }
 
 void TaskControl::OpenWhen(TaskOpenType kind, int counter) {
   for (const auto& [data, type] : openTypeTasks)
-    if (type == kind && counter >= data.count) UserData::DB_TaskOpenTypeState(data.taskId, Name(kind), true, 1);
+    if (type == kind && counter >= data.count) TaskRecord::DB_TaskOpenTypeState(data.taskId, Name(kind), true, 1);
 }
 
 void TaskControl::SameLevelContinuousFail() {
@@ -101,7 +102,7 @@ void TaskControl::SameLevelContinuousBuyMoreCard() {
 void TaskControl::WinCurrentCoinUnderNextCoin(int entryCost) {
   for (const auto& [data, type] : openTypeTasks)
     if (type == TaskOpenType::WinCurrentCoinUnderNextCoin && UserData::DB_Coin() < data.count * entryCost)
-      UserData::DB_TaskOpenTypeState(data.taskId, Name(type), true, 1);
+      TaskRecord::DB_TaskOpenTypeState(data.taskId, Name(type), true, 1);
 }
 
 }  // namespace game

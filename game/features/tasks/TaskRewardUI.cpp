@@ -16,6 +16,7 @@
 #include "game/features/FeatureRewards.h"
 #include "game/features/FeatureUi.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/tasks/TaskRecord.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
@@ -71,7 +72,7 @@ float TaskItem::Init(int id, int t) {
   if (tp::Image* img = rewardImage.Get()) img->sprite = RewardUI::GetPropsSprite(rewardIndex);
   TaskRules::StartTimerOnce(row_);
   const int count = DataTask::Instance().GetCount(id, taskType);
-  const int shown = UserData::DB_SetTaskCompleteScheduleLastPos(id, row_.TypeName());
+  const int shown = TaskRecord::DB_SetTaskCompleteScheduleLastPos(id, row_.TypeName());
   const int goal = std::max(1, row_.targetCount);
   StartSequence(FillAnimation(t, shown, count, goal));
   return static_cast<float>(count) / static_cast<float>(goal);
@@ -102,7 +103,7 @@ tp::Coroutine TaskItem::FillAnimation(int t, int shown, int count, int goal) {
   if (fillObj.Alive()) fillObj->SetActive(true);
   if (btObj.Alive()) btObj->SetActive(false);
   if (shown != count) {
-    UserData::DB_SetTaskCompleteScheduleLastPos(taskID, Name(taskType), true, count);
+    TaskRecord::DB_SetTaskCompleteScheduleLastPos(taskID, Name(taskType), true, count);
     co_await tp::Wait(t * 0.1);
     const float d = count < goal ? 0.3f : 0.2f;
     if (tp::Image* f = fillImage.Get()) tp::DOFillAmount(f, std::min(1.0f, static_cast<float>(count) / goal), d);
@@ -120,12 +121,12 @@ tp::Vec3 TaskItem::GetObjPos() const { return btObj.Alive() ? btObj->Position() 
 
 void TaskItem::ClickReward() {
   // One claim per completion, whatever is tapped twice or reopened.
-  if (UserData::DB_GetTaskIsEnd(taskID) || !TaskRules::IsActive(row_) ||
+  if (TaskRecord::DB_GetTaskIsEnd(taskID) || !TaskRules::IsActive(row_) ||
       DataTask::Instance().GetCount(taskID, taskType) < row_.targetCount)
     return;
   // The claim, its reward and a repeatable task's fresh start land together.
   RecordBatch batch;
-  batch.Int("GetTaskIsEnd" + std::to_string(taskID), 1).Credit(rewardIndex, row_.count);
+  batch.Int(TaskRecord::IsEndKey(taskID), 1).Credit(rewardIndex, row_.count);
   if (row_.unlimited) TaskRules::DesTaskData(row_, batch);
   if (!batch.Commit()) return;
   ShowCreditedReward(rewardIndex, row_.count);
@@ -195,8 +196,8 @@ void TaskRewardUI::Show(const UIArgs& objs) {
       rt->sizeDelta.y = std::max(1.0f, lines) * kCellHeight;
       conRect->SetLocalPosition({0, 0, 0});
     }
-  if (!sorted.empty() && sorted.front().item->isGet() && !UserData::DB_IsOneGetTaskReward()) {
-    UserData::DB_IsOneGetTaskReward(true);
+  if (!sorted.empty() && sorted.front().item->isGet() && !TaskRecord::DB_IsOneGetTaskReward()) {
+    TaskRecord::DB_IsOneGetTaskReward(true);
     // The claim hint lives with the card table's guide, so it shows only over the table.
     if (GuideControl::Exists()) GuideControl::InitTaskGetRewardGuide(sorted.front().item->btObj.Get());
   }

@@ -7,6 +7,7 @@
 #include "game/data/TableText.h"
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/tasks/TaskRecord.h"
 
 namespace game {
 
@@ -65,34 +66,34 @@ std::string_view Name(TaskState s) {
 namespace TaskRules {
 
 bool IsActive(const TaskRow& row) {
-  if (UserData::DB_GetTaskIsEnd(row.id)) return false;
+  if (TaskRecord::DB_GetTaskIsEnd(row.id)) return false;
   if (UserData::DB_PassLevel() < row.level) return false;
-  if (UserData::DB_GetTaskStartTime(row.id) != -1 &&
-      UserData::DB_GetTaskEndTime(row.id) - UserData::GetCurrentSecond() < 0)
+  if (TaskRecord::DB_GetTaskStartTime(row.id) != -1 &&
+      TaskRecord::DB_GetTaskEndTime(row.id) - UserData::GetCurrentSecond() < 0)
     return false;
-  if (row.openType && !UserData::DB_TaskOpenTypeState(row.id, row.OpenTypeName())) return false;
+  if (row.openType && !TaskRecord::DB_TaskOpenTypeState(row.id, row.OpenTypeName())) return false;
   return true;
 }
 
 TaskState State(const TaskRow& row) {
-  if (UserData::DB_GetTaskIsEnd(row.id)) return TaskState::Claimed;
+  if (TaskRecord::DB_GetTaskIsEnd(row.id)) return TaskState::Claimed;
   if (!IsActive(row)) return TaskState::Hidden;
   return DataTask::Instance().GetCount(row.id, row.type) >= row.targetCount ? TaskState::Done : TaskState::Open;
 }
 
 std::optional<int64_t> SecondsLeft(const TaskRow& row) {
-  if (row.time == 0 || UserData::DB_GetTaskStartTime(row.id) == -1) return std::nullopt;
-  const int64_t left = UserData::DB_GetTaskEndTime(row.id) - UserData::GetCurrentSecond();
+  if (row.time == 0 || TaskRecord::DB_GetTaskStartTime(row.id) == -1) return std::nullopt;
+  const int64_t left = TaskRecord::DB_GetTaskEndTime(row.id) - UserData::GetCurrentSecond();
   // A clock set back before the start must not show more than the whole limit.
   return std::clamp<int64_t>(left, 0, row.time);
 }
 
 void StartTimerOnce(const TaskRow& row) {
-  if (row.time == 0 || UserData::DB_GetTaskStartTime(row.id) != -1) return;
+  if (row.time == 0 || TaskRecord::DB_GetTaskStartTime(row.id) != -1) return;
   const int64_t start = UserData::GetCurrentSecond();
   // The end goes first: a start without its end would read as expired at once.
-  UserData::DB_GetTaskEndTime(row.id, true, start + row.time);
-  UserData::DB_GetTaskStartTime(row.id, true, start);
+  TaskRecord::DB_GetTaskEndTime(row.id, true, start + row.time);
+  TaskRecord::DB_GetTaskStartTime(row.id, true, start);
 }
 
 void DesTaskData(const TaskRow& row) {
@@ -103,13 +104,12 @@ void DesTaskData(const TaskRow& row) {
 }
 
 void DesTaskData(const TaskRow& row, RecordBatch& batch) {
-  const std::string id = std::to_string(row.id), type(row.TypeName());
-  batch.Time("GetTaskStartTime" + id, -1)
-      .Time("GetTaskEndTime" + id, 0)
-      .Int("SetTaskCompleteScheduleLastPos" + id + type, 0)
-      .Int("GetTaskCompleteSchedule" + id + type, 0)
-      .Int("TaskOpenTypeState" + id + std::string(row.OpenTypeName()), 0)
-      .Int("GetTaskIsEnd" + id, 0);
+  batch.Time(TaskRecord::StartTimeKey(row.id), -1)
+      .Time(TaskRecord::EndTimeKey(row.id), 0)
+      .Int(TaskRecord::ScheduleShownKey(row.id, row.TypeName()), 0)
+      .Int(TaskRecord::ScheduleKey(row.id, row.TypeName()), 0)
+      .Int(TaskRecord::OpenTypeStateKey(row.id, row.OpenTypeName()), 0)
+      .Int(TaskRecord::IsEndKey(row.id), 0);
 }
 
 }  // namespace TaskRules
@@ -130,9 +130,9 @@ std::map<TaskOpenData, TaskOpenType> DataTask::GetTsakOpenType_Dic() const {
   const int64_t now = UserData::GetCurrentSecond();
   for (const auto& [id, cells] : dDataObj) {
     TaskRow row = TaskRow::Read(id);
-    if (!row.openType || UserData::DB_GetTaskIsEnd(id)) continue;
-    if (UserData::DB_GetTaskStartTime(id) != -1 && UserData::DB_GetTaskEndTime(id) - now < 0) continue;
-    if (UserData::DB_TaskOpenTypeState(id, row.OpenTypeName())) continue;
+    if (!row.openType || TaskRecord::DB_GetTaskIsEnd(id)) continue;
+    if (TaskRecord::DB_GetTaskStartTime(id) != -1 && TaskRecord::DB_GetTaskEndTime(id) - now < 0) continue;
+    if (TaskRecord::DB_TaskOpenTypeState(id, row.OpenTypeName())) continue;
     out.emplace(TaskOpenData{id, row.openCount}, *row.openType);
   }
   return out;
@@ -141,14 +141,14 @@ std::map<TaskOpenData, TaskOpenType> DataTask::GetTsakOpenType_Dic() const {
 int DataTask::GetCount(int taskID, TaskType taskType) const {
   if (taskType == TaskType::Play) return UserData::DB_GetTotalPlay();
   if (taskType == TaskType::Win) return UserData::DB_GetTotalWin();
-  return UserData::DB_GetTaskCompleteSchedule(taskID, Name(taskType));
+  return TaskRecord::DB_GetTaskCompleteSchedule(taskID, Name(taskType));
 }
 
 bool DataTask::isTsak() const {
   for (const auto& [id, cells] : dDataObj) {
     TaskRow row = TaskRow::Read(id);
     if (TaskRules::IsActive(row) &&
-        UserData::DB_SetTaskCompleteScheduleLastPos(id, row.TypeName()) < GetCount(id, row.type))
+        TaskRecord::DB_SetTaskCompleteScheduleLastPos(id, row.TypeName()) < GetCount(id, row.type))
       return true;
   }
   return false;

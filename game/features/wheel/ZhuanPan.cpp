@@ -14,6 +14,7 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/RecordBatch.h"
+#include "game/features/wheel/WheelRecord.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
@@ -127,7 +128,7 @@ void ZhuanPan::Start() {
   ResetFreeUse();
   shownCoins_ = static_cast<float>(UserData::DB_Coin());
   SetLabel(coinText, CoinText(UserData::DB_Coin()));
-  const int number = UserData::DB_ZhuanpanRewardNumber();
+  const int number = WheelRecord::DB_ZhuanpanRewardNumber();
   ShowBar(number);
   SetActive(fillBt, number >= kBarSteps);
   AudioManage::PlayM(Sound::kMusicLottery, true);
@@ -209,7 +210,7 @@ void ZhuanPan::StartSpin(RecordBatch& batch) {
   lastPrize = prize;
   // Not saved, nothing was charged and nothing turns.
   if (!batch.Credit(prize.type, prize.amount)
-           .Int("ZhuanpanRewardNumber", std::min(UserData::DB_ZhuanpanRewardNumber() + 1, kBarSteps))
+           .Int(WheelRecord::kBarKey, std::min(WheelRecord::DB_ZhuanpanRewardNumber() + 1, kBarSteps))
            .Commit())
     return;
   ReportGain(prize.type, prize.amount, "转盘", "0");
@@ -304,7 +305,7 @@ void ZhuanPan::ShowBar(int number) {
 
 void ZhuanPan::FillInit() {
   AudioManage::Play2DME(Sound::kWildSkill);
-  const int number = UserData::DB_ZhuanpanRewardNumber();
+  const int number = WheelRecord::DB_ZhuanpanRewardNumber();
   ShowBar(number);
   if (number > kBarSteps - 1) AudioManage::Play2DME("切牌combo (1)");
   SetActive(fillBt, number > kBarSteps - 1);
@@ -312,8 +313,8 @@ void ZhuanPan::FillInit() {
 
 void ZhuanPan::ClickGetFillReward() {
   // Only a full bar pays, so a second tap before the button hides pays nothing.
-  if (UserData::DB_ZhuanpanRewardNumber() < kBarSteps) return;
-  if (!RecordBatch().Int("ZhuanpanRewardNumber", 0).Credit(PropsType::FreeZhuanPan, 1).Commit()) return;
+  if (WheelRecord::DB_ZhuanpanRewardNumber() < kBarSteps) return;
+  if (!RecordBatch().Int(WheelRecord::kBarKey, 0).Credit(PropsType::FreeZhuanPan, 1).Commit()) return;
   ReportGain(PropsType::FreeZhuanPan, 1, "转盘", "0");
   ShowCreditedReward(PropsType::FreeZhuanPan, 1);
   FillInit();

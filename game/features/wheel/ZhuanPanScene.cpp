@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/UserData.h"
+#include "game/features/wheel/WheelRecord.h"
 #include "game/features/wheel/ZhuanPan.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WindowDriver.h"
@@ -31,7 +32,7 @@ void BuildWheelScene(tp::Node& root) {
 
 nlohmann::json WheelState() {
   nlohmann::json j{{"freeSpins", UserData::DB_Props(PropsType::FreeZhuanPan)},
-                   {"bar", UserData::DB_ZhuanpanRewardNumber()}};
+                   {"bar", WheelRecord::DB_ZhuanpanRewardNumber()}};
   ZhuanPan* z = ZhuanPan::instance.Get();
   if (!z) return j;
   j["spinning"] = z->isRot;

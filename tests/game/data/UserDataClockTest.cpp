@@ -73,8 +73,7 @@ TEST_F(UserDataClockTest, TestDayMovesNowExceptTheMillisecondClock) {
   EXPECT_EQ(UserData::GetNowTime_FF(), 708009);
   UserData::TestDay(365);
   EXPECT_EQ(UserData::GetNowTime_Day(), "20290301");
-  UserData::SetLastTime();
-  EXPECT_EQ(UserData::GetLastSecond(), second + 365 * 86400);
+  EXPECT_EQ(UserData::GetCurrentSecond(), second + 365 * 86400);
 }
 
 TEST_F(UserDataClockTest, TicksAndDatesAreInverse) {

@@ -32,12 +32,8 @@ TEST_F(UserDataTest, FreshInstallDefaults) {
       {"editor level", [] { return std::to_string(UserData::DB_DefEditorLoadLevel()); }, "1"},
       {"player name", [] { return UserData::DB_PlayName(); }, "Me"},
       {"first day", [] { return UserData::DB_OneInGameDay(); }, "0"},
-      {"task start", [] { return std::to_string(UserData::DB_GetTaskStartTime(4)); }, "-1"},
-      {"task end", [] { return std::to_string(UserData::DB_GetTaskEndTime(4)); }, "0"},
-      {"board entry", [] { return std::to_string(UserData::DB_PHBRedStarCount(3)); }, "-1"},
       {"own stars", [] { return std::to_string(UserData::DB_PHBRedStarCountPlay()); }, "0"},
       {"red stars", [] { return UserData::DB_LevelRedStar(9); }, "0,0,0"},
-      {"free coins", [] { return std::to_string(UserData::GetLastSecond()); }, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.read(), c.expected) << c.what;
   for (int family = 0; family < 4; ++family) {
@@ -59,11 +55,9 @@ TEST_F(UserDataTest, WritesLandUnderTheirExactKeys) {
     std::string stored;  // the integer or string as the store holds it
   };
   const Case cases[] = {
-      {[] { UserData::DB_WinActiveIndex(2); }, "WinActiveNumber", "2"},
       {[] { UserData::DB_CurrentMapPages(3); }, "MapSelectUINumber", "3"},
       {[] { UserData::DB_MapSelectNumber(4); }, "MapNumber", "4"},
       {[] { UserData::DB_Active2(true); }, "Active2", "1"},
-      {[] { UserData::DB_FreeCoinLastTime(63933616800); }, "FreeCoinLastTime", "\"63933616800\""},
       {[] { UserData::DB_Props(PropsType::Wild, 1); }, "Props_Wild", "1"},
       {[] { UserData::DB_Props(PropsType::FreeZhuanPan, 2); }, "Props_FreeZhuanPan", "2"},
       {[] { UserData::DB_SkillOpenState(PropsType::Volcano, true, true); }, "SkillOpenStateVolcano", "1"},
@@ -87,22 +81,9 @@ TEST_F(UserDataTest, WritesLandUnderTheirExactKeys) {
       {[] { UserData::DB_GuideMask(24, 1, true); }, "GuideMask24", "1"},
       {[] { UserData::DB_IsBuyMapLine(2, true, true); }, "IsBuyMapLine2", "1"},
       {[] { UserData::DB_WinActiveEndTime(4, true, 99); }, "Active4EndTime", "\"99\""},
-      {[] { UserData::DB_GetTaskCompleteSchedule(3, "Win", true, 2); }, "GetTaskCompleteSchedule3Win", "2"},
-      {[] { UserData::DB_SetTaskCompleteScheduleLastPos(3, "Win", true, 1); }, "SetTaskCompleteScheduleLastPos3Win",
-       "1"},
-      {[] { UserData::DB_TaskOpenTypeState(8, "Streak", true, 1); }, "TaskOpenTypeState8Streak", "1"},
       {[] { UserData::DB_PHBRedStarCountPlay(true, 6); }, "PHBRedStarCount-100", "6"},
       {[] { UserData::DB_OnePlayLevel(2, true, true); }, "OnePlayLevel2", "1"},
-      {[] { UserData::DB_MessageNumberIsGet(3, true, 1); }, "MessageNumberIsGet3_20261223", "1"},
-      {[] { UserData::DB_QianDaoNumberIsGet(true, 1); }, "QianDaoNumber20261223", "1"},
       {[] { UserData::DB_ReceiveWinActive(true, true); }, "ReceiveWinActive20261223", "1"},
-      {[] { UserData::DB_AdwindowsUICount(2); }, "AdwindowsUICount20261223", "2"},
-      {[] { UserData::DB_Shop01ActiveIsStart(true); }, "Shop01ActiveIsStart20261223", "1"},
-      {[] { UserData::DB_Shop01ActiveEndTime(true, 5); }, "Shop01ActiveEndTimeEndTime20261223", "\"5\""},
-      {[] {
-         UserData::DB_SetWeekPHBZeroStr(false, {3, 7}, true);
-       },
-       "SetWeekPHBZeroStr", "\"3|7|\""},
       {[] { UserData::TestDay(-2); }, "TestDay", "-2"},
   };
   for (const auto& c : cases) {
@@ -121,11 +102,9 @@ TEST_F(UserDataTest, FlagsAreSetExactlyWhenTheStoredIntegerIsOne) {
     std::function<bool()> read;
   };
   const Case cases[] = {
-      {"Active1", [] { return UserData::DB_Active1(); }},
       {"IsOneBack", [] { return UserData::DB_IsOneBack(); }},
       {"IsBuyMapLine1", [] { return UserData::DB_IsBuyMapLine(1); }},
       {"OnePlayLevel1", [] { return UserData::DB_OnePlayLevel(1); }},
-      {"GetTaskIsEnd7", [] { return UserData::DB_GetTaskIsEnd(7); }},
       {"ReceiveWinActive20261223", [] { return UserData::DB_ReceiveWinActive(); }},
   };
   for (const auto& c : cases) {
@@ -207,8 +186,6 @@ TEST_F(UserDataTest, ClampedSetters) {
       {"MapNumber", INT_MAX, 14, [] { return UserData::DB_MapSelectNumber(); }},  // family b's pages, above
       {"MapNumber", INT_MIN, 1, [] { return UserData::DB_MapSelectNumber(); }},
       {"Coin", INT_MIN, 0, [] { return UserData::DB_Coin(); }},
-      {"QianDaoNumber", 99, 7, [] { return UserData::DB_QianDaoNumber(); }},
-      {"ZhuanpanRewardNumber", -3, 0, [] { return UserData::DB_ZhuanpanRewardNumber(); }},
       {"MapLastLineIndex", -9, 0, [] { return UserData::DB_MapLastLineIndex(); }},
       {"TestDay", INT_MIN, -36500, [] { return UserData::TestDay(); }},
   };
@@ -287,25 +264,9 @@ TEST_F(UserDataTest, CountsAddAndReadBack) {
   EXPECT_EQ(UserData::DB_Props(PropsType::Bomb, -1), 0) << "a count reads 0 or more";
   store->SetInt("Props_Bomb", INT_MAX - 1);
   EXPECT_EQ(UserData::DB_Props(PropsType::Bomb, 5), INT_MAX) << "an add saturates instead of wrapping";
-
-  EXPECT_EQ(UserData::DB_PHBRedStarCount(5, false, 4, true), 3) << "adding to an absent entry starts from -1";
-  EXPECT_EQ(UserData::DB_PHBRedStarCount(5, true, 4, true), 7) << "the add wins over the plain save";
-  EXPECT_EQ(UserData::DB_PHBRedStarCount(5, true, 2), 2);
-  EXPECT_EQ(UserData::DB_PHBRedStarCount(5), 2);
-
-  EXPECT_EQ(UserData::DB_GetTaskCompleteSchedule(1, "Play", true, 3), 3);
-  EXPECT_EQ(UserData::DB_GetTaskCompleteSchedule(1, "Play", true, 2), 5);
-  EXPECT_EQ(UserData::DB_GetTaskCompleteSchedule(1, "Play", false, 9), 5);
-  EXPECT_EQ(UserData::DB_GetTaskCompleteSchedule(1, "Win"), 0);
 }
 
-TEST_F(UserDataTest, BarListsAndTimes) {
-  EXPECT_TRUE(UserData::DB_SetWeekPHBZeroStr(true).empty());
-  EXPECT_EQ(UserData::DB_SetWeekPHBZeroStr(true, {3, 7}, true), (std::vector<int>{3, 7}));
-  EXPECT_TRUE(UserData::DB_SetWeekPHBZeroStr(false).empty()) << "no list unless asked to get";
-  UserData::DB_SetWeekPHBZeroStr(false, {}, true);
-  EXPECT_EQ(store->GetString("SetWeekPHBZeroStr", "x"), "");
-
+TEST_F(UserDataTest, BarLists) {
   struct Case {
     const char* text;
     std::vector<int> values;
@@ -315,33 +276,6 @@ TEST_F(UserDataTest, BarListsAndTimes) {
   EXPECT_EQ(UserData::FormatBarList({0, -2, 15}), "0|-2|15|");
   EXPECT_THROW(UserData::ParseBarList("3|x|"), std::invalid_argument);
   EXPECT_THROW(UserData::ParseBarList("3 |"), std::invalid_argument);
-
-  // Times need all 64 bits and are kept as text.
-  UserData::DB_PHBWeekDay0(63933616800);
-  EXPECT_EQ(store->GetString("PHBWeekDay0"), "63933616800");
-  EXPECT_EQ(UserData::DB_PHBWeekDay0(), 63933616800);
-  UserData::DB_GetTaskStartTime(2, true, -1);
-  EXPECT_EQ(UserData::DB_GetTaskStartTime(2), -1);
-  for (const char* damaged : {"12a", "", " 5", "99999999999999999999"}) {
-    store->SetString("FreeAdsCoinLastTime", damaged);
-    EXPECT_THROW(UserData::DB_FreeAdsCoinLastTime(), std::runtime_error) << '"' << damaged << '"';
-  }
-}
-
-TEST_F(UserDataTest, PerDayKeysStartAfreshAtMidnight) {
-  SetLocalTime(2026, 12, 31, 23, 59, 0);
-  UserData::DB_AdwindowsUICount(3);
-  UserData::DB_QianDaoNumberIsGet(true, 1);
-  UserData::DB_Shop01ActiveEndTime(true, UserData::GetCurrentSecond() + 3600);
-  EXPECT_EQ(UserData::DB_AdwindowsUICount(), 3);
-  tp::Clock::Advance(120);  // 00:01 on new year's day
-  EXPECT_EQ(UserData::DB_AdwindowsUICount(), 0);
-  EXPECT_EQ(UserData::DB_QianDaoNumberIsGet(), 0);
-  EXPECT_EQ(UserData::DB_Shop01ActiveEndTime(), 0);
-  EXPECT_TRUE(store->HasKey("AdwindowsUICount20261231"));
-  // The developer day offset moves the day key too.
-  UserData::TestDay(-1);
-  EXPECT_EQ(UserData::DB_AdwindowsUICount(), 3);
 }
 
 TEST_F(UserDataTest, WinEventRunsUntilItsEnd) {

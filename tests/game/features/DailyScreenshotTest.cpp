@@ -9,8 +9,10 @@
 #include "engine/gfx/SceneRenderer.h"
 #include "engine/gfx/Screen.h"
 #include "game/data/UserData.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/features/freecoins/FreeCoinsUI.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
+#include "game/features/wheel/WheelRecord.h"
 #include "game/features/wheel/ZhuanPan.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
@@ -54,7 +56,7 @@ TEST_F(DailyScreenshotTest, WheelMidSpinAndStopped) {
   if (!HasArt() || !HasTables()) GTEST_SKIP() << "the generated data is not built";
   ZhuanPan::seedSource = [] { return 12345u; };
   UserData::DB_Coin(8000);
-  UserData::DB_ZhuanpanRewardNumber(2);
+  WheelRecord::DB_ZhuanpanRewardNumber(2);
   tp::SceneManager::Global().LoadScene("ZhuanPanScene");
   Frames(2);
   ZhuanPan* wheel = ZhuanPan::instance.Get();
@@ -78,7 +80,7 @@ TEST_F(DailyScreenshotTest, FreeCoinsWaitingGiftAndReadyVideo) {
   if (!HasArt() || !HasTables()) GTEST_SKIP() << "the generated data is not built";
   AddTableBackdrop();
   UserData::DB_Coin(1200);
-  UserData::DB_FreeCoinLastTime(UserData::GetCurrentSecond() - 7 * 60);
+  FreeCoinsRecord::DB_FreeCoinLastTime(UserData::GetCurrentSecond() - 7 * 60);
   UserData::DB_Props(PropsType::FreeZhuanPan, 1);
   MyUiManager::OpenUI<FreeCoinsUI>();
   Seconds(1);

@@ -5,6 +5,8 @@
 #include "game/data/UserData.h"
 #include "game/features/events/ActiveUI.h"
 #include "game/features/events/Events.h"
+#include "game/features/events/EventsRecord.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/lang/DataLangauge.h"
 #include "game/map/MapUI.h"
 #include "game/platform/PlatformSettings.h"
@@ -68,8 +70,8 @@ TEST_F(EventsTest, TheClockMovedBackOrForwardNeverStretchesAnEventNorRunsTwo) {
   SetLocal(0, 11 * 3600);
   EXPECT_EQ(Events::SecondsLeft(5), 86400 - 3600);
   // A stale end left by an earlier day must not let a second event run beside the joined one.
-  UserData::DB_WinActiveIndex(2);
-  UserData::DB_PickUpWinActive(false);
+  EventsRecord::DB_WinActiveIndex(2);
+  EventsRecord::DB_PickUpWinActive(false);
   EXPECT_FALSE(Events::Join(3));
   StartDay(3);  // far ahead: the step clears every end time
   EXPECT_EQ(Events::OfferedEvent(), 4);
@@ -102,8 +104,8 @@ TEST_F(EventsTest, AGoalPaysItsRewardOnceAndEndsTheEvent) {
 
 TEST_F(EventsTest, TheGiftsAreOfferedWhenShortAndPaidOnceWhateverIsTapped) {
   // Neither free-coin gift ready: both were just taken.
-  UserData::SetLastTime();
-  UserData::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
+  FreeCoinsRecord::SetLastTime();
+  FreeCoinsRecord::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
   UserData::DB_Coin(100);
   EXPECT_FALSE(Events::OfferGift(100)) << "affordable";
   EXPECT_TRUE(Events::OfferGift(500));
@@ -142,12 +144,12 @@ TEST_F(EventsTest, AVideoPrizeThePlayerCannotTakeDoesNotKeepTheGiftAway) {
     NativeHost::Install(c.host ? std::make_unique<RecordingNativeHost>() : nullptr);
     SDKVarnel::ResetForTests();
     SDKVarnel::Create();
-    UserData::DB_Active1(false);
-    UserData::SetLastTime();  // the timed gift was just taken
-    UserData::DB_FreeAdsCoinLastTime(c.watchedBefore ? UserData::GetCurrentSecond() - 3600 : 0);
+    EventsRecord::DB_Active1(false);
+    FreeCoinsRecord::SetLastTime();  // the timed gift was just taken
+    FreeCoinsRecord::DB_FreeAdsCoinLastTime(c.watchedBefore ? UserData::GetCurrentSecond() - 3600 : 0);
     UserData::DB_Coin(100);
     EXPECT_EQ(Events::OfferGift(500), c.gift);
-    EXPECT_EQ(UserData::DB_Active1(), c.gift);
+    EXPECT_EQ(EventsRecord::DB_Active1(), c.gift);
   }
   SDKVarnel::ResetForTests();
   NativeHost::Install(nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/UserData.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/features/freecoins/FreeCoinsUI.h"
 #include "game/ui/WarnUI.h"
 #include "tests/game/features/FeatureTestSupport.h"
@@ -84,7 +85,7 @@ TEST_F(FreeCoinsTest, AWatchedVideoPaysOnceOnlyWhileTheWindowIsOpen) {
   EXPECT_TRUE(ui->AdsRequested());
   host->Fire("VideoAdCallBack", "");
   host->Fire("VideoAdCallBack", "");  // reported twice
-  EXPECT_EQ(UserData::DB_AdwindowsUICount(), 1);
+  EXPECT_EQ(FreeCoinsRecord::DB_AdwindowsUICount(), 1);
   const int paid = UserData::DB_Coin();
   EXPECT_GE(paid, 5000);
   EXPECT_LT(paid, 6000);
@@ -100,7 +101,7 @@ TEST_F(FreeCoinsTest, AWatchedVideoPaysOnceOnlyWhileTheWindowIsOpen) {
   Seconds(2);
   host->Fire("VideoAdCallBack", "");  // after the window closed
   EXPECT_EQ(UserData::DB_Coin(), paid);
-  EXPECT_EQ(UserData::DB_AdwindowsUICount(), 1);
+  EXPECT_EQ(FreeCoinsRecord::DB_AdwindowsUICount(), 1);
 }
 
 TEST_F(FreeCoinsTest, AVideoThatIsNotReadyShowsTheNoticeAndPaysNothing) {

@@ -8,6 +8,7 @@
 
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataPHB.h"
+#include "game/features/leaderboard/LeaderboardRecord.h"
 #include "game/features/leaderboard/PaiHangUI.h"
 #include "game/features/mail/MailBox.h"
 #include "game/features/mail/MessageRewardUI.h"
@@ -54,7 +55,7 @@ TEST_F(Leaderboard, RankingIsDescendingWithTheNewcomerAboveEqualCounts) {
 TEST_F(Leaderboard, IdleOpponentsStayAtZeroAndOthersStartFromTheTable) {
   UserData::DB_PassLevel(10);
   PHBWeek::SaveNextWeekDay0();
-  const std::vector<int> idle = UserData::DB_SetWeekPHBZeroStr(true);
+  const std::vector<int> idle = LeaderboardRecord::DB_SetWeekPHBZeroStr(true);
   ASSERT_FALSE(idle.empty());
   std::vector<int> ids, counts;
   PHBWeek::LoadData(ids, counts);
@@ -74,13 +75,13 @@ TEST_F(Leaderboard, AnInterruptedTurnoverQueuesTheRewardOnce) {
     SCOPED_TRACE(c.name);
     tp::PreferenceStore::Current().DeleteAll();
     UserData::DB_PassLevel(12);
-    UserData::DB_PHBWeekDay0(UserData::GetCurrentSecond() - 10);
+    LeaderboardRecord::DB_PHBWeekDay0(UserData::GetCurrentSecond() - 10);
     UserData::DB_PHBGetRewardCount("700|");
     tp::PreferenceStore::Current().SetString("PHBWeekTurnover", "4|500");
     if (c.rewardAlreadyQueued) UserData::DB_PHBGetRewardCount("700|500|");
     EXPECT_TRUE(PHBWeek::FinishWeekIfOver());
     EXPECT_EQ(UserData::DB_PHBGetRewardCount(), "700|500|");
-    EXPECT_GT(UserData::DB_PHBWeekDay0(), UserData::GetCurrentSecond()) << "the next week runs";
+    EXPECT_GT(LeaderboardRecord::DB_PHBWeekDay0(), UserData::GetCurrentSecond()) << "the next week runs";
     EXPECT_FALSE(PHBWeek::FinishWeekIfOver());
   }
 }

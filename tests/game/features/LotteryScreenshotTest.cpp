@@ -9,6 +9,7 @@
 #include "game/data/UserData.h"
 #include "game/features/events/ActiveUI.h"
 #include "game/features/events/Events.h"
+#include "game/features/events/EventsRecord.h"
 #include "game/features/lottery/LotteryManage.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
@@ -63,7 +64,7 @@ TEST_F(LotteryScreenshotTest, EachEventWindow) {
     std::function<void()> open;
   };
   UserData::DB_PassLevel(20);
-  UserData::DB_WinActiveIndex(3);
+  EventsRecord::DB_WinActiveIndex(3);
   UserData::DB_WinActive4TargetCount(1);
   const Case cases[] = {
       {"event1", [] { MyUiManager::OpenUI<Active1UI>(); }},

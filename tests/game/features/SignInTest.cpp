@@ -3,6 +3,7 @@
 #include "game/data/UserData.h"
 #include "game/features/RecordBatch.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
+#include "game/features/signin/SignInRecord.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
 namespace game::featuretest {
@@ -32,7 +33,7 @@ TEST_F(SignInTest, ClaimsFollowTheCycleBySkippedDaysAndNewCycles) {
       EXPECT_EQ(static_cast<int>(reward->type), expected.rewardIndex);
       EXPECT_EQ(reward->amount, expected.count);
     }
-    EXPECT_EQ(UserData::DB_QianDaoNumber(), c.paysCycleDay + 1);
+    EXPECT_EQ(SignInRecord::DB_QianDaoNumber(), c.paysCycleDay + 1);
     // A second claim the same day pays nothing.
     const int coins = UserData::DB_Coin();
     EXPECT_FALSE(SignIn::Claim(random));
@@ -50,7 +51,7 @@ TEST_F(SignInTest, TheClockMovedBackOrForwardNeverPaysAnExtraClaim) {
   SetLocal(40, 3600);  // far ahead: one claim, the next day of the cycle
   ASSERT_TRUE(SignIn::Claim());
   EXPECT_FALSE(SignIn::Claim());
-  EXPECT_EQ(UserData::DB_QianDaoNumber(), 2);
+  EXPECT_EQ(SignInRecord::DB_QianDaoNumber(), 2);
 }
 
 TEST_F(SignInTest, AMysteryBoxPaysOneOfItsEntries) {
@@ -117,7 +118,7 @@ TEST_F(SignInTest, WindowMarksClaimedDaysAndClaimingClosesIt) {
   ui->GetClick();
   ui->GetClick();  // a double tap
   EXPECT_EQ(Held(static_cast<PropsType>(first.rewardIndex)), before + first.count);
-  EXPECT_EQ(UserData::DB_QianDaoNumber(), 1);
+  EXPECT_EQ(SignInRecord::DB_QianDaoNumber(), 1);
   // The reward window shows what was credited and adds nothing when its tiles pop.
   Seconds(6);
   EXPECT_EQ(Held(static_cast<PropsType>(first.rewardIndex)), before + first.count);
@@ -144,7 +145,7 @@ TEST_F(SignInTest, ARecordBatchLeftHalfWrittenIsFinishedOnceAtTheNextStart) {
   RecordBatch::Recover();
   EXPECT_EQ(UserData::DB_Coin(), 1200);
   EXPECT_EQ(UserData::DB_Props(PropsType::Wild), 3);
-  EXPECT_EQ(UserData::DB_QianDaoNumber(), 4);
+  EXPECT_EQ(SignInRecord::DB_QianDaoNumber(), 4);
   EXPECT_FALSE(tp::PreferenceStore::Current().HasKey(RecordBatch::kJournalKey));
   // Credits of one batch add up and land on the record's own keys.
   EXPECT_TRUE(RecordBatch()

@@ -10,6 +10,7 @@
 #include "game/core/TableEvents.h"
 #include "game/data/DataTask.h"
 #include "game/features/tasks/TaskControl.h"
+#include "game/features/tasks/TaskRecord.h"
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
@@ -112,7 +113,7 @@ TEST_F(TaskTest, ATimeLimitStartsAtTheFirstListingAndEndsAfterItsLastSecond) {
   EXPECT_EQ(TaskRules::SecondsLeft(hour), std::nullopt) << "not started before it is listed";
   MyUiManager::OpenUI<TaskRewardUI>({std::string("Close")});
   const int64_t start = UserData::GetCurrentSecond();
-  EXPECT_EQ(UserData::DB_GetTaskStartTime(7), start);
+  EXPECT_EQ(TaskRecord::DB_GetTaskStartTime(7), start);
   At("2026-12-23T11:00:00+01:00");
   EXPECT_TRUE(TaskRules::IsActive(hour));
   EXPECT_EQ(TaskRules::SecondsLeft(hour), 0);
@@ -125,8 +126,8 @@ TEST_F(TaskTest, ATimeLimitStartsAtTheFirstListingAndEndsAfterItsLastSecond) {
 
 TEST_F(TaskTest, AClaimPaysOnceAndARepeatableTaskStartsAgain) {
   UserData::DB_PassLevel(30);
-  UserData::DB_GetTaskCompleteSchedule(7, "ClearQCard", true, 6);    // Times x1, once
-  UserData::DB_GetTaskCompleteSchedule(19, "ClearQCard", true, 12);  // Coin2 x1, repeats
+  TaskRecord::DB_GetTaskCompleteSchedule(7, "ClearQCard", true, 6);    // Times x1, once
+  TaskRecord::DB_GetTaskCompleteSchedule(19, "ClearQCard", true, 12);  // Coin2 x1, repeats
   auto* ui = MyUiManager::OpenUI<TaskRewardUI>({std::string("Close")});
   Seconds(3);
   auto row = [ui](int id) -> TaskItem* {
@@ -148,7 +149,7 @@ TEST_F(TaskTest, AClaimPaysOnceAndARepeatableTaskStartsAgain) {
   EXPECT_EQ(TaskRules::State(TaskRow::Read(7)), TaskState::Claimed);
   EXPECT_EQ(TaskRules::State(TaskRow::Read(19)), TaskState::Open) << "the repeatable task is fresh";
   EXPECT_EQ(Progress(19), 0);
-  EXPECT_EQ(UserData::DB_GetTaskStartTime(19), -1);
+  EXPECT_EQ(TaskRecord::DB_GetTaskStartTime(19), -1);
 }
 
 TEST_F(TaskTest, RowsGoHighestProgressFirstAndEqualRatiosKeepTheLaterRowInFront) {
@@ -167,7 +168,7 @@ TEST_F(TaskTest, RowsGoHighestProgressFirstAndEqualRatiosKeepTheLaterRowInFront)
 
 TEST_F(TaskTest, WithNoActiveTaskTheListAreaIsHidden) {
   UserData::DB_PassLevel(1);
-  for (int id : {0, 1}) UserData::DB_GetTaskIsEnd(id, true, true);
+  for (int id : {0, 1}) TaskRecord::DB_GetTaskIsEnd(id, true, true);
   auto* ui = MyUiManager::OpenUI<TaskRewardUI>({std::string("Close")});
   EXPECT_TRUE(ui->taskItems.empty());
   EXPECT_FALSE(ui->upUI->ActiveSelf());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/UserData.h"
+#include "game/features/wheel/WheelRecord.h"
 #include "game/features/wheel/ZhuanPan.h"
 #include "game/ui/ShopUI.h"
 #include "tests/game/features/FeatureTestSupport.h"
@@ -81,7 +82,7 @@ TEST_F(WheelTest, APaidSpinChargesOncePaysTheDrawnSegmentAndFillsTheBar) {
   const int drawn = wheel->iRewardID;
   // Paid at once: the price and the prize are in the record while the disc turns.
   EXPECT_EQ(UserData::DB_Coin(), prize.type == PropsType::Coins ? prize.amount : 0);
-  EXPECT_EQ(UserData::DB_ZhuanpanRewardNumber(), 1);
+  EXPECT_EQ(WheelRecord::DB_ZhuanpanRewardNumber(), 1);
   wheel->BackScene();  // leaving is blocked while it turns
   Seconds(1.0);
   EXPECT_FALSE(wheel->bFloat);
@@ -96,7 +97,7 @@ TEST_F(WheelTest, APaidSpinChargesOncePaysTheDrawnSegmentAndFillsTheBar) {
 TEST_F(WheelTest, TooFewCoinsOpenTheShopAndAFullBarPaysOneFreeSpin) {
   if (!HasTables() || !HasArt()) GTEST_SKIP() << "the generated data is not built";
   UserData::DB_Coin(2499);
-  UserData::DB_ZhuanpanRewardNumber(5);
+  WheelRecord::DB_ZhuanpanRewardNumber(5);
   ZhuanPan* wheel = LoadWheel();
   ASSERT_TRUE(wheel);
   EXPECT_TRUE(wheel->fillBt->ActiveSelf());
@@ -107,7 +108,7 @@ TEST_F(WheelTest, TooFewCoinsOpenTheShopAndAFullBarPaysOneFreeSpin) {
   wheel->ClickGetFillReward();
   wheel->ClickGetFillReward();
   EXPECT_EQ(UserData::DB_Props(PropsType::FreeZhuanPan), 1);
-  EXPECT_EQ(UserData::DB_ZhuanpanRewardNumber(), 0);
+  EXPECT_EQ(WheelRecord::DB_ZhuanpanRewardNumber(), 0);
   EXPECT_TRUE(wheel->btFree->ActiveSelf());
   EXPECT_FALSE(wheel->btCoin->ActiveSelf());
   wheel->FreeClick();

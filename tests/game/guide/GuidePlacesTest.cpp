@@ -10,6 +10,7 @@
 #include "engine/gfx/Screen.h"
 #include "game/data/DataTask.h"
 #include "game/features/FeatureInstall.h"
+#include "game/features/tasks/TaskRecord.h"
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/guide/GuidePointerUI.h"
@@ -35,7 +36,7 @@ class GuidePlaces : public GuideTable {
   TaskRewardUI* OpenTasksWithAClaim() {
     UserData::DB_PassLevel(1);
     UserData::DB_GetTotalPlay(3);
-    UserData::DB_SetTaskCompleteScheduleLastPos(0, "Play", true, 3);
+    TaskRecord::DB_SetTaskCompleteScheduleLastPos(0, "Play", true, 3);
     auto* ui = MyUiManager::OpenUI<TaskRewardUI>({std::string("PlayUI")});
     return ui;
   }
@@ -146,11 +147,11 @@ TEST_F(GuidePlaces, TheFirstClaimOnTheTableIsPointedOutOnceAndClosesWithTheClaim
     ASSERT_TRUE(g.is_object());
     EXPECT_EQ(g["window"], "GuideTaskGetRewardUI");
     EXPECT_EQ(g["target"], (Json{{"path", ClaimPath(*tasks)}}));
-    EXPECT_TRUE(UserData::DB_IsOneGetTaskReward());
+    EXPECT_TRUE(TaskRecord::DB_IsOneGetTaskReward());
     if (claim) {
       ASSERT_TRUE(TapUi(ClaimPath(*tasks))) << "the pointer lets the tap through";
       Run("advance 0.5");
-      EXPECT_TRUE(UserData::DB_GetTaskIsEnd(0)) << "claimed";
+      EXPECT_TRUE(TaskRecord::DB_GetTaskIsEnd(0)) << "claimed";
       EXPECT_GT(UserData::DB_Coin(), coins);
     } else {
       MyUiManager::CloseUI(tasks);
@@ -159,7 +160,7 @@ TEST_F(GuidePlaces, TheFirstClaimOnTheTableIsPointedOutOnceAndClosesWithTheClaim
     EXPECT_TRUE(GuideState().is_null());
     EXPECT_FALSE(GuideControl::isGuide) << "nothing left waiting";
 
-    UserData::DB_GetTaskIsEnd(0, true, false);
+    TaskRecord::DB_GetTaskIsEnd(0, true, false);
     tasks = OpenTasksWithAClaim();
     Run("advance 0.5");
     EXPECT_TRUE(GuideState().is_null()) << "pointed out once";
@@ -173,7 +174,7 @@ TEST_F(GuidePlaces, OffTheTableTheFirstClaimIsNotPointedOut) {
   Run("advance 0.5");
   EXPECT_TRUE(GuideControl::taskGetRewardUI.Get() == nullptr);
   EXPECT_FALSE(GuideControl::isGuide);
-  EXPECT_TRUE(UserData::DB_IsOneGetTaskReward()) << "the first claim counts as pointed out";
+  EXPECT_TRUE(TaskRecord::DB_IsOneGetTaskReward()) << "the first claim counts as pointed out";
 }
 
 TEST_F(GuidePlaces, WhenTheFirstPlayLeavesNothingThatFitsTheWalkthroughPointsAtTheStock) {

@@ -12,7 +12,10 @@
 #include "engine/gfx/Text.h"
 #include "game/data/LevelManage.h"
 #include "game/features/events/ActiveUI.h"
+#include "game/features/events/EventsRecord.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
+#include "game/features/signin/SignInRecord.h"
 #include "game/map/HaopingUI.h"
 #include "game/map/MapRewardBoxUI.h"
 #include "game/map/MapUI.h"
@@ -47,8 +50,8 @@ class MapFlowTest : public MapTest {
     for (const char* w : {"ShopUI", "Shop01WindowsUI", "Shop02WindowsUI"})
       MyUiManager::RegisterWindow<uitest::ProbeUI>(w);
     // Neither free-coin gift is ready: both were just taken.
-    UserData::SetLastTime();
-    UserData::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
+    FreeCoinsRecord::SetLastTime();
+    FreeCoinsRecord::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
     SDKVarnel::isios = false;
     Map::isInitTCPos = true;
     Map::secondOfferNext = true;
@@ -136,7 +139,7 @@ TEST_F(MapFlowTest, AWinWithNextGoesToTheNextLevelOrItsChestOrItsGift) {
     ShopUI::isgb = false;
     Map::isInitTCPos = true;
     MapUI::tcRewardGame = 0;
-    UserData::DB_Active1(false);
+    EventsRecord::DB_Active1(false);
     UserData::DB_Coin(c.coins);
     SDKVarnel::isios = c.ios;
     if (c.chest) {
@@ -189,7 +192,7 @@ TEST_F(MapFlowTest, ShortOfCoinsTheFirstGiftOnceTheSecondOnceADayThenTheDialog) 
     arriving = WonWithNext();
     EXPECT_EQ(Return(2, 1).window, window);
   }
-  EXPECT_TRUE(UserData::DB_Active1());
+  EXPECT_TRUE(EventsRecord::DB_Active1());
   EXPECT_TRUE(UserData::DB_Active2());
 }
 
@@ -256,7 +259,7 @@ TEST_F(MapFlowTest, ARefusedReplayOpensTheOffersOnIOSAlternatingOtherwiseNothing
 
 TEST_F(MapFlowTest, TheFirstMapOfAStartOffersTheSignInInsteadOfTheNextLevel) {
   if (!HasLevels() || !HasArt()) GTEST_SKIP() << "the generated data is not built";
-  tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, 0);
+  tp::PreferenceStore::Current().SetInt(SignInRecord::kLastDayKey, 0);
   UserData::DB_Coin(1 << 30);
   arriving = {.from = From::Loading};
   EXPECT_EQ(Return(3, 2).window, "Qiandao_KaPaiUI");

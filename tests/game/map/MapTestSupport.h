@@ -4,6 +4,7 @@
 #pragma once
 #include <fstream>
 #include "game/features/signin/SignIn.h"
+#include "game/features/signin/SignInRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,7 +62,7 @@ class MapTest : public uitest::UiTest {
   void SetUp() override {
     uitest::UiTest::SetUp();
     // Today's sign-in is taken, so the map's arrival offer stays shut (its window is not here).
-    tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, UserData::GetNowDay());
+    tp::PreferenceStore::Current().SetInt(SignInRecord::kLastDayKey, UserData::GetNowDay());
     const fs::path dir = ScratchData() / "resources" / "Prefab" / "Map0";
     fs::create_directories(dir);
     for (int page = 1; page <= 2; ++page)

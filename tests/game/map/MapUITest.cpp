@@ -6,6 +6,8 @@
 #include "engine/core/Clock.h"
 #include "engine/gfx/Canvas.h"
 #include "game/features/events/Events.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
+#include "game/features/shop/ShopRecord.h"
 #include "game/map/MapUI.h"
 #include "game/ui/MyUiManager.h"
 #include "tests/game/map/MapTestSupport.h"
@@ -32,7 +34,7 @@ class MapUITest : public MapTest {
     UserData::MaxMapNumber = kPages;
     tp::Clock::SetManual(Ms("2026-12-01T10:00:00Z"), 0);
     // Today's sign-in again, now that the clock moved.
-    tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, UserData::GetNowDay());
+    tp::PreferenceStore::Current().SetInt(SignInRecord::kLastDayKey, UserData::GetNowDay());
     for (const char* name : kTargets) MyUiManager::RegisterWindow<uitest::ProbeUI>(name);
   }
   void TearDown() override {
@@ -93,7 +95,7 @@ TEST_F(MapUITest, RedDotsFollowEachFeaturesQuery) {
   auto& store = tp::PreferenceStore::Current();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UserData::DB_FreeCoinLastTime(UserData::GetCurrentSecond() - c.giftAgoMinutes * 60);
+    FreeCoinsRecord::DB_FreeCoinLastTime(UserData::GetCurrentSecond() - c.giftAgoMinutes * 60);
     UserData::DB_Props(PropsType::FreeZhuanPan, c.spins - UserData::DB_Props(PropsType::FreeZhuanPan));
     // The start's rollover counts today as one more day of play.
     store.SetInt("MessageNumber", UserData::GetNowDay() - 1);
@@ -110,7 +112,7 @@ TEST_F(MapUITest, RedDotsFollowEachFeaturesQuery) {
 
 TEST_F(MapUITest, TheFreeCoinDotComesWithinThreeSecondsOfTheGiftAndGoesWithItsClaim) {
   tp::PreferenceStore::Current().SetInt("OneInGame", 1);  // no first-start spin
-  UserData::SetLastTime();
+  FreeCoinsRecord::SetLastTime();
   OpenMap(5);
   EXPECT_FALSE(Shown("FreeCoins/RedPoint"));
   tp::Clock::Advance(20 * 60 - 2);
@@ -132,7 +134,7 @@ TEST_F(MapUITest, TheEventButtonOpensAtLevelTwentyAndTheEventsTakeTurnsDaily) {
   for (int d = 0; d < 3; ++d) {
     SCOPED_TRACE(days[d]);
     tp::Clock::SetManual(Ms(days[d]), 0);
-    tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, UserData::GetNowDay());
+    tp::PreferenceStore::Current().SetInt(SignInRecord::kLastDayKey, UserData::GetNowDay());
     for (int again = 0; again < 2; ++again) {
       OpenMap(20);
       EXPECT_EQ(Events::OfferedEvent(), events[d]);
@@ -162,7 +164,7 @@ TEST_F(MapUITest, TheFirstOfferRunsOneHourFromTheFirstMapOfTheDay) {
   OpenMap(14);
   EXPECT_FALSE(Shown("Shop01"));
   EXPECT_FALSE(Hud().FirstOfferSeconds());
-  EXPECT_FALSE(UserData::DB_Shop01ActiveIsStart()) << "below level 15 the day's hour is not spent";
+  EXPECT_FALSE(ShopRecord::DB_Shop01ActiveIsStart()) << "below level 15 the day's hour is not spent";
 
   OpenMap(15);
   ASSERT_TRUE(Shown("Shop01"));
@@ -183,13 +185,13 @@ TEST_F(MapUITest, TheFirstOfferRunsOneHourFromTheFirstMapOfTheDay) {
   EXPECT_FALSE(Shown("Shop01")) << "and stays gone for the rest of the day";
 
   tp::Clock::SetManual(Ms("2026-12-02T08:00:00Z"), 0);
-  tp::PreferenceStore::Current().SetInt(SignIn::kLastDayKey, UserData::GetNowDay());
+  tp::PreferenceStore::Current().SetInt(SignInRecord::kLastDayKey, UserData::GetNowDay());
   OpenMap(15);
   EXPECT_EQ(Hud().FirstOfferSeconds(), 3600) << "a new day, a new hour";
 }
 
 TEST_F(MapUITest, WhileTheHandPointsAtTheMapPagesOnlyThatButtonWorks) {
-  UserData::DB_FreeCoinLastTime(UserData::GetCurrentSecond());
+  FreeCoinsRecord::DB_FreeCoinLastTime(UserData::GetCurrentSecond());
   OpenMap(20);  // leaderboard and event button shown
   ASSERT_TRUE(Shown("PaiHang"));
   ASSERT_TRUE(Shown("Active"));

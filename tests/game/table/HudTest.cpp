@@ -7,6 +7,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/scene/SceneManager.h"
+#include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/RecordingNativeHost.h"
@@ -364,8 +365,8 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     UserData::DB_PassLevel(c.passLevel);
     UserData::DB_Coin(c.coins);
     // A timer just restarted is not ready; one that never ran is.
-    UserData::DB_FreeCoinLastTime(c.giftReady ? 0 : UserData::GetCurrentSecond());
-    UserData::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
+    FreeCoinsRecord::DB_FreeCoinLastTime(c.giftReady ? 0 : UserData::GetCurrentSecond());
+    FreeCoinsRecord::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
     GameUI::Replay(false);
     engine->Advance(1.2);  // the scene changes under the transition's cover
     EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.toMap ? "MainScene" : "GameScene");

@@ -20,6 +20,7 @@
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/features/tasks/TaskControl.h"
+#include "game/features/tasks/TaskRecord.h"
 #include "game/table/TableScene.h"
 #include "game/ui/MyUiManager.h"
 
@@ -68,7 +69,7 @@ class LiveTableTest : public ::testing::Test {
   static int TaskProgress(TaskType type) {
     if (!TaskControl::instance) return -1;
     for (const auto& [id, t] : TaskControl::instance->targetTasks)
-      if (t == type) return UserData::DB_GetTaskCompleteSchedule(id, Name(type));
+      if (t == type) return TaskRecord::DB_GetTaskCompleteSchedule(id, Name(type));
     return -1;
   }
 
