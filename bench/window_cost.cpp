@@ -57,9 +57,9 @@ double PeakMiB(pid_t pid) {
 void BM_HeadlessLevelWithScreenshotPeakMemory(benchmark::State& state) {
   const fs::path save = FreshSave("tp-bench-memory");
   const fs::path shot = fs::temp_directory_path() / "tp-bench-memory.png";
-  const std::string cmd = "printf 'advance 3\\nscreenshot " + shot.string() + "\\nquit\\n' | '" +
-                          bench::GameBin() + "' --headless --drive --data '" + bench::GameData() +
-                          "' --save '" + save.string() + "' > /dev/null 2>&1";
+  const std::string cmd = "printf 'advance 3\\nscreenshot " + shot.string() + "\\nquit\\n' | '" + bench::GameBin() +
+                          "' --headless --drive --data '" + bench::GameData() + "' --save '" + save.string() +
+                          "' > /dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError("the game failed");

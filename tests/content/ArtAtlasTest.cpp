@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using tools::art::Canvas;
 
 const fs::path kAtlasDir = fs::path(TP_DATA_DIR) / "resources" / "Atlas";
-const char* const kAtlases[] = {"cards",       "icons",      "ui",         "bg_table",  "bg_map_sand",
-                                "bg_map_sea",  "bg_map_sky", "bg_loading", "map_pages"};
+const char* const kAtlases[] = {"cards",      "icons",      "ui",         "bg_table", "bg_map_sand",
+                                "bg_map_sea", "bg_map_sky", "bg_loading", "map_pages"};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -98,16 +98,16 @@ TEST(ArtAtlas, EverySpriteTheGameNamesExists) {
   for (const char* prefix : {"face_", "coinface_"})
     for (int i = 0; i < 52; ++i) wanted.push_back({"cards", prefix + std::to_string(i)});
   for (int i = 0; i < 52; ++i) wanted.push_back({"cards4", "face4_" + std::to_string(i)});
-  for (const char* n : {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big",
-                        "fish_little", "end"})
+  for (const char* n :
+       {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big", "fish_little", "end"})
     wanted.push_back({"cards", n});
   for (int i = 0; i <= static_cast<int>(game::PropsType::FreeZhuanPan); ++i)
     wanted.push_back({"icons", "reward_" + std::to_string(i)});
   for (const char* n :
-       {"box",      "cobweb",   "bomb",       "bomb_ring",   "coin",     "star",       "star_red", "star_empty", "lock",
-        "check",    "arrow_left", "arrow_right", "arrow_up", "arrow_down", "undo",     "plus",       "close",
-        "settings", "sound_on",   "sound_off",   "music_on", "music_off",  "shop",     "gift",       "calendar",
-        "wheel",    "chest",      "mail",        "trophy",   "tasks",      "video",    "balloon"})
+       {"box",      "cobweb",   "bomb",       "bomb_ring",   "coin",     "star",       "star_red", "star_empty",
+        "lock",     "check",    "arrow_left", "arrow_right", "arrow_up", "arrow_down", "undo",     "plus",
+        "close",    "settings", "sound_on",   "sound_off",   "music_on", "music_off",  "shop",     "gift",
+        "calendar", "wheel",    "chest",      "mail",        "trophy",   "tasks",      "video",    "balloon"})
     wanted.push_back({"icons", n});
   for (const char* n :
        {"panel_light", "panel_dark",    "ribbon",     "popup_frame",  "button_green",  "button_blue", "button_orange",
