@@ -100,7 +100,7 @@ void LoadIng::Start() {
   MapUI::tcRewardLast = UserData::DB_PassLevel();
   MsgTest();
   // The next scene's biggest images decode on worker threads while the bar runs, instead of in
-  // the frame that builds the scene (the card atlas alone takes some 40 ms).
+  // the frame that builds the scene (the card atlas alone takes tens of milliseconds).
   PrefetchSceneArt(isOneInGame ? "GameScene" : "MainScene");
   ShowProgress();
 }
