@@ -18,7 +18,9 @@ uint64_t PngPixels(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   unsigned char h[24] = {};
   if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return 0;
-  auto be = [&](int at) { return uint64_t(h[at]) << 24 | uint64_t(h[at + 1]) << 16 | uint64_t(h[at + 2]) << 8 | h[at + 3]; };
+  auto be = [&](int at) {
+    return uint64_t(h[at]) << 24 | uint64_t(h[at + 1]) << 16 | uint64_t(h[at + 2]) << 8 | h[at + 3];
+  };
   return be(16) * be(20);
 }
 
