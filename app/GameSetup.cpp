@@ -18,11 +18,11 @@
 #include "game/lang/DataLangauge.h"
 #include "game/map/Map.h"
 #include "game/platform/InstallPlatform.h"
+#include "game/screens/SceneFlow.h"
 #include "game/table/DealCheck.h"
 #include "game/table/ExitGameTipUI.h"
 #include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
-#include "game/ui/SceneFlow.h"
 
 namespace app {
 

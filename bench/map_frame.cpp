@@ -65,7 +65,6 @@ struct MapRun {
     game::UserData::LoadMapData();
     game::UserData::DB_PassLevel(game::UserData::startBtNumber_Dic[page] + 2);
     game::UserData::DB_MapSelectNumber(page);
-    game::UserData::DB_ChooseLevel(1);
     game::UserData::DB_Coin(100000);
   }
   ~MapRun() {

@@ -23,9 +23,9 @@
 #include "game/data/UserData.h"
 #include "game/effects/AnimSkeleton.h"
 #include "game/map/Map.h"
+#include "game/screens/SceneFlow.h"
 #include "game/table/TableScene.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/SceneFlow.h"
 #include "game/ui/Transition.h"
 
 namespace {

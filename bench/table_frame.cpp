@@ -25,12 +25,14 @@
 #include "game/data/LevelFile.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/SceneFlow.h"
+#include "game/screens/WinUI.h"
 #include "game/table/Card.h"
 #include "game/table/GameManage.h"
 #include "game/table/TableScene.h"
-#include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/WinUI.h"
+#include "game/ui/Route.h"
 
 namespace {
 
@@ -56,13 +58,15 @@ int BigLevel(int& cards) {
 struct Table {
   std::unique_ptr<tp::Engine> engine;
   int cards = 0;
+  int level = 1;
 
   Table() {
     engine = bench::StartHeadlessGame();
     tp::SceneRenderer::InstallRaycasters();
     game::RegisterTableScenes();
+    game::RegisterResultWindows();
     game::UserData::DB_Coin(100000);
-    game::UserData::DB_ChooseLevel(BigLevel(cards));
+    level = BigLevel(cards);
   }
   ~Table() {
     GameManage::isSpeedCard = false;
@@ -74,7 +78,7 @@ struct Table {
   GameManage& Deal(uint64_t seed) {
     tp::Random::Global().Seed(seed);
     GameManage::isSpeedCard = true;
-    tp::SceneManager::Global().LoadScene("GameScene");
+    game::Route::Load("GameScene", game::Arrival{.line = game::UserData::DB_LevelType(), .level = level});
     for (int i = 0; i < 200; ++i) {
       engine->Frame(tp::Engine::kFixedStep);
       GameManage* gm = GameManage::instance;
@@ -131,7 +135,7 @@ struct GreedyGame {
 GreedyGame PlayGreedy(Table& t, uint64_t seed) {
   tp::Random::Global().Seed(seed);
   GameManage::isSpeedCard = true;
-  tp::SceneManager::Global().LoadScene("GameScene");
+  game::Route::Load("GameScene", game::Arrival{.line = game::UserData::DB_LevelType(), .level = t.level});
   GreedyGame g;
   for (; g.frames < 2000; ++g.frames) {
     t.engine->Frame(0.25);

@@ -156,14 +156,20 @@ float Canvas::ScaleFactor(Vec2 screen) const {
 float Canvas::ScaleFactor() const { return ScaleFactor(Screen::Size()); }
 
 Vec2 Canvas::Size() const {
-  Vec2 screen = Screen::Size();
-  float s = ScaleFactor(screen);
-  return {screen.x / s, screen.y / s};
+  // Over the bars the canvas grows, its units keep the viewport's size.
+  const float s = ScaleFactor(Screen::Size());
+  const Vec2 covered = overBars ? Screen::OutputSize() : Screen::Size();
+  return {covered.x / s, covered.y / s};
 }
 
 Affine2 Canvas::RootToScreen() const {
-  Vec2 screen = Screen::Size();
-  float s = ScaleFactor(screen);
+  const float s = ScaleFactor(Screen::Size());
+  if (overBars) {
+    const Rect view = Screen::Viewport();
+    const Vec2 output = Screen::OutputSize();
+    return {s, 0, 0, -s, output.x / 2 - view.x, output.y / 2 - view.y};
+  }
+  const Vec2 screen = Screen::Size();
   return {s, 0, 0, -s, screen.x / 2, screen.y / 2};
 }
 

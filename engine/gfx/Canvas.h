@@ -27,12 +27,16 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   int sortingOrder = 0;
+  // Laid out and drawn over the whole output, letterbox bars included (a cover that must hide
+  // the whole window); positions stay in viewport pixels, so the bars lie at negative x or y.
+  bool overBars = false;
 
   // --- Scaling ---
   // Output pixels per canvas unit for an output of this size.
   float ScaleFactor(Vec2 screen) const;
   float ScaleFactor() const;
-  // The canvas size in canvas units (reference height 1080 at 16:9; wider at 21:9, taller at 4:3).
+  // The canvas size in canvas units (reference height 1080 at 16:9; wider at 21:9, taller at 4:3),
+  // the bars' share included when it lies over them.
   Vec2 Size() const;
   Affine2 RootToScreen() const;
 

@@ -146,7 +146,8 @@ void DrawBackdrop(Renderer& renderer, const Sprite& backdrop, Color tint, Vec2 o
   renderer.DrawQuad(backdrop.texture.get(), backdrop.rect, corners, tint);
 }
 
-void DrawScene(Renderer& renderer, const std::vector<Node*>& roots, Camera* cam) {
+// `bars`: the viewport's clip is on; a canvas over the bars is drawn outside it.
+void DrawScene(Renderer& renderer, const std::vector<Node*>& roots, Camera* cam, const Rect* bars) {
   if (cam) {
     WorldDrawContext ctx{renderer, cam->WorldToScreenMap()};
     for (auto& e : Collect(roots)) {
@@ -154,7 +155,12 @@ void DrawScene(Renderer& renderer, const std::vector<Node*>& roots, Camera* cam)
       else DrawWorldGraphic(*e.g, ctx);
     }
   }
-  for (Canvas* c : Canvas::TopLevel(roots)) c->Draw(renderer);
+  for (Canvas* c : Canvas::TopLevel(roots)) {
+    const bool unclip = bars && c->overBars;
+    if (unclip) renderer.PopClip();
+    c->Draw(renderer);
+    if (unclip) renderer.PushClip(*bars);
+  }
 }
 }  // namespace
 
@@ -165,13 +171,14 @@ void SceneRenderer::Render(Renderer& renderer, const std::vector<Node*>& roots) 
   const Vec2 output = renderer.OutputSize();
   const Rect view = Screen::ViewportOf(output);
   const bool letterboxed = view.w < output.x || view.h < output.y;
+  const Rect clip{0, 0, view.w, view.h};
   if (letterboxed) {
     if (cam) DrawBackdrop(renderer, cam->backdrop, cam->backdropTint, output);
     // Nothing of the game spills into the bars: a card dealt from off-screen stays unseen there.
     renderer.SetOrigin({view.x, view.y});
-    renderer.PushClip({0, 0, view.w, view.h});
+    renderer.PushClip(clip);
   }
-  DrawScene(renderer, roots, cam);
+  DrawScene(renderer, roots, cam, letterboxed ? &clip : nullptr);
   if (letterboxed) {
     renderer.PopClip();
     renderer.SetOrigin({0, 0});

@@ -45,6 +45,31 @@ Vec2 EdgePoint(const Rect& r, float angle) {
   float t = std::min(tx, ty);
   return {c.x + dx * t, c.y + dy * t};
 }
+// How much a nine-slice's borders shrink in a rectangle: one factor for both axes, so that a
+// rounded corner or a bar's round cap stays round however thin the rectangle is.
+float BorderScale(const Sprite& sprite, const Rect& rect) {
+  const float l = sprite.border[0], b = sprite.border[1], r = sprite.border[2], t = sprite.border[3];
+  float k = 1;
+  if (l + r > rect.w) k = std::min(k, rect.w / (l + r));
+  if (b + t > rect.h) k = std::min(k, rect.h / (b + t));
+  return k;
+}
+
+void Sliced(std::vector<Vertex>& out, const Sprite& sprite, const Rect& rect, Color color, float k) {
+  const float l = sprite.border[0] * k, b = sprite.border[1] * k, r = sprite.border[2] * k, t = sprite.border[3] * k;
+  float xs[4] = {rect.x, rect.x + l, rect.x + rect.w - r, rect.x + rect.w};
+  float ys[4] = {rect.y, rect.y + b, rect.y + rect.h - t, rect.y + rect.h};
+  float tw = float(sprite.texture->Width()), th = float(sprite.texture->Height());
+  const TextureRect& s = sprite.rect;
+  const float* px = sprite.border;
+  float us[4] = {s.x / tw, (s.x + px[0]) / tw, (s.x + s.w - px[2]) / tw, (s.x + s.w) / tw};
+  float vs[4] = {(s.y + s.h) / th, (s.y + s.h - px[1]) / th, (s.y + px[3]) / th, s.y / th};
+  for (int iy = 0; iy < 3; ++iy)
+    for (int ix = 0; ix < 3; ++ix) {
+      Rect cell{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
+      Quad(out, {cell, us[ix], vs[iy], us[ix + 1], vs[iy + 1]}, color, cell);
+    }
+}
 }  // namespace
 
 std::vector<Vertex> SpriteMesh::Build(const Sprite& sprite, const Rect& rect, Color color, bool sliced,
@@ -54,9 +79,19 @@ std::vector<Vertex> SpriteMesh::Build(const Sprite& sprite, const Rect& rect, Co
   UvMap whole = MapFor(sprite, rect);
   float amount = Clamp01(fill.amount);
 
+  const bool nine = sliced && sprite.HasBorder() && !sprite.Empty();
   if (fill.method == FillMethod::Horizontal) {
     Rect part = rect;
     part.w = rect.w * amount;
+    if (nine && amount > 0) {
+      // A sliced bar fills as a shorter bar: both caps whole at every amount (at least the caps'
+      // width shows), never the image cut off or squeezed.
+      const float k = BorderScale(sprite, rect);
+      part.w = std::min(rect.w, std::max(part.w, (sprite.border[0] + sprite.border[2]) * k));
+      if (fill.origin == 1) part.x = rect.x + rect.w - part.w;
+      Sliced(out, sprite, part, color, k);
+      return out;
+    }
     if (fill.origin == 1) part.x = rect.x + rect.w - part.w;
     Quad(out, whole, color, part);
     return out;
@@ -84,22 +119,9 @@ std::vector<Vertex> SpriteMesh::Build(const Sprite& sprite, const Rect& rect, Co
     }
     return out;
   }
-  if (sliced && sprite.HasBorder() && !sprite.Empty()) {
-    // Borders keep their pixel size in the rectangle's units (shrunk when the rectangle is smaller).
-    float l = sprite.border[0], b = sprite.border[1], r = sprite.border[2], t = sprite.border[3];
-    float sx = (l + r) > rect.w ? rect.w / (l + r) : 1.0f;
-    float sy = (b + t) > rect.h ? rect.h / (b + t) : 1.0f;
-    float xs[4] = {rect.x, rect.x + l * sx, rect.x + rect.w - r * sx, rect.x + rect.w};
-    float ys[4] = {rect.y, rect.y + b * sy, rect.y + rect.h - t * sy, rect.y + rect.h};
-    float tw = float(sprite.texture->Width()), th = float(sprite.texture->Height());
-    const TextureRect& s = sprite.rect;
-    float us[4] = {s.x / tw, (s.x + l) / tw, (s.x + s.w - r) / tw, (s.x + s.w) / tw};
-    float vs[4] = {(s.y + s.h) / th, (s.y + s.h - b) / th, (s.y + t) / th, s.y / th};
-    for (int iy = 0; iy < 3; ++iy)
-      for (int ix = 0; ix < 3; ++ix) {
-        Rect cell{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
-        Quad(out, {cell, us[ix], vs[iy], us[ix + 1], vs[iy + 1]}, color, cell);
-      }
+  if (nine) {
+    // Borders keep their pixel size in the rectangle's units (shrunk alike when it is smaller).
+    Sliced(out, sprite, rect, color, BorderScale(sprite, rect));
     return out;
   }
   Quad(out, whole, color, rect);

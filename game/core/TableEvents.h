@@ -18,6 +18,7 @@ enum class TableAction {
   DealFiveMore,  // five more cards dealt at the end of the stock
   PayFiveMore,   // ... and paid for, not given
   Undo,          // a play taken back
+  PlayWild,      // a wild card played from its button
 };
 
 struct TableEvents {

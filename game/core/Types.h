@@ -94,6 +94,8 @@ constexpr int LineOffset(LevelType line) {
 // The weekly leaderboard (and the red stars it counts) opens once this level is passed; the
 // features that pay into it or show its rewards share the one number.
 inline constexpr int kLeaderboardOpenLevel = 10;
+// The main-line level from which the shop's offers exist.
+inline constexpr int kShopOffersOpenLevel = 15;
 
 enum class PropsType : int32_t {
   Coins = 0,

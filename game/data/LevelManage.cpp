@@ -9,7 +9,7 @@ namespace game {
 
 std::shared_ptr<const MyGameData> LevelManage::GetLevelData(int levelID) {
   const std::string letter = UserData::GetabcdStr();
-  if (levelID == -1) levelID = UserData::DB_ChooseLevel();
+  if (levelID == -1) levelID = UserData::DB_PassLevel();
   if (levelID != chooseLevel || !templeveldata || letter != lastPath) {
     const std::string previousPath = lastPath;
     const int previousLevel = chooseLevel;

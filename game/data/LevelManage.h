@@ -23,9 +23,9 @@ class LevelManage {
   static inline int chooseLevel = -1;
   static inline std::string lastPath = "a";
 
-  // Level levelID of the current family; -1 is the chosen level (UserData::DB_ChooseLevel).
+  // Level levelID of the current family; -1 is the family's current level (UserData::DB_PassLevel).
   static std::shared_ptr<const MyGameData> GetLevelData(int levelID);
-  // The cached record whatever levelID is; loads the chosen level only when nothing is cached.
+  // The cached record whatever levelID is; loads the current level only when nothing is cached.
   static std::shared_ptr<const MyGameData> GetNowLevelData(int levelID);
 
   // Bytes of the file name in the subfolder str of the data folder; throws when unreadable.

@@ -29,6 +29,11 @@ inline constexpr std::string_view kFreeBuyMoreCardCount = "FreeBuyMoreCardCount"
 inline constexpr std::string_view kWinnableDeals = "WinnableDeals";
 inline constexpr std::string_view kGameLevelType = "GameLevelType";
 
+// ---- The player's options (PlayerOptions: the settings window writes them, the table reads them)
+inline constexpr std::string_view kOptionFourColourSuits = "OptionFourColourSuits";
+inline constexpr std::string_view kOptionLeftHanded = "OptionLeftHanded";
+inline constexpr std::string_view kOptionAnimationSpeed = "OptionAnimationSpeed";
+
 // ---- Progress on the lines --------------------------------------------------------------------
 inline constexpr std::string_view kPassLevel = "PassLevel";
 inline constexpr std::string_view kPassLevelUI1 = "PassLevelUI1_220";

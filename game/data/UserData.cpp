@@ -10,7 +10,6 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/RecordKeys.h"
 #include "game/data/UserDataStore.h"
-#include "game/table/GameManage.h"
 
 namespace game {
 
@@ -80,7 +79,7 @@ void UserData::DB_MapSelectNumber(int value) {
 int UserData::DB_MapPassNumber() { return std::clamp(GetI(keys::kMapPassNumber, 1), 1, std::max(1, MaxMapNumber)); }
 void UserData::DB_MapPassNumber(int value) {
   // Family b's map has one page less than family a's; c and d keep whatever is set.
-  const LevelType family = GameManage::levelType();
+  const LevelType family = DB_LevelType();
   if (family == LevelType::Gamel) MaxMapNumber = 15;
   if (family == LevelType::UI1) MaxMapNumber = 14;
   if (value <= 0) value = 1;
@@ -154,7 +153,7 @@ std::string UserData::DB_LevelStar(LevelType levelType, int level, std::string_v
 }
 
 std::string UserData::DB_LevelStar(int level, std::string_view starCount) {
-  return DB_LevelStar(GameManage::levelType(), level, starCount);
+  return DB_LevelStar(DB_LevelType(), level, starCount);
 }
 
 std::string UserData::DB_LevelRedStar(int level, std::string_view starCount) {

@@ -158,14 +158,18 @@ class UserData {
   static std::vector<int> ParseBarList(std::string_view text);
 
   // ---- Level progress ------------------------------------------------------------------------
-  // Family letter of GameManage::levelType(): "b", "c", "d" for 1, 2, 3, else "a".
+  // The current level family, kept so that the map and the card table agree. Entering a main
+  // family (a or b) also remembers it as the one to resume in at the next start.
+  static LevelType DB_LevelType();
+  static void DB_LevelType(LevelType value);
+  // The last level of `line` (MaxLevel_A ... MaxLevel_D).
+  static int MaxLevel(LevelType line);
+  // Family letter of DB_LevelType(): "b", "c", "d" for 1, 2, 3, else "a".
   static std::string GetabcdStr();
-  // The current family's passed / chosen level. Getters read family d for a family value
-  // outside 0..2; setters store nothing for a value outside 0..3.
+  // The current family's passed level. The getter reads family d for a family value outside
+  // 0..2; the setter stores nothing for a value outside 0..3.
   static int DB_PassLevel();
   static void DB_PassLevel(int value);
-  static int DB_ChooseLevel();
-  static void DB_ChooseLevel(int value);
   // Named families; setters clamp to 1 ... the family's limit.
   static int DB_PassLevelGame();
   static void DB_PassLevelGame(int value);
@@ -175,14 +179,6 @@ class UserData {
   static void DB_PassLevelUI2(int value);
   static int DB_PassLevelUI3();
   static void DB_PassLevelUI3(int value);
-  static int DB_ChooseLevelGame();
-  static void DB_ChooseLevelGame(int value);
-  static int DB_ChooseLevelUI1();
-  static void DB_ChooseLevelUI1(int value);
-  static int DB_ChooseLevelUI2();
-  static void DB_ChooseLevelUI2(int value);
-  static int DB_ChooseLevelUI3();
-  static void DB_ChooseLevelUI3(int value);
   // Last main family used: 0 family a, 1 family b; values above 0 are stored as 1.
   static int DB_MapLastLineIndex();
   static void DB_MapLastLineIndex(int value);

@@ -17,7 +17,6 @@
 #include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/data/UserDataStore.h"
-#include "game/table/GameManage.h"
 
 namespace game {
 
@@ -47,15 +46,31 @@ void UserData::Setup() {
   dic.clear();
   playId = -100;
   // Every start resumes in the main family used last; c and d are entered only from the map.
-  GameManage::levelType(static_cast<LevelType>(DB_MapLastLineIndex()));
+  DB_LevelType(static_cast<LevelType>(DB_MapLastLineIndex()));
   LoadMapData();
   InitPropsListObj();
 }
 
 // ---- Level progress ------------------------------------------------------------------------
 
+LevelType UserData::DB_LevelType() { return static_cast<LevelType>(GetI(keys::kGameLevelType, 0)); }
+void UserData::DB_LevelType(LevelType value) {
+  const int v = static_cast<int>(value);
+  if (v == 0 || v == 1) DB_MapLastLineIndex(v);
+  SetI(keys::kGameLevelType, v);
+}
+
+int UserData::MaxLevel(LevelType line) {
+  switch (line) {
+    case LevelType::UI1: return MaxLevel_B;
+    case LevelType::UI2: return MaxLevel_C;
+    case LevelType::UI3: return MaxLevel_D;
+    default: return MaxLevel_A;
+  }
+}
+
 std::string UserData::GetabcdStr() {
-  switch (GameManage::levelType()) {
+  switch (DB_LevelType()) {
     case LevelType::UI1: return "b";
     case LevelType::UI2: return "c";
     case LevelType::UI3: return "d";
@@ -64,7 +79,7 @@ std::string UserData::GetabcdStr() {
 }
 
 int UserData::DB_PassLevel() {
-  switch (GameManage::levelType()) {
+  switch (DB_LevelType()) {
     case LevelType::Gamel: return DB_PassLevelGame();
     case LevelType::UI1: return DB_PassLevelUI1();
     case LevelType::UI2: return DB_PassLevelUI2();
@@ -73,31 +88,12 @@ int UserData::DB_PassLevel() {
 }
 
 void UserData::DB_PassLevel(int value) {
-  switch (GameManage::levelType()) {
+  switch (DB_LevelType()) {
     case LevelType::Gamel: DB_PassLevelGame(value); break;
     case LevelType::UI1: DB_PassLevelUI1(value); break;
     case LevelType::UI2: DB_PassLevelUI2(value); break;
     case LevelType::UI3: DB_PassLevelUI3(value); break;
     default: break;  // an unknown family owns no keys
-  }
-}
-
-int UserData::DB_ChooseLevel() {
-  switch (GameManage::levelType()) {
-    case LevelType::Gamel: return DB_ChooseLevelGame();
-    case LevelType::UI1: return DB_ChooseLevelUI1();
-    case LevelType::UI2: return DB_ChooseLevelUI2();
-    default: return DB_ChooseLevelUI3();
-  }
-}
-
-void UserData::DB_ChooseLevel(int value) {
-  switch (GameManage::levelType()) {
-    case LevelType::Gamel: DB_ChooseLevelGame(value); break;
-    case LevelType::UI1: DB_ChooseLevelUI1(value); break;
-    case LevelType::UI2: DB_ChooseLevelUI2(value); break;
-    case LevelType::UI3: DB_ChooseLevelUI3(value); break;
-    default: break;
   }
 }
 
@@ -110,15 +106,6 @@ void UserData::DB_PassLevelUI2(int value) { SetI(keys::kPassLevelUI2, Clamped(va
 int UserData::DB_PassLevelUI3() { return Clamped(GetI(keys::kPassLevelUI3, 1), MaxLevel_D); }
 void UserData::DB_PassLevelUI3(int value) { SetI(keys::kPassLevelUI3, Clamped(value, MaxLevel_D)); }
 
-int UserData::DB_ChooseLevelGame() { return Clamped(GetI("ChooseLevel", 1), MaxLevel_A); }
-void UserData::DB_ChooseLevelGame(int value) { SetI("ChooseLevel", Clamped(value, MaxLevel_A)); }
-int UserData::DB_ChooseLevelUI1() { return Clamped(GetI("ChooseLevelUI1_220", 1), MaxLevel_B); }
-void UserData::DB_ChooseLevelUI1(int value) { SetI("ChooseLevelUI1_220", Clamped(value, MaxLevel_B)); }
-int UserData::DB_ChooseLevelUI2() { return Clamped(GetI("ChooseLevelUI2_150", 1), MaxLevel_C); }
-void UserData::DB_ChooseLevelUI2(int value) { SetI("ChooseLevelUI2_150", Clamped(value, MaxLevel_C)); }
-int UserData::DB_ChooseLevelUI3() { return Clamped(GetI("ChooseLevelUI3_600", 1), MaxLevel_D); }
-void UserData::DB_ChooseLevelUI3(int value) { SetI("ChooseLevelUI3_600", Clamped(value, MaxLevel_D)); }
-
 int UserData::DB_MapLastLineIndex() { return GetI(keys::kMapLastLineIndex, 0) > 0 ? 1 : 0; }
 void UserData::DB_MapLastLineIndex(int value) { SetI(keys::kMapLastLineIndex, value > 0 ? 1 : 0); }
 
@@ -128,12 +115,10 @@ bool UserData::DB_OnePlayLevel(int level, bool isSave, bool value) {
   return Flag(key);
 }
 
-int UserData::GetPassLevelMap() {
-  return GameManage::levelType() == LevelType::UI1 ? DB_PassLevelUI1() : DB_PassLevelGame();
-}
+int UserData::GetPassLevelMap() { return DB_LevelType() == LevelType::UI1 ? DB_PassLevelUI1() : DB_PassLevelGame(); }
 
 int UserData::GetLastPassLevel() {
-  const LevelType family = GameManage::levelType();
+  const LevelType family = DB_LevelType();
   if (family == LevelType::Gamel || family == LevelType::UI1) return DB_PassLevel();
   return DB_MapLastLineIndex() == 1 ? DB_PassLevelUI1() : DB_PassLevelGame();
 }

@@ -232,11 +232,12 @@ void EditorLevel::PlayClick() {
     SetStatus(std::string("Cannot play: ") + e.what());
     return;
   }
-  UserData::DB_ChooseLevel(currentNumber);
+  const int number = std::clamp(currentNumber, 1, UserData::MaxLevel(UserData::DB_LevelType()));
   LevelManage::templeveldata = std::make_shared<const MyGameData>(std::move(level));
-  LevelManage::chooseLevel = UserData::DB_ChooseLevel();
+  LevelManage::chooseLevel = number;
   LevelManage::lastPath = letter;
-  if (!Transition::LoadLevel("GameScene", 0)) SetStatus("Cannot play: this build has no card table.");
+  if (!Transition::LoadLevel("GameScene", 0, Arrival{.line = UserData::DB_LevelType(), .level = number}))
+    SetStatus("Cannot play: this build has no card table.");
 }
 
 void EditorLevel::AddShowClick() {

@@ -1,6 +1,6 @@
 #include "game/features/DailyFeatures.h"
 
-#include "game/features/RecordBatch.h"
+#include "game/data/RecordBatch.h"
 #include "game/features/events/Events.h"
 #include "game/features/freecoins/FreeCoins.h"
 #include "game/features/lottery/LotteryManage.h"
@@ -8,7 +8,7 @@
 #include "game/features/shop/ShopOffers.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/features/wheel/ZhuanPan.h"
-#include "game/ui/ShopUI.h"
+#include "game/screens/ShopUI.h"
 
 namespace game {
 

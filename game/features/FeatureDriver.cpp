@@ -2,10 +2,10 @@
 
 #include "engine/app/Driver.h"
 #include "game/data/DataTask.h"
+#include "game/data/PlayerOptions.h"
 #include "game/data/UserData.h"
 #include "game/features/leaderboard/PHBWeek.h"
 #include "game/features/mail/MailBox.h"
-#include "game/features/settings/PlayerOptions.h"
 #include "game/features/tasks/TaskRow.h"
 #include "game/lang/DataLangauge.h"
 

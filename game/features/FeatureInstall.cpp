@@ -1,7 +1,8 @@
 #include "game/features/FeatureInstall.h"
 
+#include "game/data/RecordBatch.h"
 #include "game/features/FeatureDriver.h"
-#include "game/features/RecordBatch.h"
+#include "game/features/events/Events.h"
 #include "game/features/leaderboard/PHBWeek.h"
 #include "game/features/leaderboard/PaiHangUI.h"
 #include "game/features/mail/MessageRewardUI.h"
@@ -9,7 +10,7 @@
 #include "game/features/settings/SystemUserUI.h"
 #include "game/features/tasks/TaskControl.h"
 #include "game/features/tasks/TaskRewardUI.h"
-#include "game/ui/LoadIng.h"
+#include "game/screens/LoadIng.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WarnUI.h"
 
@@ -17,6 +18,7 @@ namespace game {
 
 void InstallMetaFeatures() {
   TaskControl::ListenToTheTable();
+  Events::ListenToTheTable();
   MyUiManager::RegisterWindow<TaskRewardUI>(TaskRewardUI::kWindowName);
   MyUiManager::RegisterWindow<PaiHangUI>(PaiHangUI::kWindowName);
   MyUiManager::RegisterWindow<MessageRewardUI>(MessageRewardUI::kWindowName);

@@ -5,9 +5,9 @@
 #include "engine/app/Driver.h"
 #include "engine/scene/Node.h"
 #include "game/data/LevelManage.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/guide/GuidePointerUI.h"
 #include "game/guide/OneSkillCardGuideAnim.h"
@@ -19,6 +19,7 @@
 #include "game/table/SkillItem.h"
 #include "game/table/TableHint.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/Route.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ bool GuideControl::OnMainLine() { return GameManage::levelType() == LevelType::G
 
 int GuideControl::Level() {
   if (GameManage* gm = GameManage::instance) return gm->level;
-  return UserData::DB_ChooseLevel();
+  return Route::Level();
 }
 
 bool GuideControl::InitSkillAnim() {

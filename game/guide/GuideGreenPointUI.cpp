@@ -42,6 +42,8 @@ const char* GuideGreenPointUI::PanelKey(int index) {
 
 void GuideGreenPointUI::Awake() {
   MyUIBase::Awake();
+  // A window opened over the table (settings, the shop) hides the guide until it closes.
+  stepsAside = true;
   for (tp::Graphic* g : GetNode()->GetComponentsInChildren<tp::Graphic>(true)) g->raycastTarget = false;
   for (int i = 0; i < kPanels; ++i) {
     tp::Node* p = FindPath("objs/p" + std::to_string(i));

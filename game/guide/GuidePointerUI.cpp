@@ -77,6 +77,8 @@ nlohmann::json PathTarget(const tp::Node* node) {
 
 void GuidePointerUI::Awake() {
   MyUIBase::Awake();
+  // A window opened over the table (settings, the shop) hides the guide until it closes.
+  stepsAside = true;
   // The table stays playable under a guide: only the guide's own buttons catch taps.
   for (tp::Graphic* g : GetNode()->GetComponentsInChildren<tp::Graphic>(true))
     if (!g->GetNode()->GetComponent<tp::Button>()) g->raycastTarget = false;

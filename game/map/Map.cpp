@@ -31,10 +31,15 @@
 #include "game/map/MapCameraMove.h"
 #include "game/map/MapSelectUI.h"
 #include "game/map/MapUI.h"
+#include "game/screens/LoadIng.h"
+#include "game/screens/PlayUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/table/GameManage.h"
+#include "game/table/GameUI.h"
+#include "game/ui/Bursts.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
 #include "game/ui/Route.h"
+#include "game/ui/SceneSkeleton.h"
 #include "game/ui/Transition.h"
 
 namespace game {
@@ -192,7 +197,10 @@ void MapBt::Init(int i, int num, int progress) {
 
 // --- The controller ------------------------------------------------------------------------
 
-void Map::Awake() { instance = this; }
+void Map::Awake() {
+  instance = this;
+  ShopUI::closed.Connect(this, [] { ReopenPlayAfterShop(); });
+}
 
 void Map::OnDestroy() {
   if (instance.Get() == this) instance = {};
@@ -409,7 +417,7 @@ void Map::ClickChest() {
     return;
   }
   AudioManage::PlayME(Sound::kButton);
-  UserData::DB_ChooseLevel(UserData::DB_PassLevel());
+  Route::Choose(UserData::DB_PassLevel());
   // Moved below the current level only when the lottery really opens, so the chest is not lost.
   if (Transition::LoadLevel("LotteryScene", 0.5f)) MapUI::TcReward(MapUI::TcReward() - 1);
 }
@@ -440,7 +448,7 @@ void Map::ClickBt(MapBt& bt) {
   }
   AudioManage::PlayME(Sound::kButton);
   if (OnUI2or3()) GameManage::levelType(static_cast<LevelType>(UserData::DB_MapLastLineIndex()));
-  UserData::DB_ChooseLevel(bt.number);
+  Route::Choose(bt.number);
   const tp::Vec3 at = bt.GetNode()->Position();
   MapCameraMove::instance.Get()->MoveBtPos(at.x, at.y, true);
 }
@@ -527,12 +535,10 @@ namespace game {
 namespace {
 
 void BuildMapScene(tp::Node& root) {
-  MyUiManager::AddToScene(root);
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  auto* cam = camNode->AddComponent<tp::Camera>();
-  cam->orthographicSize = 5.4f;
-  cam->backgroundColor = tp::Color::Rgba8(0x2A, 0x8F, 0xC9);
+  // The letterbox bars of a window outside 4:3..21:9 show the beach of the loading screen.
+  auto* cam =
+      AddSceneCamera(root, {.background = tp::Color::Rgba8(0x2A, 0x8F, 0xC9), .backdrop = "bg_loading/bg_loading"});
+  tp::Node* camNode = cam->GetNode();
   auto* move = camNode->AddComponent<MapCameraMove>();
   move->cam = cam;
   move->openPlay = [] { PlayUI::Open(); };
@@ -542,19 +548,7 @@ void BuildMapScene(tp::Node& root) {
   map->qiqiu = mapNode->AddChild("QiQiu");
   tp::Node* stars = mapNode->AddChild("BaoStarPar");
   map->baoStarPar = stars;
-  auto* burst = stars->AddComponent<tp::ParticleBurst>();
-  burst->sprite = tp::Atlas::GetSprite("icons/star");
-  burst->count = 16;
-  burst->lifetimeMin = 0.5f;
-  burst->lifetimeMax = 0.9f;
-  burst->speedMin = 1.5f;
-  burst->speedMax = 3.5f;
-  burst->gravity = {0, -2};
-  burst->startScale = 0.7f;
-  burst->endScale = 0.25f;
-  burst->spinMin = -180;
-  burst->spinMax = 180;
-  burst->sortingOrder = 21;
+  AddBurst(stars, bursts::kMapStars);
 
   // The page decides the camera's fit, so it is read before the first frame.
   auto* fit = camNode->AddComponent<CameraSize>();
@@ -574,9 +568,7 @@ void BuildMapScene(tp::Node& root) {
     }
   }
 
-  tp::Node* canvasNode = root.AddChild("Canvas");
-  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 5;
-  BuildMapHud(*canvasNode);
+  BuildMapHud(*AddSceneCanvas(root, 5));
 }
 
 nlohmann::json ScreenOf(const tp::Node& n) {
@@ -690,6 +682,15 @@ nlohmann::json MapState() {
 
 void RegisterMapScene() {
   RegisterPlayUI();
+  // The table's developer panel goes to the lottery first when the chest waits after its level.
+  // The start's bookkeeping is done: the lottery chest's progress counts from here.
+  LoadIng::started = [] { MapUI::tcRewardLast = UserData::DB_PassLevel(); };
+  GameUI::chestAfter = [](int level) {
+    if (MapUI::TcReward() != level) return false;
+    Transition::LoadLevel("LotteryScene", 0.5f);
+    MapUI::TcReward(MapUI::TcReward() - 1);
+    return true;
+  };
   RegisterMapSelect();
   RegisterMapFlowWindows();
   tp::SceneManager::Global().RegisterScene("MainScene", BuildMapScene);

@@ -22,11 +22,11 @@
 #include "game/map/MapRewardBoxUI.h"
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/PlayUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
 #include "game/ui/Route.h"
-#include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
 
 namespace game {
@@ -58,7 +58,7 @@ void Preload(int level) {
 
 // The level after the one the win screen's "next" came from, never beyond the line's progress.
 int NextLevel(const Arrival& arrival) {
-  const int won = arrival.level > 0 ? arrival.level : UserData::DB_ChooseLevel();
+  const int won = arrival.level > 0 ? arrival.level : Route::Level();
   return std::max(1, std::min(won + 1, UserData::DB_PassLevel()));
 }
 
@@ -88,7 +88,7 @@ bool Map::ReturnToMapSelect() {
   if (!arrival.WinNext() && !arrival.LoseNext()) return false;
   // The grid lines have no map: back from a level, the grid and the next (or same) level's dialog.
   MyUiManager::OpenUIWindow("MapSelectUI", {});
-  if (arrival.WinNext()) UserData::DB_ChooseLevel(NextLevel(arrival));
+  if (arrival.WinNext()) Route::Choose(NextLevel(arrival));
   PlayUI::Open();
   CloseState();
   return true;
@@ -117,7 +117,12 @@ tp::Coroutine Map::StartSequenceSteps() {
 
 // --- WinLose -------------------------------------------------------------------------------
 
-void Map::CloseState() { Route::Here() = Arrival{}; }
+void Map::CloseState() {
+  // The news is answered; the level chosen stays the map's.
+  Arrival& here = Route::Here();
+  Arrival kept{.line = here.line, .level = here.level};
+  here = std::move(kept);
+}
 
 bool Map::CentreOn(int level, bool openPlay) {
   MapBt* bt = FindBt(level);
@@ -134,13 +139,13 @@ tp::Coroutine Map::WinLose() {
     CloseState();
     const int next = NextLevel(arrival);
     const MapBt* bt = FindBt(next);
-    UserData::DB_ChooseLevel(next);
+    Route::Choose(next);
     // Only a node the player may play: the one just unlocked or an earlier one.
     if (!bt || bt->Locked()) co_return;
     if (MapUI::TcReward() == next) {
       CentreOn(next, false);
       co_await tp::Wait(kLotteryWait);
-      UserData::DB_ChooseLevel(UserData::DB_PassLevel());
+      Route::Choose(UserData::DB_PassLevel());
       // As for a tap on the chest: moved below the current level once the lottery really opens.
       if (Transition::LoadLevel("LotteryScene", 0.5f)) MapUI::TcReward(MapUI::TcReward() - 1);
       co_return;
@@ -166,7 +171,7 @@ tp::Coroutine Map::WinLose() {
     CloseState();
     co_await tp::Wait(kAfterLotteryWait);
     if (UserData::DB_GameDayTime() < 2 || UserData::DB_HaoPing1()) {
-      const int level = UserData::DB_ChooseLevel();
+      const int level = Route::Level();
       if (IosShop(level)) ShopStep(level);
       else CentreOn(level, true);
     } else {

@@ -27,14 +27,7 @@ int MapLines::Screens(LevelType line) {
   }
 }
 
-int MapLines::MaxLevel(LevelType line) {
-  switch (line) {
-    case LevelType::UI1: return UserData::MaxLevel_B;
-    case LevelType::UI2: return UserData::MaxLevel_C;
-    case LevelType::UI3: return UserData::MaxLevel_D;
-    default: return UserData::MaxLevel_A;
-  }
-}
+int MapLines::MaxLevel(LevelType line) { return UserData::MaxLevel(line); }
 
 int MapLines::PassLevel(LevelType line) {
   switch (line) {

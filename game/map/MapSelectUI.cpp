@@ -1,7 +1,7 @@
 // Sections: helpers, a page of the picker, the picker, a grid button, the grid, the window,
 // the driver's view and registration.
 #include "game/map/MapSelectUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,9 +21,10 @@
 #include "game/data/UserData.h"
 #include "game/features/shop/BuyMapUI.h"
 #include "game/map/MapLines.h"
+#include "game/screens/PlayUI.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
 
 namespace game {
@@ -488,7 +489,7 @@ void MapSelectUI::ClickBuy() { MyUiManager::OpenUIWindow("BuyMapUI", {lineIndex}
 
 void MapSelectUI::ClickPagePicture(int num) {
   MapLines::SwitchTo(LineOf(lineIndex));
-  UserData::DB_ChooseLevel(num);
+  Route::Choose(num);
   PlayUI::Open();
 }
 

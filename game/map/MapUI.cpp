@@ -15,19 +15,19 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/DataTask.h"
 #include "game/data/UserData.h"
-#include "game/features/FeatureUi.h"
 #include "game/features/leaderboard/PHBWeek.h"
 #include "game/features/lottery/LotteryManage.h"
 #include "game/features/mail/MailBox.h"
 #include "game/features/mail/MessageRewardUI.h"
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/map/MapRewardBoxUI.h"
+#include "game/screens/LoadIng.h"
 #include "game/table/GameManage.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
-#include "game/ui/LoadIng.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/WindowDriver.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 

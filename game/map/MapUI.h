@@ -39,10 +39,10 @@ namespace game {
 class MapUI : public tp::Component {
  public:
   // --- Statics ------------------------------------------------------------------------------
-  static constexpr int shop01OpenLevel = 15;  // main-line level from which the shop's offers exist
-  static inline int tcRewardGame = 0;         // the lottery chest's level, main line
-  static inline int tcReward1 = 0;            // the same on line UI1
-  static inline int tcRewardLast = 0;         // the lottery progress baseline, set at each start
+  static constexpr int shop01OpenLevel = kShopOffersOpenLevel;
+  static inline int tcRewardGame = 0;  // the lottery chest's level, main line
+  static inline int tcReward1 = 0;     // the same on line UI1
+  static inline int tcRewardLast = 0;  // the lottery progress baseline, set at each start
 
   static inline tp::ComponentRef<MapUI> instance;
 

@@ -12,7 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/features/RecordBatch.h"
+#include "game/data/RecordBatch.h"
 #include "game/platform/ImageDownloader.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnelShared.h"

@@ -13,7 +13,6 @@
 #include "game/table/GameUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -58,7 +57,7 @@ void BuySkillUI::ResetUI() { SetText("rect/Coins/haveCoin", CoinText(UserData::D
 void BuySkillUI::Buy() {
   GameManage::Play(Sound::kButton);
   if (UserData::DB_Coin() < money) {
-    MyUiManager::OpenUI<ShopUI>();
+    MyUiManager::OpenUIWindow("ShopUI", {});
     return;
   }
   UserData::DB_Coin(UserData::DB_Coin() - money);

@@ -1,5 +1,5 @@
 #include "game/table/Card.h"
-#include "game/features/settings/PlayerOptions.h"
+#include "game/data/PlayerOptions.h"
 
 #include <cmath>
 

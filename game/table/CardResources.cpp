@@ -6,7 +6,7 @@
 #include "engine/gfx/ParticleBurst.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
-#include "game/features/settings/PlayerOptions.h"
+#include "game/data/PlayerOptions.h"
 
 namespace game {
 

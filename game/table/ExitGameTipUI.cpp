@@ -6,11 +6,11 @@
 #include "engine/app/Engine.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
-#include "game/features/FeatureUi.h"
 #include "game/guide/GuideControl.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 namespace {

@@ -1,5 +1,5 @@
 #include "game/table/GameManage.h"
-#include "game/features/settings/PlayerOptions.h"
+#include "game/data/PlayerOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "game/core/TableEvents.h"
 #include "game/core/TableRules.h"
 #include "game/data/LevelManage.h"
-#include "game/features/RecordBatch.h"
+#include "game/data/RecordBatch.h"
 #include "game/guide/GuideControl.h"
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/platform/SDKVarnel.h"
@@ -30,15 +30,13 @@
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
+#include "game/table/WinPointUI.h"
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/AddCoinUI.h"
 #include "game/ui/CoinRefresh.h"
-#include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ResultUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/WarnUI.h"
-#include "game/ui/WinPointUI.h"
-#include "game/ui/WinUI.h"
 
 namespace game {
 
@@ -623,9 +621,9 @@ void GameManage::Start() {
   float ff = 1;
   FitScreen(ff);
   cards_ShowPos.clear();
-  level = UserData::DB_ChooseLevel();
+  level = Route::Level();
   try {
-    levelData = LevelManage::GetLevelData(-1);
+    levelData = LevelManage::GetLevelData(level);
   } catch (const std::exception& e) {
     StartSequence(LoadFailed(e.what()));
     return;
@@ -728,6 +726,23 @@ tp::Coroutine GameManage::CentreTableau() {
   }
 }
 
+namespace {
+// The figures of the game's end besides its coins and stars.
+void FillFinishedGame(GameManage& gm, const BuildCard::Figures& f) {
+  FinishedGame& done = gm.finished;
+  done.line = GameManage::levelType();
+  done.level = gm.level;
+  done.coal = f.coal;
+  done.streak = f.streak;
+  done.speed = f.speed;
+  done.completionBonus = f.completionBonus;
+  done.timeBonus = f.timeBonus;
+  done.stockCashed = GameManage::bootom2OutCount;
+  done.entryCost = GameManage::entryCost;
+  done.startCoin = gm.startCoin;
+}
+}  // namespace
+
 void GameManage::RecordWin() {
   GameUI::Star();
   win = {};
@@ -737,33 +752,35 @@ void GameManage::RecordWin() {
     for (size_t k = 0; k < cards_BottomPos2.size(); ++k)
       win.stock.push_back(static_cast<int>(buildCard->GetStockBonus(static_cast<int>(k))));
     const int64_t streakBefore = buildCard->streakBonus;
-    totalBonus = static_cast<int>(buildCard->GetWinBonus(f, winStreak, GameUI::GetTime()));
+    finished.totalBonus = static_cast<int>(buildCard->GetWinBonus(f, winStreak, GameUI::GetTime()));
     win.flowers = static_cast<int>(buildCard->streakBonus - streakBefore);
   } else {
-    totalBonus = 0;
+    finished.totalBonus = 0;
   }
   bootom2OutCount = static_cast<int>(win.stock.size());
-  coal = f.coal;
-  streak = f.streak;
-  speed = f.speed;
-  completionBonus = win.completion = f.completionBonus;
-  timeBonus = win.time = f.timeBonus;
+  FillFinishedGame(*this, f);
+  win.completion = f.completionBonus;
+  win.time = f.timeBonus;
   const auto coin2 = UserData::dic.find(PropsType::Coin2);
-  if (coin2 != UserData::dic.end() && coin2->second) win.doubled = totalBonus;
+  if (coin2 != UserData::dic.end() && coin2->second) win.doubled = finished.totalBonus;
   int coins = win.flowers + win.completion + win.time + win.doubled;
   for (int a : win.stock) coins += a;
   RecordBatch batch;
   {
     RecordBatch::Capture capture(batch);
-    win.record = WinRecord::Write(ResultUI::ChooseLevel(), GameUI::starList);
+    win.record = WinRecord::Write(level, finished.stars);
     UserData::DB_Streak(winStreak);
     UserData::DB_Coin(UserData::DB_Coin() + coins);
-    TableEvents::won.Emit(totalBonus);
+    TableEvents::won.Emit(finished.totalBonus);
     TableEvents::starsCollected.Emit(win.record.newStars);
   }
   // A win the record cannot take: the notice says so (the win screen shows it all the same).
   (void)batch.Commit();
   win.recorded = true;
+  finished.recorded = true;
+  finished.doubled = win.doubled > 0;
+  finished.newStars = win.record.newStars;
+  finished.storedStars = win.record.stars;
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   tp::Log::Info("GameScene: level " + std::to_string(level) + " won, " + std::to_string(coins) +
                 " coins of the win credited, stars " + win.record.stars);
@@ -797,7 +814,7 @@ tp::Coroutine GameManage::EndSequence(bool isWin, int cardsLeft) {
     MyUiManager::OpenUI<AddCoinTextUI>(
         {AddCoinUI::Paid{win.time}, tp::Vec3{0, -1.5f, 0}, std::string("TIME BONUS!"), true});
     co_await tp::Wait(1.0);
-    MyUiManager::OpenUI<WinUI>();
+    MyUiManager::OpenUIWindow("WinUI", {finished});
   } else {
     GameUI::Star();
     BuildCard::Figures f;
@@ -806,13 +823,9 @@ tp::Coroutine GameManage::EndSequence(bool isWin, int cardsLeft) {
     UserData::DB_Streak(0);
     Play(Sound::kLose);
     co_await tp::Wait(1.0);
-    totalBonus = buildCard ? static_cast<int>(buildCard->GetF(f, GameUI::GetTime())) : 0;
-    coal = f.coal;
-    streak = f.streak;
-    speed = f.speed;
-    completionBonus = 0;
-    timeBonus = 0;
-    MyUiManager::OpenUI<LoseUI>();
+    finished.totalBonus = buildCard ? static_cast<int>(buildCard->GetF(f, GameUI::GetTime())) : 0;
+    FillFinishedGame(*this, f);
+    MyUiManager::OpenUIWindow("LoseUI", {finished});
   }
 }
 

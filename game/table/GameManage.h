@@ -12,12 +12,12 @@
 
 #include "engine/anim/Sequence.h"
 #include "engine/scene/Component.h"
-#include "engine/store/PreferenceStore.h"
+#include "game/core/FinishedGame.h"
 #include "game/core/Types.h"
 #include "game/data/MyGameData.h"
 #include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
-#include "game/ui/WinRecord.h"
+#include "game/data/WinRecord.h"
 
 namespace tp {
 class Node;
@@ -33,16 +33,9 @@ class GameBt;
 class GameManage : public tp::Component {
  public:
   // --- The family switch ----------------------------------------------------------------
-  // The current level family, kept in the store so that the map and the card table agree.
-  static LevelType levelType() {
-    return static_cast<LevelType>(tp::PreferenceStore::Current().GetInt(keys::kGameLevelType, 0));
-  }
-  // Entering a main family (a or b) also remembers it as the one to resume in at the next start.
-  static void levelType(LevelType value) {
-    const int v = static_cast<int>(value);
-    if (v == 0 || v == 1) UserData::DB_MapLastLineIndex(v);
-    tp::PreferenceStore::Current().SetInt(keys::kGameLevelType, v);
-  }
+  // The current level family (UserData::DB_LevelType).
+  static LevelType levelType() { return UserData::DB_LevelType(); }
+  static void levelType(LevelType value) { UserData::DB_LevelType(value); }
 
   // --- State ------------------------------------------------------------------------------
   static inline GameManage* instance = nullptr;
@@ -81,8 +74,9 @@ class GameManage : public tp::Component {
   int OutShowCardCount = 1;
   std::vector<Card*> bigFish, littleFish, bigFish_Open, littleFish_Open;
   int backBtCount = 0;
-  static inline int coal = 0, streak = 0, speed = 0, completionBonus = 0, timeBonus = 0, totalBonus = 0;
-  int level = 0;
+  // The figures of this game as it ends, handed to the result screen it opens.
+  FinishedGame finished;
+  int level = 0;  // within its line: the route's (Route::Level)
   // The win as the table wrote it the moment the last tableau card left (coins, progress,
   // stars and streak in one batch); the banner, the floating labels and the win screen that
   // follow only show it.

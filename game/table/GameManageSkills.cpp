@@ -16,7 +16,6 @@
 #include "game/core/TableRules.h"
 #include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
-#include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
 #include "game/table/Card.h"
@@ -25,8 +24,8 @@
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/table/GreenPointUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -234,8 +233,7 @@ void GameManage::UseWild() {
         if (self) self->canClick = true;
       },
       0.5f);
-  // The win-streak event counts wild cards played.
-  if (MapUI::IsEventRunning(3)) UserData::DB_WinActive4TargetCount(UserData::DB_WinActive4TargetCount() + 1);
+  TableEvents::used.Emit(TableAction::PlayWild);
 }
 
 void GameManage::UseVolcanic() {
@@ -271,7 +269,7 @@ void GameManage::SetBackShowHide() {
   // The button says what the undo costs before it is pressed.
   if (tp::Node* label = backBt ? backBt->GetNode()->Find("backText") : nullptr)
     if (auto* t = label->GetComponent<tp::Text>())
-      t->SetText(backText == kFreeLabel ? MyUiManager::Translate(kFreeLabel) : backText);
+      t->SetText(backText == kFreeLabel ? MyUiManager::Translate(kFreeLabel) : AmountText(backText));
   if (backBt && !GuideControl::isLevelGuide) backBt->Show(true);
 }
 
@@ -300,7 +298,7 @@ void GameManage::BackBottomPos2Card() {
                            ? 0
                            : std::clamp(UserData::DB_Coin() - top->playPaid.coinsBefore, 0, top->playPaid.coins);
   if (UserData::DB_Coin() - takeBack < price) {
-    MyUiManager::OpenUI<ShopUI>();
+    MyUiManager::OpenUIWindow("ShopUI", {});
     return;
   }
   if (top->lastCardStatus != CardStatus::BottomPos2) {

@@ -20,11 +20,9 @@
 #include "game/audio/SoundNames.h"
 #include "game/core/TableEvents.h"
 #include "game/data/LevelManage.h"
+#include "game/data/PlayerOptions.h"
 #include "game/data/UserData.h"
-#include "game/features/settings/PlayerOptions.h"
-#include "game/features/settings/SystemUserUI.h"
 #include "game/guide/GuideControl.h"
-#include "game/map/MapUI.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/BuildCard.h"
@@ -38,12 +36,11 @@
 #include "game/table/SkillItem.h"
 #include "game/ui/AddCoinTextUI.h"
 #include "game/ui/AddCoinUI.h"
+#include "game/ui/Bursts.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
-#include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
-#include "game/ui/ShopUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
 
 namespace game {
@@ -68,6 +65,13 @@ int BuyMorePrice() {
   return gm && gm->buildCard ? gm->buildCard->GetBuyMoreCard() : 0;
 }
 
+// The stars reached belong to the figures of the game under way; none without a table.
+std::map<int, bool> NoStars;
+std::map<int, bool>& GameStars() {
+  GameManage* gm = GameManage::instance;
+  return gm ? gm->finished.stars : NoStars;
+}
+
 }  // namespace
 
 std::string GameUI::TimeText(int seconds) {
@@ -85,7 +89,7 @@ void GameUI::ResetForNewGame() {
   lastCount = 5;
   targetlastCount = 0;
   flowersBool = {};
-  starList.clear();
+  GameStars().clear();
   buyMoreCardCount = 0;
   startBonusTimes = 0;
 }
@@ -195,15 +199,10 @@ tp::Coroutine GameUI::Ticking() {
 
 void GameUI::InitUseProps() {
   if (instance && instance->testBTs && GameManage::isSpeedCard) instance->testBTs->SetActive(true);
-  chooseLevel = UserData::DB_ChooseLevel();
-  const char* prefix = "Level ";
-  switch (GameManage::levelType()) {
-    case LevelType::Gamel: break;
-    case LevelType::UI1: prefix = "Level UI1 "; break;
-    case LevelType::UI2: prefix = "Level UI2 "; break;
-    default: prefix = "Level UI3 "; break;
-  }
-  levelTitle = prefix + std::to_string(chooseLevel);
+  chooseLevel = Route::Level();
+  // The title names the level as the player knows it, in the player's language and numbered
+  // across the lines (a line's own number with "UI1" in front read as a code, not a level).
+  levelTitle = MyUiManager::Translate("Level") + std::to_string(chooseLevel + LineOffset(GameManage::levelType()));
   // The boosters chosen before the game are spent now, in the order of the level-start slots.
   std::vector<PropsType> used;
   for (PropsType type : UserData::list_Props) {
@@ -315,8 +314,8 @@ void GameUI::Last(bool o, int count) {
       tp::DOFillAmount(instance->lastFill, std::min(1.0f, static_cast<float>(targetlastCount) / 15.0f), 0.2f);
     SetText(instance->cardCountText, std::to_string(cardCount));
   }
-  if (targetlastCount >= 15 && !starList.count(2)) {
-    starList[2] = true;
+  if (targetlastCount >= 15 && !GameStars().count(2)) {
+    GameStars()[2] = true;
     if (instance && instance->stars[2]) {
       tp::Node* s = instance->stars[2];
       s->SetActive(true);
@@ -357,14 +356,7 @@ tp::Coroutine GameUI::Milestone(int i, int coins) {
   if (tp::Node* root = GetNode()->Parent() ? GetNode()->Parent()->Parent() : nullptr) {
     tp::Node* burstNode = root->AddChild("coinPS");
     burstNode->SetPosition(at);
-    auto* burst = burstNode->AddComponent<tp::ParticleBurst>();
-    burst->sprite = tp::Atlas::GetSprite("icons/coin");
-    burst->count = 12;
-    burst->speedMin = 2;
-    burst->speedMax = 4;
-    burst->startScale = 0.35f;
-    burst->endScale = 0.2f;
-    burst->sortingOrder = 500;
+    auto* burst = AddBurst(burstNode, bursts::kStreakCoins);
     burst->Play();
     tp::NodeRef ref(burstNode);
     co_await tp::Wait(2.0);
@@ -377,21 +369,25 @@ void GameUI::ResetCount(int count) {
   if (instance) SetText(instance->cardCountText, std::to_string(count));
 }
 
+std::map<int, bool> GameUI::StarsReached(int cardsLeft, float secondsLeft, int meter) {
+  std::map<int, bool> stars;
+  if (cardsLeft <= 0) {
+    stars[0] = true;
+    if (secondsLeft > 0) stars[1] = true;
+  }
+  if (meter >= 15) stars[2] = true;
+  return stars;
+}
+
 void GameUI::Star() {
   // The streak star stays when it was earned during play; the other two are judged now.
-  const bool streakStar = targetlastCount >= 15;
-  starList.clear();
-  if (cardCount <= 0) {
-    starList[0] = true;
-    if (times > 0) starList[1] = true;
-  }
-  if (streakStar) starList[2] = true;
+  GameStars() = StarsReached(cardCount, times, targetlastCount);
   if (instance) instance->StartSequence(instance->ShowStars());
 }
 
 tp::Coroutine GameUI::ShowStars() {
   std::vector<int> earned;
-  for (const auto& [k, v] : starList)
+  for (const auto& [k, v] : GameStars())
     if (v) earned.push_back(k);
   double waited = 0;
   for (int k : earned) {
@@ -426,7 +422,7 @@ void GameUI::ReadyEndCard(bool o) {
   instance->StartSequence(instance->TargetWarn());
   GameManage* gm = GameManage::instance;
   if (!UserData::DB_IsOneBuyMoreCard() && gm && !gm->IsJudgeAdjacent()) GuideControl::InitBuyMoreCardGuide();
-  SetText(instance->buyMoreCardsText, BuyMoreLabel());
+  SetText(instance->buyMoreCardsText, AmountText(BuyMoreLabel()));
 }
 
 void GameUI::OutObj() {
@@ -463,7 +459,7 @@ tp::Coroutine GameUI::CountCoins(float from, float to) {
 void GameUI::Add() {
   GameManage::Play(Sound::kButton);
   if (BuyMoreLabel() != kFreeLabel && UserData::DB_Coin() < BuyMorePrice()) {
-    MyUiManager::OpenUI<ShopUI>();
+    MyUiManager::OpenUIWindow("ShopUI", {});
     return;
   }
   buyMoreCard();
@@ -533,36 +529,17 @@ void GameUI::LoseBuyMoreCard() {
 void GameUI::ClickSystemUserUI() {
   if (!GameManage::gameStar) return;
   GameManage::Play(Sound::kButton);
-  MyUiManager::OpenUI<SystemUserUI>();
+  MyUiManager::OpenUIWindow("SystemUserUI", {});
 }
 
 void GameUI::ClickCoinAdd() {
   GameManage::Play(Sound::kButton);
-  MyUiManager::OpenUI<ShopUI>();
+  MyUiManager::OpenUIWindow("ShopUI", {});
 }
 
 void GameUI::Mains() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
   Transition::LoadLevel("MainScene", 0.5f);
-}
-
-void GameUI::Replay(bool isWin) {
-  GameManage::Play(Sound::kButton);
-  const int entry = LevelManage::templeveldata ? LevelManage::templeveldata->entryGameCoin : 0;
-  const bool broke = UserData::DB_PassLevel() >= MapUI::shop01OpenLevel && UserData::DB_Coin() < entry;
-  const bool giftWaits = (MapUI::IsFreeADSCoin() || MapUI::IsFreeCoin()) && UserData::DB_Coin() < 5 * entry;
-  if (broke || giftWaits) {
-    // Back to the map, where the coins are.
-    if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->showinsads("退出");
-    Transition::LoadLevel("MainScene", 1.0f,
-                          Arrival{.from = From::Table,
-                                  .line = GameManage::levelType(),
-                                  .level = UserData::DB_ChooseLevel(),
-                                  .result = isWin ? GameResult::Won : GameResult::Lost,
-                                  .replayRefused = !isWin});
-    return;
-  }
-  PlayUI::Open(true);
 }
 
 // --- The developer panel -----------------------------------------------------------------------
@@ -571,8 +548,7 @@ void GameUI::Developer(DevAction action) {
   GameManage* gm = GameManage::instance;
   const auto reload = [](int level) {
     UserData::InitPropsListObj();
-    UserData::DB_ChooseLevel(std::max(1, level));
-    Transition::LoadLevel("GameScene", 0.5f);
+    Transition::LoadLevel("GameScene", 0.5f, Arrival{.line = GameManage::levelType(), .level = std::max(1, level)});
   };
   switch (action) {
     case DevAction::AddCard3:
@@ -594,15 +570,10 @@ void GameUI::Developer(DevAction action) {
       if (gm) gm->WarnAllAdjacentCard(true);
       break;
     case DevAction::FastDeal: GameManage::isSpeedCard = !GameManage::isSpeedCard; break;
-    case DevAction::PrevLevel: reload(UserData::DB_ChooseLevel() - 1); break;
+    case DevAction::PrevLevel: reload(Route::Level() - 1); break;
     case DevAction::NextLevel: {
-      const int level = UserData::DB_ChooseLevel();
-      if (MapUI::TcReward() == level) {
-        Transition::LoadLevel("LotteryScene", 0.5f);
-        MapUI::TcReward(MapUI::TcReward() - 1);
-      } else {
-        reload(level + 1);
-      }
+      const int level = Route::Level();
+      if (!(chestAfter && chestAfter(level))) reload(level + 1);
       break;
     }
     case DevAction::Pay5000: MyUiManager::OpenUI<AddCoinUI>({5000}); break;
@@ -716,7 +687,7 @@ void GameUI::Refresh() {
   SetText(cardCountText, std::to_string(cardCount));
   SetText(timesText, TimeText(static_cast<int>(times)));
   if (readyEndObj) readyEndObj->SetActive(readyEndCard);
-  if (readyEndCard) SetText(buyMoreCardsText, BuyMoreLabel());
+  if (readyEndCard) SetText(buyMoreCardsText, AmountText(BuyMoreLabel()));
   if (lastFill) lastFill->fill.amount = std::min(1.0f, static_cast<float>(targetlastCount) / 15.0f);
 }
 
@@ -777,7 +748,7 @@ void RegisterHud() {
     j["meter"] = GameUI::targetlastCount;
     j["milestones"] = {GameUI::flowersBool[0], GameUI::flowersBool[1], GameUI::flowersBool[2]};
     auto stars = nlohmann::json::array();
-    for (const auto& [k, v] : GameUI::starList)
+    for (const auto& [k, v] : gm->finished.stars)
       if (v) stars.push_back(k);
     j["stars"] = stars;
     j["level"] = GameUI::levelTitle;

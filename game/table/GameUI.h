@@ -1,10 +1,11 @@
 // The card table's head-up display: coin counter, level title, cards left, the level timer, the
 // streak meter with its three milestones and the stars, the three buttons beside the table and
 // the end-of-stock panel that sells five more cards. The game controller calls the static
-// operations; the figures live in statics so that the win and lose screens can read them after
-// the table is gone, and the live HUD (`instance`) shows them.
+// operations; the live HUD (`instance`) shows the figures. The stars reached are the game's
+// (GameManage::finished), handed to the result screen with the rest of its figures.
 #pragma once
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,7 +42,6 @@ class GameUI : public tp::Component {
   static inline int lastCount = 5;          // milestone step
   static inline int targetlastCount = 0;    // the streak meter's count
   static inline std::array<bool, 3> flowersBool{};
-  static inline std::map<int, bool> starList;  // the stars earned, by index
   static inline int buyMoreCardCount = 0;
   static inline float startBonusTimes = 0;  // seconds added by boosters before the timer starts
   static inline int chooseLevel = 0;
@@ -55,6 +55,8 @@ class GameUI : public tp::Component {
   static void InitUseProps();
   static void Last(bool o, int count);
   static void ResetCount(int count);
+  // The stars of a game's end: 0 the table cleared, 1 ... with time left, 2 the streak meter full.
+  static std::map<int, bool> StarsReached(int cardsLeft, float secondsLeft, int meter);
   static void Star();
   static void ReadyEndCard(bool o);
   static void OutObj();
@@ -86,7 +88,6 @@ class GameUI : public tp::Component {
   static void ClickSystemUserUI();
   static void ClickCoinAdd();
   static void Mains();
-  static void Replay(bool isWin);
 
   // The developer panel, shown only with the fast-deal switch on.
   enum class DevAction {
@@ -106,6 +107,9 @@ class GameUI : public tp::Component {
     Coins100,
   };
   static void Developer(DevAction action);
+  // Set by the map: opens the lottery when its chest waits after `level` (true), as the map's
+  // chest does; the developer's "next level" goes there first.
+  static inline std::function<bool(int level)> chestAfter;
 
   // The HUD's nodes, found by name in the template.
   tp::Node* coinText = nullptr;

@@ -18,6 +18,7 @@
 #include "game/table/GreenPointUI.h"
 #include "game/table/GreenPoint_UseSkillUI.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/Route.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void SkillItem::Init(PropsType type) {
   if (arrow_.IsRunning() && arrowType_ != type) arrow_.Stop();
   if (arrowAnimObj && !arrow_.IsRunning()) arrowAnimObj->SetActive(false);
   // The first levels with many fish or bombs point once at the prop that clears them.
-  const int level = UserData::DB_ChooseLevel();
+  const int level = Route::Level();
   if (arrowAnimObj && ((level == 44 && type == PropsType::Fish) || (level == 36 && type == PropsType::Bomb)) &&
       !UserData::DB_SkillArrowWarn(type)) {
     UserData::DB_SkillArrowWarn(type, true, true);

@@ -19,10 +19,10 @@
 #include "game/table/GreenPointUI.h"
 #include "game/table/TableHint.h"
 #include "game/table/TableKeys.h"
-#include "game/ui/LoseUI.h"
+#include "game/table/WinPointUI.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/WinPointUI.h"
-#include "game/ui/WinUI.h"
+#include "game/ui/Route.h"
+#include "game/ui/SceneSkeleton.h"
 
 namespace game {
 
@@ -32,13 +32,9 @@ constexpr float kCameraSize = TableCameraFit::kHalfHeight;
 
 void BuildGameScene(tp::Node& root) {
   GuideControl::Reset();
-  MyUiManager::AddToScene(root);
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  auto* cam = camNode->AddComponent<tp::Camera>();
-  cam->orthographicSize = kCameraSize;
   // The letterbox bars of a window outside 4:3..21:9 show the table's cloth.
-  cam->backdrop = tp::Atlas::GetSprite("bg_table/bg_table");
+  auto* cam = AddSceneCamera(root, {.halfHeight = kCameraSize, .backdrop = "bg_table/bg_table"});
+  tp::Node* camNode = cam->GetNode();
   tp::Node* bottomMarker = camNode->AddChild("bottomPos");
   camNode->AddComponent<TableCameraFit>()->bottomPos = bottomMarker;
 
@@ -160,18 +156,16 @@ nlohmann::json TableState() {
   t["current"] = gm->currentCard ? CardJson(gm->currentCard, false) : nlohmann::json();
   t["hint"] = HintJson(*gm);
   t["deal"] = LastDeal().deal;
-  t["totals"] = {{"coal", GameManage::coal},
-                 {"streak", GameManage::streak},
-                 {"speed", GameManage::speed},
-                 {"totalBonus", GameManage::totalBonus}};
+  t["totals"] = {{"coal", gm->finished.coal},
+                 {"streak", gm->finished.streak},
+                 {"speed", gm->finished.speed},
+                 {"totalBonus", gm->finished.totalBonus}};
   return t;
 }
 
 void RegisterTableScenes() {
   tp::SceneManager::Global().RegisterScene("GameScene", BuildGameScene);
   MyUiManager::RegisterWindow<WinPointUI>(WinPointUI::kWindowName);
-  MyUiManager::RegisterWindow<WinUI>(WinUI::kWindowName);
-  MyUiManager::RegisterWindow<LoseUI>(LoseUI::kWindowName);
   MyUiManager::RegisterWindow<GreenPointUI>(GreenPointUI::kWindowName);
   GuideControl::Register();
   RegisterHud();
@@ -190,6 +184,16 @@ void RegisterTableScenes() {
     GameManage& gm = LiveTable();
     if (gm.cards_BottomPos2.empty()) throw tp::DriverError("the stock is empty");
     return TapAndSettle(gm.cards_BottomPos2.front());
+  });
+  // Opens the card table on a level of the current line, as the level dialog's play does but
+  // with nothing charged and no cover: its route brings the level.
+  tp::Driver::AddCommand("play", [](tp::Driver& d, const tp::Driver::Request& r) {
+    if (r.args.size() != 1) throw tp::DriverError("usage: play LEVEL");
+    const LevelType line = UserData::DB_LevelType();
+    const int level = static_cast<int>(tp::Driver::ParseInteger(r.args[0], "LEVEL", 1, UserData::MaxLevel(line)));
+    Route::Load("GameScene", Arrival{.line = line, .level = level});
+    d.GetEngine().StepFrames(1);  // the load happens at the end of a frame
+    return nlohmann::json{{"ok", true}, {"scene", tp::SceneManager::Global().CurrentSceneName()}, {"level", level}};
   });
   // Ends the game as a loss, as the end-of-stock panel's give-up button does.
   tp::Driver::AddCommand("table giveup", [](tp::Driver&, const tp::Driver::Request& r) {

@@ -12,7 +12,9 @@
 #include "engine/scene/Node.h"
 #include "game/audio/AudioManage.h"
 #include "game/data/UserData.h"
+#include "game/ui/Bursts.h"
 #include "game/ui/CoinRefresh.h"
+#include "game/ui/CoinText.h"
 
 namespace game {
 
@@ -26,19 +28,8 @@ void AddCoinUI::Awake() {
   if (tp::Node* n = FindPath("posParent/par")) {
     auto* burst = n->GetComponent<tp::ParticleBurst>();
     if (!burst) {
-      burst = n->AddComponent<tp::ParticleBurst>();
-      burst->sprite = tp::Atlas::GetSprite("icons/coin");
       // Units of the "par" node, which the template scales to 100 canvas units each.
-      burst->lifetimeMin = 0.6f;
-      burst->lifetimeMax = 1.0f;
-      burst->speedMin = 4;
-      burst->speedMax = 7;
-      burst->spreadDegrees = 110;
-      burst->gravity = {0, -12};
-      burst->startScale = 1.1f;
-      burst->endScale = 0.7f;
-      burst->spinMin = -180;
-      burst->spinMax = 180;
+      burst = AddBurst(n, bursts::kRewardCoins);
     }
     par = burst;
   }
@@ -56,7 +47,7 @@ int AddCoinUI::ShowCoins(const UIArgs& objs) {
       coins = paid->coins;
       credited = true;
     }
-    label = std::to_string(coins) + " !!";
+    label = CoinText(coins) + " !!";
     if (const tp::Vec3* world = UIArg<tp::Vec3>(objs, 1); world && pos.Alive()) {
       tp::Node* holder = pos->Parent();
       tp::Node* plane = holder ? holder->Parent() : nullptr;

@@ -35,6 +35,8 @@ void MyUIBase::Open(const UIArgs& objs) {
 
 void MyUIBase::Show(const UIArgs& objs) {
   (void)objs;
+  static unsigned long long openings = 0;
+  shownOrder_ = ++openings;
   // A close still pending (reopened during the closing animation) must not hide the window.
   closeSeq_.Stop();
   if (bg.Alive()) bg->KillTweens();

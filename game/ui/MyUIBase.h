@@ -46,6 +46,9 @@ class MyUIBase : public tp::Component {
   std::vector<std::string> languageStr;
   std::vector<std::string> languageDefStr;
   int langaugeNumber = -1;
+  // A tutorial's bubble or pointer: while a window opened after it is on show it steps aside
+  // (hidden, the pointer passing through), since its layer would draw it over that window.
+  bool stepsAside = false;
 
   // 1. First opening of a newly created window.
   virtual void Open(const UIArgs& objs);
@@ -77,6 +80,8 @@ class MyUIBase : public tp::Component {
 
   // A closing animation that has been started and not yet finished or cancelled.
   bool IsClosing() const { return closeSeq_.IsRunning(); }
+  // When this window was last shown, in the order of all windows' openings.
+  unsigned long long ShownOrder() const { return shownOrder_; }
 
   std::string TypeName() const override { return "MyUIBase"; }
 
@@ -97,6 +102,7 @@ class MyUIBase : public tp::Component {
   tp::Coroutine HideAnimSequence();
 
   float bgOpacity_ = 1;
+  unsigned long long shownOrder_ = 0;
   tp::SequenceHandle openSeq_;
   tp::SequenceHandle closeSeq_;
 };

@@ -5,6 +5,7 @@
 #include "engine/app/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Canvas.h"
+#include "engine/gfx/CanvasGroup.h"
 #include "engine/gfx/RectTransform.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/SceneManager.h"
@@ -14,7 +15,6 @@
 #include "game/ui/RewardUI.h"
 #include "game/ui/SaveDamagedUI.h"
 #include "game/ui/SceneWindows.h"
-#include "game/ui/ShopUI.h"
 #include "game/ui/WarnUI.h"
 #include "game/ui/WindowDriver.h"
 #include "game/ui/WindowKeys.h"
@@ -73,6 +73,11 @@ void MyUiManager::Awake() {
   RegisterBuiltInWindows();
   RegisterDriverFields();
   GetNode()->AddComponent<WindowKeys>();
+}
+
+void MyUiManager::Update(float dt) {
+  (void)dt;
+  StepAside();
 }
 
 void MyUiManager::OnDestroy() {
@@ -135,7 +140,6 @@ void MyUiManager::RegisterBuiltInWindows() {
   RegisterWindow<AddCoinTextUI>(AddCoinTextUI::kWindowName);
   RegisterWindow<WarnUI>(WarnUI::kWindowName);
   RegisterWindow<SaveDamagedUI>(SaveDamagedUI::kWindowName);
-  RegisterWindow<ShopUI>(ShopUI::kWindowName);
 }
 
 void MyUiManager::SetTranslator(Translator fn) { TranslatorSlot() = std::move(fn); }
@@ -190,6 +194,7 @@ MyUIBase* MyUiManager::SetUIData(const tp::TemplateInfo& ui, const std::string& 
       break;
     case MyUILayer::_Mul: result = Set_3LayerUI(ui, uiName, objs); break;
   }
+  StepAside();
   return result;
 }
 
@@ -290,12 +295,31 @@ std::vector<MyUIBase*> MyUiManager::OpenWindows() {
   return out;
 }
 
+void MyUiManager::StepAside() {
+  const std::vector<MyUIBase*> open = OpenWindows();
+  for (MyUIBase* guide : open) {
+    if (!guide->stepsAside) continue;
+    bool covered = false;
+    for (const MyUIBase* other : open)
+      covered = covered || (other != guide && !other->stepsAside && !other->IsClosing() &&
+                            other->ShownOrder() > guide->ShownOrder());
+    auto* group = guide->GetNode()->GetComponent<tp::CanvasGroup>();
+    if (!group) {
+      if (!covered) continue;
+      group = guide->GetNode()->AddComponent<tp::CanvasGroup>();
+    }
+    group->alpha = covered ? 0 : 1;
+    group->blocksRaycasts = !covered;
+  }
+}
+
 // --- Closing and destroying ----------------------------------------------------------------
 
 void MyUiManager::CloseUI(MyUIBase* UI) {
   if (!UI) return;
   UI->Hide();
   ResetUI();
+  StepAside();
 }
 
 void MyUiManager::CloseUI(const std::string& uiName) {

@@ -98,6 +98,9 @@ class MyUiManager : public tp::Component {
   static void RegisterDriverFields();
   // Open (active) windows in drawing order, layer by layer: what the driver reports.
   static std::vector<MyUIBase*> OpenWindows();
+  // Hides every window that steps aside while a window opened after it is on show, and shows it
+  // again once none is (run every frame, and at once when a window opens or closes).
+  static void StepAside();
 
   // --- Closing and destroying --------------------------------------------------------------
   static void CloseUI(MyUIBase* UI);
@@ -123,6 +126,7 @@ class MyUiManager : public tp::Component {
 
  protected:
   void Awake() override;
+  void Update(float dt) override;
   void OnDestroy() override;
 
  private:

@@ -1,8 +1,10 @@
 #include "game/ui/Route.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/scene/SceneManager.h"
+#include "game/data/UserData.h"
 
 namespace game {
 
@@ -55,6 +57,19 @@ From Route::FromScene() {
   if (scene == "EditorScene") return From::Editor;
   if (scene == "LoadingScene") return From::Loading;
   return From::Nowhere;
+}
+
+int Route::Level() {
+  Arrival& a = Here();
+  const LevelType line = UserData::DB_LevelType();
+  if (a.level <= 0 || a.line != line) Choose(UserData::DB_PassLevel());
+  return a.level;
+}
+
+void Route::Choose(int level) {
+  Arrival& a = Here();
+  a.line = UserData::DB_LevelType();
+  a.level = std::clamp(level, 1, UserData::MaxLevel(a.line));
 }
 
 }  // namespace game

@@ -17,7 +17,7 @@ enum class GameResult { None, Won, Lost };
 struct Arrival {
   From from = From::Nowhere;
   LevelType line = LevelType::Gamel;
-  int level = 0;  // the level played (or chosen) within its line
+  int level = 0;  // the level played (or chosen) within its line; 0: none
   GameResult result = GameResult::None;
   bool next = false;           // after a win: the player asked for the next level
   bool replayRefused = false;  // after a loss: the replay the coins did not cover
@@ -39,6 +39,12 @@ class Route {
   static void Drop(Arrival& arrival);
   // Where a change asked for now comes from: the scene on show.
   static From FromScene();
+  // The level the scene on show plays or has chosen, within the current line: its arrival's, or
+  // the line's current level when it brought none (kept from then on, so a win that moves the
+  // line's progress does not move the level of the table that won it).
+  static int Level();
+  // The scene on show chooses `level` of the current line (a node on the map, the next level).
+  static void Choose(int level);
 };
 
 }  // namespace game

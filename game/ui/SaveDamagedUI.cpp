@@ -5,8 +5,9 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/UserData.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void SaveDamagedUI::Show(const UIArgs& objs) {
   SetLabel(path_, kept ? *kept : std::string());
   // What the new record starts with, read from it rather than assumed.
   std::string now = MyUiManager::Translate("SaveDamaged_Now");
-  if (const auto at = now.find('@'); at != std::string::npos) now.replace(at, 1, std::to_string(UserData::DB_Coin()));
+  if (const auto at = now.find('@'); at != std::string::npos) now.replace(at, 1, CoinText(UserData::DB_Coin()));
   SetLabel(now_, now);
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/app/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/RectTransform.h"
+#include "engine/gfx/Screen.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/effects/AnimSkeleton.h"
@@ -45,7 +47,10 @@ bool Transition::LoadLevel(const std::string& level, float duration, InLoad inLo
   if (arrival.from == From::Nowhere) arrival.from = Route::FromScene();
   tp::Node* canvasNode = scenes.PersistentRoot().AddChild("Transition");
   Stretch(canvasNode);
-  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = kSortingOrder;
+  auto* canvas = canvasNode->AddComponent<tp::Canvas>();
+  canvas->sortingOrder = kSortingOrder;
+  // The cover hides the letterbox bars too: no column of either scene shows beside it.
+  canvas->overBars = true;
   canvasObject = canvasNode->Ref();
   tp::Node* self = canvasNode->AddChild("Transition");
   Stretch(self);
@@ -59,6 +64,22 @@ tp::Node* Transition::AnimationNode() {
   if (!canvasObject.Alive()) return nullptr;
   tp::Node* self = canvasObject->Find("Transition");
   return self ? self->Find("Anim") : nullptr;
+}
+
+void Transition::Register() {
+  tp::Driver::AddStateField("transition", [] {
+    const tp::Vec2 output = tp::Screen::OutputSize();
+    nlohmann::json j{{"running", IsRunning()}, {"window", {output.x, output.y}}};
+    tp::Node* anim = AnimationNode();
+    const tp::Canvas* canvas = canvasObject.Alive() ? canvasObject->GetComponent<tp::Canvas>() : nullptr;
+    tp::Rect r;
+    if (anim && canvas && canvas->ScreenRect(*anim, r)) {
+      // Canvas rectangles are in viewport pixels; the window's start where the bars do.
+      const tp::Rect view = tp::Screen::Viewport();
+      j["cover"] = {r.x + view.x, r.y + view.y, r.w, r.h};
+    }
+    return j;
+  });
 }
 
 void Transition::Update(float dt) {

@@ -40,6 +40,9 @@ class Transition : public tp::Component {
   static bool IsRunning() { return canvasObject.Alive(); }
   // The figure's player, for tests and screenshots; none when no transition runs.
   static tp::Node* AnimationNode();
+  // The driver's "transition" field: whether one runs, and the rectangle the closed cover spans
+  // against the window, both in window pixels.
+  static void Register();
 
   std::string TypeName() const override { return "Transition"; }
 

@@ -18,13 +18,13 @@ TEST_F(DealFileE2E, TheDealShownIsTheGameTheToolSolves) {
   for (int level : {12, 100}) {
     SCOPED_TRACE("level " + std::to_string(level));
     const std::string n = std::to_string(level);
-    std::vector<std::string> deal = {"prefs set ChooseLevel int " + n, "prefs set OnePlayLevel" + n + " int 1"};
+    std::vector<std::string> deal = {"prefs set OnePlayLevel" + n + " int 1"};
     // A player who has met every special card: no first-meeting guide holds the table.
     for (const char* seen : {"IsOneRed", "IsOneBlack", "IsOneAdd3Card", "GoldenGuide", "IsOneBack",
                              "IsOneOpenAddCoinCard", "SongWild2_3", "SongVolcanic24"})
       deal.push_back(std::string("prefs set ") + seen + " int 1");
     // A big tableau takes a few seconds to fly in before the first stock card turns.
-    deal.insert(deal.end(), {"scene GameScene", "advance 8"});
+    deal.insert(deal.end(), {"play " + n, "advance 8"});
     const fs::path run = dir / n;
     fs::create_directories(run);
     std::vector<std::string> commands = deal;

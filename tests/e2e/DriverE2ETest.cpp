@@ -208,7 +208,7 @@ TEST_F(DriverE2E, ADamagedSaveIsKeptAsideAndThePlayerIsToldUntilTheyDismissIt) {
       const std::string all = texts.dump();
       EXPECT_NE(all.find("the save file is damaged"), std::string::npos) << all;
       EXPECT_NE(all.find(kept.string()), std::string::npos) << "where it was kept: " << all;
-      EXPECT_NE(all.find("new game: level 1, with 10000 coins"), std::string::npos) << all;
+      EXPECT_NE(all.find("new game: level 1, with 10,000 coins"), std::string::npos) << all;
     }
     EXPECT_NE(json::parse(r.lines[2])["scene"], "LoadingScene") << "the notice outlasts the scene change";
     EXPECT_TRUE(notice(json::parse(r.lines[5])).is_null()) << r.lines[5];

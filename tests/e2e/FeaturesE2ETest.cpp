@@ -49,8 +49,8 @@ class FeaturesE2E : public ::testing::Test {
 
 TEST_F(FeaturesE2E, AQueensTaskCountsQueensClearedOnTheTableAndPaysOnceWhenClaimed) {
   Session game(dir / "save");
-  for (const char* c : {"seed 3", "prefs set PassLevel int 7", "prefs set ChooseLevel int 12",
-                        "prefs set GetTaskCompleteSchedule7ClearQCard int 5", "scene GameScene", "advance 4"})
+  for (const char* c : {"seed 3", "prefs set PassLevel int 7", "prefs set GetTaskCompleteSchedule7ClearQCard int 5",
+                        "play 12", "advance 4"})
     ASSERT_FALSE(game.Ask(c).contains("error")) << c;
   int queens = 0;
   for (int step = 0; step < 120; ++step) {
@@ -194,8 +194,7 @@ TEST_F(FeaturesE2E, TheTaskWindowsEventTileShowsTheRunningEventsTimeAndProgress)
 
 TEST_F(FeaturesE2E, SettingsLanguageAndTableOptionsScreenshots) {
   Session game(dir / "save");
-  for (const char* c :
-       {"seed 3", "prefs set ChooseLevel int 7", "scene GameScene", "advance 4", "open SystemUserUI", "advance 1"})
+  for (const char* c : {"seed 3", "play 7", "advance 4", "open SystemUserUI", "advance 1"})
     ASSERT_FALSE(game.Ask(c).contains("error")) << c;
   game.Ask("screenshot " + (shots / "SystemUserUI.png").string());
   json s = game.Ask("state");

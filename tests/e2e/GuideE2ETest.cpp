@@ -114,6 +114,35 @@ std::vector<std::string> PlayAlong(Session& game, double seconds) {
   return seen;
 }
 
+// The walkthrough is drawn on a layer above the ordinary windows: a window opened over it (the
+// settings, the shop) hides it, bubble and arrows, and lets taps through to that window; it comes
+// back once the window closes. Measured at 4:3, where the bubble lies over the windows' middle.
+TEST_F(GuideE2E, AWindowOpenedOverTheWalkthroughHidesItUntilItCloses) {
+  Session game(dir / "save", "--seed 5 --size 1024x768");
+  game.Ask("frames 1");
+  game.Ask("advance 2.2");
+  game.Ask("advance 5");
+  auto guideTexts = [&game] {
+    int n = 0;
+    const json layout = game.Ask("layout");
+    for (const json& t : layout["texts"]) n += t["window"] == "GuideGreenPointUI";
+    return n;
+  };
+  ASSERT_TRUE(HasWindow(game.Ask("state"), "GuideGreenPointUI"));
+  ASSERT_GT(guideTexts(), 0) << "the walkthrough's bubble shows";
+  for (const char* window : {"SystemUserUI", "ShopUI"}) {
+    SCOPED_TRACE(window);
+    ASSERT_FALSE(game.Ask(std::string("open ") + window).contains("error"));
+    game.Ask("advance 1");
+    EXPECT_EQ(guideTexts(), 0) << "the bubble is drawn over the window";
+    const json close = game.Ask("tap ui MyUiManager/UICanvas/_nor/" + std::string(window) + "/rect/Close");
+    EXPECT_EQ(close["hit"], true);
+    game.Ask("advance 1");
+    EXPECT_FALSE(HasWindow(game.Ask("state"), window)) << "the close button took the tap";
+    EXPECT_GT(guideTexts(), 0) << "the walkthrough came back";
+  }
+}
+
 TEST_F(GuideE2E, SkillAndHazardGuidesComeOnceAndNotAgainOnAReplay) {
   struct Case {
     int level;
@@ -130,10 +159,9 @@ TEST_F(GuideE2E, SkillAndHazardGuidesComeOnceAndNotAgainOnAReplay) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     const fs::path save = dir / ("save" + std::to_string(c.level));
     Session game(save, "--seed 7");
-    const std::string chosen = "prefs set ChooseLevel int " + std::to_string(c.level);
     for (const std::string& cmd : std::vector<std::string>{"scene GameScene", "prefs set OnePlayLevel1 int 1",
-                                                           "prefs set PassLevel int " + std::to_string(c.level), chosen,
-                                                           "scene GameScene", "advance 0.5"})
+                                                           "prefs set PassLevel int " + std::to_string(c.level),
+                                                           "play " + std::to_string(c.level), "advance 0.5"})
       ASSERT_FALSE(game.Ask(cmd).contains("error")) << cmd;
 
     json first = game.Ask("state");
@@ -149,8 +177,7 @@ TEST_F(GuideE2E, SkillAndHazardGuidesComeOnceAndNotAgainOnAReplay) {
       EXPECT_EQ(owned, 1) << "two given, the guided one used";
     }
 
-    game.Ask(chosen);
-    ASSERT_FALSE(game.Ask("scene GameScene").contains("error"));
+    ASSERT_FALSE(game.Ask("play " + std::to_string(c.level)).contains("error"));
     game.Ask("advance 0.5");
     const json again = game.Ask("state");
     if (c.replayed) {

@@ -25,18 +25,18 @@ TEST_F(GuideFiguresE2E, EachHazardIntroductionPlaysItsSkeletalFigure) {
     fs::remove_all(dir / "save");
     const std::string level = std::to_string(c.level);
     const auto a = Run({"scene GameScene", "prefs set OnePlayLevel1 int 1", "prefs set PassLevel int " + level,
-                        "prefs set ChooseLevel int " + level, "scene GameScene", "advance 0.8", "state",
+                        "play " + level, "advance 0.8", "state",
                         "screenshot " + (shots / ("intro" + level + ".png")).string(), "advance 1.5", "state", "quit"},
                        "--seed 7");
-    ASSERT_EQ(a.size(), 11u);
-    const json& guide = a[6]["guide"];
-    ASSERT_TRUE(guide.is_object()) << a[6].dump();
+    ASSERT_EQ(a.size(), 10u);
+    const json& guide = a[5]["guide"];
+    ASSERT_TRUE(guide.is_object()) << a[5].dump();
     EXPECT_EQ(guide["window"], "OneSkillCardGuideAnim");
     ASSERT_TRUE(guide["figure"].is_object()) << "a figure, not a still picture: " << guide.dump();
     EXPECT_EQ(guide["figure"]["holder"], c.holder);
     EXPECT_EQ(guide["figure"]["animation"], c.animation);
-    const json& later = a[9]["guide"];
-    ASSERT_TRUE(later.is_object()) << a[9].dump();
+    const json& later = a[8]["guide"];
+    ASSERT_TRUE(later.is_object()) << a[8].dump();
     ASSERT_TRUE(later["figure"].is_object()) << later.dump();
     EXPECT_EQ(later["figure"]["animation"], c.later);
   }

@@ -1,6 +1,6 @@
 // Every window over the map and over the card table, and both scenes' HUDs, in each of the seven
-// languages at three window shapes, measured by the driver's `layout`: no text's glyphs leave
-// the box it is given, no two texts of one window cover each other, and no text lies across a
+// languages at four window shapes (4:3 among them), measured by the driver's `layout`: no text's
+// glyphs leave the box it is given, no two texts of one window cover each other, and no text lies across a
 // picture of its window that it does not belong to. At 1280x720 the English
 // and Russian screens are also written as pictures for people to look at (build folder:
 // test-output/layout/<language>/<scene>-<window>.png). The windows are also measured with what a
@@ -125,7 +125,7 @@ TEST_P(LayoutE2E, NoTextLeavesItsBoxOrCoversAnotherInAnyWindowAtAnyShape) {
   struct Shape {
     int w, h;
   };
-  for (const Shape size : {Shape{1280, 720}, Shape{1920, 1080}, Shape{2560, 1080}}) {
+  for (const Shape size : {Shape{1280, 720}, Shape{1920, 1080}, Shape{2560, 1080}, Shape{1024, 768}}) {
     const std::string shape = std::to_string(size.w) + "x" + std::to_string(size.h);
     SCOPED_TRACE(shape);
     const bool pictures = lang.pictures && size.w == 1280;
@@ -170,17 +170,14 @@ struct Content {
 
 const std::string kUi = "tap ui MyUiManager/UICanvas/_nor/";
 // A player at level 30 with a week's mail, a leaderboard and tasks under way.
-const std::vector<std::string> kPlayer{"clock 2026-12-23T10:00:00+01:00",
-                                       "prefs set PassLevel int 30",
-                                       "prefs set ChooseLevel int 30",
-                                       "prefs set Props_Coin2 int 2",
-                                       "prefs set PHBRedStarCount-100 int 900",
+const std::vector<std::string> kPlayer{"clock 2026-12-23T10:00:00+01:00", "prefs set PassLevel int 30",
+                                       "prefs set Props_Coin2 int 2", "prefs set PHBRedStarCount-100 int 900",
                                        "prefs set GetTaskCompleteSchedule7ClearQCard int 5"};
 const std::vector<std::string> kMail{"prefs set GameDayTime int 3", "prefs set MessageNumber int 20790"};
 // The daily coins claimed and no day since: nothing in the mailbox.
 const std::vector<std::string> kNoMail{"prefs set MessageNumber int 20810", "prefs set MessageLastGetDay0 int 20810"};
 const std::vector<std::string> kOnMap{"scene MainScene", "advance 4"};
-const std::vector<std::string> kOnTable{"scene GameScene", "advance 4"};
+const std::vector<std::string> kOnTable{"play 30", "advance 4"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> out;

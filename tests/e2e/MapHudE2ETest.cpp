@@ -4,6 +4,8 @@
 // "stay" lets the timer run on. Screenshots of the full HUD go to test-output/map-hud/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "tests/e2e/TableE2ESupport.h"
@@ -12,6 +14,12 @@ namespace e2e {
 namespace {
 
 constexpr const char* kDay = "clock 2026-12-10T10:00:00Z";
+
+// A screen rectangle of the driver's `layout` (x, y top-left).
+struct Box {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool Contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
 
 class MapHudE2E : public ::testing::Test {
  protected:
@@ -99,6 +107,44 @@ TEST_F(MapHudE2E, EveryButtonOpensItsWindow) {
   EXPECT_EQ(lottery[5]["scene"], "LotteryScene");
 }
 
+// The level box only shows the level: a tap on it opens nothing and flies nowhere, even over a
+// level node of the map that reaches under it, while the same node just below the box opens its
+// dialog.
+TEST_F(MapHudE2E, TheLevelBoxShowsTheLevelAndTakesATapForNothing) {
+  SaveAt(30);
+  // The map dragged up, so that a row of nodes lies under the HUD's top row.
+  const std::string drag = "drag 640 453 640 40 0.6";
+  const auto a = Run(OnMap({drag, "advance 2", "layout", "state"}));
+  Box box;
+  for (const json& i : a[5]["images"])
+    if (i["path"] == "Canvas/MapUI/levelRect") box = {i["rect"][0], i["rect"][1], i["rect"][2], i["rect"][3]};
+  ASSERT_GT(box.w, 0) << "no level box in the layout";
+  // A node whose centre lies within 40 pixels of the box (its tap area is larger than that).
+  double tapX = 0, tapY = 0, nodeX = 0;
+  bool found = false;
+  for (const json& n : a[6]["map"]["nodes"]) {
+    if (!n["screen"].is_array() || found) continue;
+    const double x = n["screen"][0], y = n["screen"][1];
+    tapX = std::clamp(x, box.x + 4, box.x + box.w - 4);
+    tapY = std::clamp(y, box.y + 4, box.y + box.h - 4);
+    found = std::hypot(tapX - x, tapY - y) < 40 && y + 40 > box.y + box.h + 12;
+    nodeX = x;
+  }
+  ASSERT_TRUE(found) << "no level node reaches under the box: " << a[6]["map"]["nodes"].dump();
+
+  const auto onBox =
+      Run(OnMap({drag, "advance 2", "state", "tap screen " + std::to_string(tapX) + " " + std::to_string(tapY),
+                 "advance 1.5", "state"}));
+  EXPECT_TRUE(Windows(onBox[8]).empty()) << onBox[8]["windows"].dump();
+  EXPECT_EQ(onBox[8]["map"]["camera"], onBox[5]["map"]["camera"]) << "the map flew";
+  EXPECT_EQ(onBox[8]["scene"], "MainScene");
+
+  const auto below =
+      Run(OnMap({drag, "advance 2", "tap screen " + std::to_string(nodeX) + " " + std::to_string(box.y + box.h + 12),
+                 "advance 1.5", "state"}));
+  EXPECT_EQ(Windows(below[7]), std::vector<std::string>{"PlayUI"}) << below[7]["windows"].dump();
+}
+
 TEST_F(MapHudE2E, TheFreeCoinDotComesWithTheGiftAndGoesWithTheClaim) {
   SaveAt(5);
   const std::string freeBt = "MyUiManager/UICanvas/_nor/FreeCoinsUI/rect/Free";
@@ -127,18 +173,18 @@ TEST_F(MapHudE2E, TheFirstOfferCountsDownAndEnds) {
 
 TEST_F(MapHudE2E, TheExitPromptLeavesAsALossOrStaysWithTheTimerRunning) {
   const std::string prompt = "MyUiManager/UICanvas/_nor/ExitGameTipUI/rect/";
-  const auto a = Run({"seed 3", "prefs set ChooseLevel int 7", "scene GameScene", "advance 5", "state", "key Escape",
-                      "advance 3", "state", "tap ui " + prompt + "Stay", "advance 3", "state", "key Escape",
-                      "tap ui " + prompt + "Leave", "advance 3", "state"});
-  const json& playing = a[4];
+  const auto a =
+      Run({"seed 3", "play 7", "advance 5", "state", "key Escape", "advance 3", "state", "tap ui " + prompt + "Stay",
+           "advance 3", "state", "key Escape", "tap ui " + prompt + "Leave", "advance 3", "state"});
+  const json& playing = a[3];
   ASSERT_TRUE(playing["hud"].is_object()) << playing.dump();
-  const json& asked = a[7];
+  const json& asked = a[6];
   EXPECT_EQ(Windows(asked), std::vector<std::string>{"ExitGameTipUI"}) << asked["windows"].dump();
   EXPECT_EQ(asked["hud"]["timer"], playing["hud"]["timer"]) << "the timer stands while the prompt is up";
-  const json& stayed = a[10];
+  const json& stayed = a[9];
   EXPECT_TRUE(Windows(stayed).empty()) << stayed["windows"].dump();
   EXPECT_NE(stayed["hud"]["timer"], asked["hud"]["timer"]) << "and runs again after stay";
-  const json& left = a[14];
+  const json& left = a[13];
   EXPECT_EQ(Windows(left), std::vector<std::string>{"LoseUI"}) << left["windows"].dump();
   EXPECT_EQ(left["scene"], "GameScene");
 }

@@ -20,9 +20,9 @@ const json* PageOf(const json& state, int page) {
 }
 
 TEST_F(MapPageChangeE2E, TheNewPageIsHighlightedOnlyOnceItOpens) {
-  Run({"prefs set Coin int 100000", "prefs set PassLevel int 15", "prefs set ChooseLevel int 15", "quit"});
+  Run({"prefs set Coin int 100000", "prefs set PassLevel int 15", "quit"});
   Session game(dir / "save", "--developer");
-  ASSERT_TRUE(game.Ask("scene GameScene").value("ok", false));
+  ASSERT_TRUE(game.Ask("play 15").value("ok", false));
   game.Ask("advance 5");
   ASSERT_EQ(game.Ask("tap ui HUD/GameUI/testBTs/Win").value("ok", false), true);
   game.Ask("advance 10");

@@ -74,9 +74,10 @@ TEST_F(PaymentsE2E, WithoutAHostNoVideoPaysAndTheShopSellsNothing) {
   EXPECT_FALSE(HasWindow(a[5], "AdwindowsUI"));
   EXPECT_TRUE(HasWindow(a[5], "WarnUI"));
 
-  // The packs are on show, each saying it buys nothing here; two taps on the largest buy nothing.
+  // The packs are on show at their list prices; two taps on the largest buy nothing.
   EXPECT_EQ(a[10]["shop"]["purchasesAvailable"], false);
-  EXPECT_EQ(a[10]["shop"]["prices"][1], json(std::vector<std::string>(8, "Not available")));
+  EXPECT_EQ(a[10]["shop"]["prices"][1],
+            json({"$1.99", "$3.99", "$8.99", "$17.99", "$29.99", "$48.99", "$74.99", "$94.99"}));
   EXPECT_EQ(a[15]["coins"], start);
   EXPECT_EQ(a[15]["host"]["awaitingGrant"], json::array());
   EXPECT_TRUE(WindowShows(a[15], "WarnUI", "Purchases are not available in this version of the game"))

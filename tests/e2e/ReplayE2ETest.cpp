@@ -34,9 +34,8 @@ TEST_F(ReplayE2E, AWholeLevelRecordedThroughTheDriverReplaysToTheSameState) {
   const fs::path data = DataWithLevel(dir, "b", kReplayLevel, FixedLevelData({5, 2, 7, 4}));
   const json moves = SolverLine(dir, data, "b", kReplayLevel);
   ASSERT_FALSE(moves.empty());
-  std::vector<std::string> commands = {"prefs set GameLevelType int 1",
-                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kReplayLevel),
-                                       "scene GameScene", "advance 4", "key h"};
+  std::vector<std::string> commands = {"prefs set GameLevelType int 1", "play " + std::to_string(kReplayLevel),
+                                       "advance 4", "key h"};
   AppendMoves(commands, moves);
   commands.insert(commands.end(), {"advance 8", "state"});
   const fs::path record = dir / "level.replay";

@@ -43,10 +43,10 @@ TEST_F(RouteE2E, ALevelDialogClosedRightAfterPlayOverTheTableGivesTheEntryBack) 
   for (const Case c : {Case{"coins", 0}, Case{"free-play ticket", 2}}) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir / "save");
-    Save({"prefs set Coin int 100000", "prefs set PassLevel int 20", "prefs set ChooseLevel int 12",
+    Save({"prefs set Coin int 100000", "prefs set PassLevel int 20",
           "prefs set Props_FreePlay int " + std::to_string(c.tickets)});
     // A loss, replay, play and at once close: the close's change to the map runs first.
-    const auto a = Run({"scene GameScene", "advance 5", "table giveup", "advance 4",
+    const auto a = Run({"play 12", "advance 5", "table giveup", "advance 4",
                         "tap ui " + kRouteUi + "LoseUI/rect/nextObjs/ReplayBtn", "advance 1", "state",
                         "tap ui " + kRouteUi + "PlayUI/rect/Play", "tap ui " + kRouteUi + "PlayUI/rect/Close",
                         "advance 6", "state", "quit"});
@@ -60,11 +60,11 @@ TEST_F(RouteE2E, ALevelDialogClosedRightAfterPlayOverTheTableGivesTheEntryBack) 
   }
   // Not closed, the replayed level starts, keeps its entry and asks for the replay's interstitial.
   fs::remove_all(dir / "save");
-  Save({"prefs set Coin int 100000", "prefs set PassLevel int 60", "prefs set ChooseLevel int 12"});
+  Save({"prefs set Coin int 100000", "prefs set PassLevel int 60"});
   const auto a =
-      Run({"scene GameScene", "advance 5", "table giveup", "advance 4",
-           "tap ui " + kRouteUi + "LoseUI/rect/nextObjs/ReplayBtn", "advance 1", "state", "prefs get LastAdsInsTime",
-           "tap ui " + kRouteUi + "PlayUI/rect/Play", "advance 3", "state", "prefs get LastAdsInsTime", "quit"});
+      Run({"play 12", "advance 5", "table giveup", "advance 4", "tap ui " + kRouteUi + "LoseUI/rect/nextObjs/ReplayBtn",
+           "advance 1", "state", "prefs get LastAdsInsTime", "tap ui " + kRouteUi + "PlayUI/rect/Play", "advance 3",
+           "state", "prefs get LastAdsInsTime", "quit"});
   ASSERT_EQ(a.size(), 13u);
   EXPECT_EQ(a[10]["scene"], "GameScene");
   EXPECT_EQ(a[10]["table"]["level"], 12);
@@ -74,8 +74,8 @@ TEST_F(RouteE2E, ALevelDialogClosedRightAfterPlayOverTheTableGivesTheEntryBack) 
 }
 
 TEST_F(RouteE2E, TheDialogOfNextClosedOverTheTableLeavesNoWinPendingAndNoLevelBeyondProgress) {
-  Save({"prefs set Coin int 100000", "prefs set PassLevel int 4", "prefs set ChooseLevel int 4"});
-  const auto a = Run({"scene GameScene", "advance 5", kRouteWin, "advance 10", "state",
+  Save({"prefs set Coin int 100000", "prefs set PassLevel int 4"});
+  const auto a = Run({"play 4", "advance 5", kRouteWin, "advance 10", "state",
                       "tap ui " + kRouteUi + "WinUI/rect/nextObjs/NextBtn", "advance 1", "state",
                       "tap ui " + kRouteUi + "PlayUI/rect/Close", "advance 8", "state",
                       // The level the save holds as chosen is the one a table starts.

@@ -23,8 +23,7 @@ class SeedE2E : public ::testing::Test {
   json Deal(const std::string& run, int level, const std::string& options, const std::string& extra = "") {
     const fs::path d = dir / run;
     fs::create_directories(d);
-    std::vector<std::string> commands = {"prefs set ChooseLevel int " + std::to_string(level), "scene GameScene",
-                                         "advance 4"};
+    std::vector<std::string> commands = {"play " + std::to_string(level), "advance 4"};
     if (!extra.empty()) commands.push_back(extra);
     commands.push_back("state");
     commands.push_back("quit");
@@ -80,11 +79,7 @@ TEST_F(SeedE2E, TheWinnableDealSettingIsStoredShownAndLogged) {
   const fs::path d = dir / "setting";
   fs::create_directories(d);
   // A level played before deals every card from chance.
-  const std::vector<std::string> commands = {"prefs set ChooseLevel int 100",
-                                             "prefs set OnePlayLevel100 int 1",
-                                             "scene GameScene",
-                                             "advance 4",
-                                             "state",
+  const std::vector<std::string> commands = {"prefs set OnePlayLevel100 int 1", "play 100", "advance 4", "state",
                                              "quit"};
   for (const Step& s : {Step{"", true, true}, Step{"--winnable-deals off", false, false}, Step{"", false, false},
                         Step{"--winnable-deals on", true, true}}) {
@@ -93,7 +88,7 @@ TEST_F(SeedE2E, TheWinnableDealSettingIsStoredShownAndLogged) {
     // The check's line is an information line: --verbose puts it on standard error.
     const std::vector<json> answers = RunGame(d, TP_DATA_DIR, commands, errors, std::string(s.options) + " --verbose");
     ASSERT_EQ(answers.size(), commands.size()) << errors;
-    EXPECT_EQ(answers[4]["options"]["winnableDeals"], s.shown);
+    EXPECT_EQ(answers[3]["options"]["winnableDeals"], s.shown);
     EXPECT_EQ(errors.find("Deal check: level 100,") != std::string::npos, s.logged) << errors;
   }
   std::string errors;

@@ -19,20 +19,17 @@ using nlohmann::json;
 TEST(TableAnalyticsE2E, EnteringALevelReportsItsNumberAcrossTheLines) {
   struct Case {
     int line;
-    const char* chosenKey;
     int level;
     int shown;
   };
-  const Case cases[] = {{0, "ChooseLevel", 1, 1},
-                        {1, "ChooseLevelUI1_220", 3, 217},
-                        {2, "ChooseLevelUI2_150", 12, 426}};
+  const Case cases[] = {{0, 1, 1}, {1, 3, 217}, {2, 12, 426}};
   const fs::path dir = fs::path(TP_BINARY_DIR) / "e2e-analytics";
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const auto& c : cases) {
     const fs::path in = dir / "in.txt", out = dir / "out.txt";
-    std::ofstream(in) << "prefs set GameLevelType int " << c.line << "\nprefs set " << c.chosenKey << " int " << c.level
-                      << "\nscene GameScene\nadvance 1\nhost calls\nquit\n";
+    std::ofstream(in) << "prefs set GameLevelType int " << c.line << "\nplay " << c.level
+                      << "\nadvance 1\nhost calls\nquit\n";
     const std::string cmd = "timeout 60 '" + std::string(TP_GAME_BIN) + "' --headless --drive --host fake --data '" +
                             std::string(TP_DATA_DIR) + "' --save '" +
                             (dir / ("save" + std::to_string(c.line))).string() + "' < '" + in.string() + "' > '" +

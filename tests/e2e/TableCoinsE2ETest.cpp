@@ -64,13 +64,12 @@ game::MyGameData Level(const Layout& l) {
 std::vector<std::string> PlayerAt(int streak, int passLevel = kLevel) {
   std::vector<std::string> c = {"advance 1"};
   for (const std::string& p :
-       std::vector<std::string>{"GameLevelType int 0", "ChooseLevel int " + std::to_string(kLevel),
-                                "PassLevel int " + std::to_string(passLevel), "Coin int " + std::to_string(kStartCoins),
-                                "Streak int " + std::to_string(streak), "FreeGoBackCount int 0",
-                                "FreeBuyMoreCardCount int 0", "IsOneBack int 1", "IsOneBuyMoreCard int 1",
-                                "IsOneOpenAddCoinCard int 1", "SongWild2_3 int 1"})
+       std::vector<std::string>{"GameLevelType int 0", "PassLevel int " + std::to_string(passLevel),
+                                "Coin int " + std::to_string(kStartCoins), "Streak int " + std::to_string(streak),
+                                "FreeGoBackCount int 0", "FreeBuyMoreCardCount int 0", "IsOneBack int 1",
+                                "IsOneBuyMoreCard int 1", "IsOneOpenAddCoinCard int 1", "SongWild2_3 int 1"})
     c.push_back("prefs set " + p);
-  for (const char* s : {"scene GameScene", "advance 4"}) c.push_back(s);
+  for (const std::string& s : {"play " + std::to_string(kLevel), std::string("advance 4")}) c.push_back(s);
   return c;
 }
 

@@ -99,8 +99,7 @@ class TableE2E : public ::testing::Test {
 // Commands that start level `number` of line b (a fresh save has never won it, so its stock is
 // the level file's) and let the opening deal finish.
 std::vector<std::string> StartLineB(int number) {
-  return {"prefs set GameLevelType int 1", "prefs set ChooseLevelUI1_220 int " + std::to_string(number),
-          "scene GameScene", "advance 4", "state"};
+  return {"prefs set GameLevelType int 1", "play " + std::to_string(number), "advance 4", "state"};
 }
 
 TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
@@ -155,7 +154,7 @@ TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
       ASSERT_FALSE(r.answers[i].contains("error")) << commands[i] << " -> " << r.answers[i].dump();
 
     // The dealt table is the file's: every slot with its rank, the stock in file order.
-    const json dealt = r.answers[4]["table"];
+    const json dealt = r.answers[3]["table"];
     ASSERT_EQ(dealt["level"], kLevel);
     ASSERT_EQ(dealt["tableau"].size(), 28u);
     for (const json& c : dealt["tableau"]) EXPECT_EQ(c["rank"], TableauRank(f, c["slot"])) << c.dump();
@@ -163,12 +162,12 @@ TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
     EXPECT_EQ(dealt["waste"][0]["rank"], StockRank(f, 0));
     ASSERT_EQ(dealt["stock"].size(), size_t(kStockCount));
     for (int k = 0; k < kStockCount; ++k) EXPECT_EQ(dealt["stock"][k]["rank"], StockRank(f, k + 1)) << k;
-    const int coinsBefore = r.answers[4]["coins"];
+    const int coinsBefore = r.answers[3]["coins"];
 
     // Every move is taken: a tapped card lands on the waste pile, a stock tap turns the top card.
     json before = dealt;
     for (size_t m = 0; m < moves.size(); ++m) {
-      const json after = r.answers[5 + 3 * m + 2]["table"];
+      const json after = r.answers[4 + 3 * m + 2]["table"];
       const std::string move = moves[m];
       if (move == "stock") {
         ASSERT_EQ(after["stock"].size() + 1, before["stock"].size()) << "move " << m << ": stock refused";
@@ -202,28 +201,18 @@ TEST_F(TableE2E, SolverSolutionsReplayedThroughTheGameAreLegalAndWin) {
 }
 
 TEST_F(TableE2E, GivingUpLosesWithoutPayingAndIsRefusedOnceOver) {
-  const std::vector<std::string> commands = {"seed 11",
-                                             "prefs set Streak int 3",
-                                             "prefs set ChooseLevel int 7",
-                                             "scene GameScene",
-                                             "advance 4",
-                                             "state",
-                                             "tap stock",
-                                             "advance 0.4",
-                                             "table giveup",
-                                             "advance 3",
-                                             "state",
-                                             "table giveup",
-                                             "prefs get Streak",
-                                             "quit"};
+  const std::vector<std::string> commands = {
+      "seed 11",     "prefs set Streak int 3", "play 7",    "advance 4", "state",        "tap stock",
+      "advance 0.4", "table giveup",           "advance 3", "state",     "table giveup", "prefs get Streak",
+      "quit"};
   const Outcome r = Game(TP_DATA_DIR, commands);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
-  const json dealt = r.answers[5];
+  const json dealt = r.answers[4];
   ASSERT_EQ(dealt["table"]["level"], 7);
   EXPECT_FALSE(dealt["table"]["tableau"].empty());
-  EXPECT_FALSE(r.answers[8].contains("error")) << r.answers[8].dump();
-  const json lost = r.answers[10];
+  EXPECT_FALSE(r.answers[7].contains("error")) << r.answers[7].dump();
+  const json lost = r.answers[9];
   EXPECT_TRUE(HasWindow(lost, "LoseUI")) << lost["windows"].dump();
   EXPECT_FALSE(HasWindow(lost, "WinUI"));
   EXPECT_TRUE(lost["table"]["outGame"]);
@@ -231,15 +220,14 @@ TEST_F(TableE2E, GivingUpLosesWithoutPayingAndIsRefusedOnceOver) {
   EXPECT_TRUE(lost["table"]["stock"].empty());
   EXPECT_TRUE(lost["table"]["waste"].empty());
   EXPECT_EQ(lost["coins"], dealt["coins"]) << "no card was played, so nothing is paid";
-  EXPECT_TRUE(r.answers[11].contains("error")) << "a second give-up: " << r.answers[11].dump();
-  EXPECT_EQ(r.answers[12]["int"], 0) << "the loss ends the win streak";
+  EXPECT_TRUE(r.answers[10].contains("error")) << "a second give-up: " << r.answers[10].dump();
+  EXPECT_EQ(r.answers[11]["int"], 0) << "the loss ends the win streak";
 }
 
 TEST_F(TableE2E, ABrokenLevelFileShowsANoticeNamesTheFileAndReturnsToTheMap) {
   const fs::path data = DataWithLineBLevel(12, "these bytes are no enciphered level", false);
   const std::vector<std::string> commands = {"prefs set GameLevelType int 1",
-                                             "prefs set ChooseLevelUI1_220 int 12",
-                                             "scene GameScene",
+                                             "play 12",
                                              "advance 0.5",
                                              "state",
                                              "tap screen 640 360",
@@ -248,13 +236,13 @@ TEST_F(TableE2E, ABrokenLevelFileShowsANoticeNamesTheFileAndReturnsToTheMap) {
                                              "quit"};
   const Outcome r = Game(data, commands);
   ASSERT_EQ(r.answers.size(), commands.size()) << r.out << r.errors;
-  const json notice = r.answers[4];
+  const json notice = r.answers[3];
   EXPECT_EQ(notice["scene"], "GameScene");
   ASSERT_TRUE(HasWindow(notice, "WarnUI")) << notice["windows"].dump();
   EXPECT_TRUE(notice["table"]["outGame"]) << "no taps on a table without a level";
   EXPECT_TRUE(notice["table"]["tableau"].empty());
   // After the notice the player is back on the map, and the program goes on.
-  EXPECT_EQ(r.answers[7]["scene"], "MainScene") << r.answers[7].dump();
+  EXPECT_EQ(r.answers[6]["scene"], "MainScene") << r.answers[6].dump();
   EXPECT_NE(r.errors.find("b/b012"), std::string::npos) << r.errors;
   EXPECT_EQ(r.exitCode, 0) << r.errors;
 }

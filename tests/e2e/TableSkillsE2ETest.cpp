@@ -85,9 +85,8 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
 
   // Stock specials run sequences (colour sweeps, add-three deals) that outlast a plain turn; table
   // taps stay short so a bomb's countdown does not outrun the plan.
-  std::vector<std::string> commands = {"prefs set GameLevelType int 1",
-                                       "prefs set ChooseLevelUI1_220 int " + std::to_string(kSkillsLevel),
-                                       "scene GameScene", "advance 4", "state"};
+  std::vector<std::string> commands = {"prefs set GameLevelType int 1", "play " + std::to_string(kSkillsLevel),
+                                       "advance 4", "state"};
   for (const json& m : moves) {
     const std::string move = m.get<std::string>();
     commands.push_back(move == "stock" ? "tap stock" : "tap card " + move);
@@ -99,9 +98,9 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
   const std::vector<json> r = Game(data, commands, errors);
   ASSERT_EQ(r.size(), commands.size()) << errors;
   for (size_t i = 0; i < r.size(); ++i) ASSERT_FALSE(r[i].is_discarded()) << commands[i];
-  for (size_t i = 0; i < 5; ++i) ASSERT_FALSE(r[i].contains("error")) << commands[i] << " -> " << r[i].dump();
+  for (size_t i = 0; i < 4; ++i) ASSERT_FALSE(r[i].contains("error")) << commands[i] << " -> " << r[i].dump();
 
-  json before = r[4]["table"];
+  json before = r[3]["table"];
   ASSERT_EQ(before["level"], kSkillsLevel);
   // The case's special card is dealt, so the replay really meets it.
   bool special = false;
@@ -109,7 +108,7 @@ TEST_P(TableSkillsE2E, SolverSolutionIsTakenByTheGameAndWins) {
     for (const json& card : before[pile]) special = special || card["kind"] != "None";
   ASSERT_TRUE(special) << before.dump();
   for (size_t m = 0; m < moves.size(); ++m) {
-    const json tap = r[5 + 3 * m], after = r[5 + 3 * m + 2]["table"];
+    const json tap = r[4 + 3 * m], after = r[4 + 3 * m + 2]["table"];
     const std::string move = moves[m];
     if (before["outGame"] == true) break;
     // A planned card the game has already taken means the game's picks differ from the solver's.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TableE2ESupport.h"
+#include "game/ui/CoinText.h"
 
 namespace {
 
@@ -98,7 +99,6 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   Do("advance 1");  // the first scene starts, with its first-start grants, before we set up
   const size_t setUpFrom = commands.size();
   const std::vector<std::string> setUp = {"GameLevelType int 0",
-                                          "ChooseLevel int " + std::to_string(kWinLevel),
                                           "PassLevel int " + std::to_string(kWinLevel),
                                           "Coin int " + std::to_string(kStartCoins),
                                           "Props_Wild int 1",
@@ -109,7 +109,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
                                           "SongWild2_3 int 1"};
   for (const std::string& p : setUp) Do("prefs set " + p);
   const size_t setUpTo = commands.size();
-  Do("scene GameScene");
+  Do("play " + std::to_string(kWinLevel));
   Do("advance 4");
   const size_t start = Do("state");
 
@@ -183,7 +183,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
   const json& st = r[turned];
   ASSERT_EQ(st["table"]["stock"].size(), static_cast<size_t>(left - 1));
   ASSERT_TRUE(st["hud"]["buttons"]["undo"]);
-  EXPECT_EQ(st["hud"]["undoLabel"], std::to_string(kUndoPrice));
+  EXPECT_EQ(st["hud"]["undoLabel"], game::CoinText(kUndoPrice));
   const json& su = r[undone];
   EXPECT_EQ(su["coins"].get<int>(), st["coins"].get<int>() - kUndoPrice);
   EXPECT_EQ(su["table"]["stock"], sq["table"]["stock"]);
@@ -199,7 +199,7 @@ TEST_F(TableWinE2E, WinsWithAWildCardAnUndoAndFiveBoughtCards) {
     ASSERT_FALSE(Fits(s["table"]["current"]["rank"], kTwo)) << "turn " << i;
     EXPECT_EQ(s["hud"]["endOfStockPanel"], i + 1 == turns.size()) << "turn " << i;
   }
-  EXPECT_EQ(r[turns.front()]["hud"]["undoLabel"], std::to_string(2 * kUndoPrice)) << "the second paid undo costs more";
+  EXPECT_EQ(r[turns.front()]["hud"]["undoLabel"], game::CoinText(2 * kUndoPrice)) << "the second paid undo costs more";
   const json& se = r[turns.back()];
   ASSERT_EQ(Slots(se), std::vector<int>{1});
   ASSERT_TRUE(se["hud"]["endOfStockPanel"]);

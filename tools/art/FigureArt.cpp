@@ -1,6 +1,7 @@
 // Parts of the skeletal figures (trees, crops, fish, waves, ships, balloons, chests, the surfer,
 // fireworks and the loading cover). One routine, "figure", picks the part by the recipe's
 // "kind"; each part fills its canvas so the figure recipes can size it freely.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -168,6 +169,19 @@ Canvas DrawFigurePart(const Recipe& r) {
     c.Fill(w, Linear(0, 0, Lighten(col, 0.3f), 0, H, col));
     for (int i = 0; i < 4; ++i)
       c.Fill(Ellipse(W * (0.12f + i * 0.25f), H * 0.3f, W * 0.06f, H * 0.08f), WithAlpha(kWhite, 0.85f));
+    // Water laid on sand or sea: its ends and its bottom fade out, so no hard edge shows where it
+    // meets the ground.
+    auto ramp = [](float t) {
+      t = std::clamp(t, 0.0f, 1.0f);
+      return t * t * (3 - 2 * t);
+    };
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x) {
+        const float side = ramp(std::min(x + 0.5f, W - x - 0.5f) / (W * 0.2f));
+        const float bottom = ramp((H - y - 0.5f) / (H * 0.4f));
+        float* px = c.Pixel(x, y);
+        for (int k = 0; k < 4; ++k) px[k] *= side * bottom;
+      }
   } else if (kind == "hull") {
     Lit(c, Polygon({{0, H * 0.15f}, {W, H * 0.15f}, {W * 0.82f, H}, {W * 0.18f, H}}), p.Get("wood"), W * 0.01f);
     c.Fill(RoundRect(W * 0.05f, H * 0.3f, W * 0.9f, H * 0.12f, H * 0.05f), p.Get("coral"));

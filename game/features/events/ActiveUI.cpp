@@ -1,6 +1,6 @@
 // Sections: the shared buttons; the gifts and the notice; the timed windows; registration.
 #include "game/features/events/ActiveUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include <algorithm>
 

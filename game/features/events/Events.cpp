@@ -1,10 +1,11 @@
 // Sections: running time and the rotation; joining and claiming; the gifts.
 #include "game/features/events/Events.h"
 
+#include "game/core/TableEvents.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/events/ActiveUI.h"
 #include "game/features/events/EventsRecord.h"
 #include "game/map/MapUI.h"
@@ -25,6 +26,15 @@ int64_t Events::SecondsLeft(int num) {
 }
 
 bool Events::IsRunning(int num) { return SecondsLeft(num) > 0; }
+
+void Events::ListenToTheTable() {
+  static tp::Connection listening;
+  if (listening.Connected()) return;
+  listening = TableEvents::used.Connect([](TableAction action) {
+    if (action == TableAction::PlayWild && IsRunning(winActiveNumber[3]))
+      UserData::DB_WinActive4TargetCount(UserData::DB_WinActive4TargetCount() + 1);
+  });
+}
 
 int Events::WinActive() {
   if (UserData::DB_PassLevel() < kOpenLevel) return -1;

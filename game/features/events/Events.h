@@ -45,6 +45,9 @@ class Events {
   // Claims the goal reward of event 4 or 5: ends it and credits its reward in one write; false
   // while the goal is open or the event does not run.
   static bool ClaimGoal(int num);
+  // The wild-card goal counts the wild cards the table plays while it runs (from then on, for
+  // the whole run).
+  static void ListenToTheTable();
 };
 
 // Registers the event windows and the driver's "events" state field.

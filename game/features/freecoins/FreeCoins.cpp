@@ -4,9 +4,9 @@
 
 #include "game/data/LevelManage.h"
 #include "game/data/MyGameData.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/platform/SDKVarnel.h"
 

@@ -1,6 +1,6 @@
 // Sections: the free-coins window; the pick-a-card window; the explanation; registration.
 #include "game/features/freecoins/FreeCoinsUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include <exception>
 

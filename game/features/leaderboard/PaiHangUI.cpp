@@ -11,8 +11,9 @@
 #include "engine/scene/Node.h"
 #include "game/data/DataPHB.h"
 #include "game/data/UserData.h"
-#include "game/features/FeatureUi.h"
 #include "game/features/leaderboard/LeaderboardRecord.h"
+#include "game/ui/CoinText.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 
@@ -37,7 +38,8 @@ void PHBItem::Init(int i, int id, int count, const tp::Sprite* sprite) {
     icon->GetNode()->SetActive(sprite != nullptr);
   }
   SetLabel(redStarText, std::to_string(count));
-  SetLabel(coinText, DataPHB::Instance().GetKeyAndType(i - 1, DataPHBType::Reward));
+  const std::string reward = DataPHB::Instance().GetKeyAndType(i - 1, DataPHBType::Reward);
+  SetLabel(coinText, AmountText(reward));
 }
 
 void PaiHangUI::Awake() {

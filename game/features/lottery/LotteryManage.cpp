@@ -2,7 +2,7 @@
 #include "game/features/lottery/LotteryManage.h"
 
 #include <climits>
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,14 +12,14 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/RecordBatch.h"
 #include "game/map/MapUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
-#include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 // "LotteryScene": a camera, the window manager, and the table from the template
 // "UI/LotteryScene" run by LotteryManage; the driver's "lottery" field.
 #include "engine/app/Driver.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/features/lottery/LotteryManage.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/SceneSkeleton.h"
 #include "game/ui/WindowDriver.h"
 
 namespace game {
@@ -16,15 +18,10 @@ namespace game {
 namespace {
 
 void BuildLotteryScene(tp::Node& root) {
-  MyUiManager::AddToScene(root);
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  auto* cam = camNode->AddComponent<tp::Camera>();
-  cam->orthographicSize = 5.4f;
-  cam->backgroundColor = tp::Color::Rgba8(18, 70, 48);
-  tp::Node* canvasNode = root.AddChild("Canvas");
-  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
-  tp::Node* table = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/LotteryScene"));
+  // The letterbox bars show the card table's cloth, as the lottery's cards lie on it.
+  tp::Node* table =
+      BuildTemplateScene(root, {.background = tp::Color::Rgba8(18, 70, 48), .backdrop = "bg_table/bg_table"},
+                         "UI/LotteryScene");
   table->AddComponent<LotteryManage>();
   if (tp::Node* hud = table->Find("Top")) hud->AddComponent<LotteryUI>();
 }

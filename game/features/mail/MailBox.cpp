@@ -6,10 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/core/Types.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/mail/MailRecord.h"
 
 namespace game {

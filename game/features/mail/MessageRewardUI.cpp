@@ -6,9 +6,9 @@
 #include "engine/gfx/RectTransform.h"
 #include "engine/scene/Node.h"
 #include "game/data/UserData.h"
-#include "game/features/FeatureUi.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/gfx/Button.h"
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
-#include "game/features/FeatureUi.h"
 #include "game/lang/DataLangauge.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 

@@ -9,13 +9,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
+#include "game/data/PlayerOptions.h"
 #include "game/data/UserData.h"
-#include "game/features/FeatureUi.h"
 #include "game/features/settings/DuoYuYanUI.h"
-#include "game/features/settings/PlayerOptions.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/table/GameManage.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 

@@ -8,8 +8,9 @@
 #include "game/data/DataShop.h"
 #include "game/map/MapSelectUI.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/ShopUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -64,7 +65,7 @@ void BuyMapUI::Show(const UIArgs& objs) {
     tp::Log::Error(std::string("BuyMapUI: no shop row for the line: ") + e.what());
   }
   if (tp::Text* t = buyBtText.Get()) t->SetText(price);
-  if (tp::Text* t = coinText.Get()) t->SetText(coins);
+  if (tp::Text* t = coinText.Get()) t->SetText(AmountText(coins));
 }
 
 void BuyMapUI::ClickBuy() {

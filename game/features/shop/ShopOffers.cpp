@@ -1,7 +1,7 @@
 // Sections: the offer's state; the two offer windows; the coin notice; five more cards;
 // registration.
 #include "game/features/shop/ShopOffers.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include <exception>
 
@@ -13,16 +13,16 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataShop.h"
 #include "game/data/LevelManage.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/RecordKeys.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/shop/ShopRecord.h"
 #include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/ShopUI.h"
 #include "game/table/GameUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ShopUI.h"
 
 namespace game {
 
@@ -183,9 +183,11 @@ void buy5endUI::Show(const UIArgs& objs) {
     tp::Log::Error(std::string("buy5endUI: no level: ") + e.what());
   }
   const int* price = UIArg<int>(objs, 0);
-  SetLabel(replayText, std::to_string(entry));
-  SetLabel(buyCardText, price ? std::to_string(*price) : "");
-  SetLabel(buyCard1Text, price ? std::to_string(*price) : "");
+  SetLabel(replayText, CoinText(entry));
+  SetLabel(buyCardText, price ? CoinText(*price) : "");
+  SetLabel(buyCard1Text, price ? CoinText(*price) : "");
+  // The coin beside the buy button's price only with a price to stand beside.
+  if (tp::Node* icon = FindPath("rect/Buy/Icon")) icon->SetActive(price != nullptr);
   SetLabel(coinText, CoinText(UserData::DB_Coin()));
 }
 

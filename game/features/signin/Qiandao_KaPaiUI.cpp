@@ -1,5 +1,5 @@
 #include "game/features/signin/Qiandao_KaPaiUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include "engine/app/Driver.h"
 #include "engine/gfx/Atlas.h"
@@ -8,6 +8,7 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/signin/SignInRecord.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
 
@@ -36,7 +37,7 @@ void QianDaoItem::Show(int i) {
   } else {
     count = day.count;
     if (tp::Image* img = image.Get()) img->sprite = RewardUI::GetPropsSprite(static_cast<PropsType>(rewardIndex));
-    SetLabel(countText, "+" + std::to_string(count));
+    SetLabel(countText, "+" + CoinText(count));
   }
   SetLabel(dayText, MyUiManager::Translate("Day " + std::to_string(i + 1)));
   ResetIsGetData();

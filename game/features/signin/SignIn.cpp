@@ -5,9 +5,9 @@
 
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataQianDao.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/signin/SignInRecord.h"
 
 namespace game {

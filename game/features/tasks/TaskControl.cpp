@@ -40,6 +40,7 @@ void TaskControl::ListenToTheTable() {
       case TableAction::DealFiveMore: live->Task_UseBuyMoreCard(1); break;
       case TableAction::PayFiveMore: live->SameLevelContinuousBuyMoreCard(); break;
       case TableAction::Undo: live->Task_UseGoBack(1); break;
+      case TableAction::PlayWild: break;
     }
   });
   TableEvents::won.Connect([](int coins) {

@@ -12,17 +12,18 @@
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioManage.h"
 #include "game/data/DataTask.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/FeatureUi.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/tasks/TaskRecord.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/PlayUI.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
 #include "game/ui/RewardUI.h"
 #include "game/ui/Transition.h"
+#include "game/ui/WindowParts.h"
 
 namespace game {
 
@@ -66,9 +67,9 @@ float TaskItem::Init(int id, int t) {
   taskOpenType = row_.openType.value_or(TaskOpenType::None);
   SetLabel(btText, MyUiManager::Translate("DISMISS"));
   SetLabel(titleText, MyUiManager::Translate("Task"));
-  SetLabel(contentText, Replace(MyUiManager::Translate(std::string(row_.TypeName()) + "_Task"), "@",
-                                std::to_string(row_.targetCount)));
-  SetLabel(rewardText, std::to_string(row_.count));
+  SetLabel(contentText,
+           Replace(MyUiManager::Translate(std::string(row_.TypeName()) + "_Task"), "@", CoinText(row_.targetCount)));
+  SetLabel(rewardText, CoinText(row_.count));
   if (tp::Image* img = rewardImage.Get()) img->sprite = RewardUI::GetPropsSprite(rewardIndex);
   TaskRules::StartTimerOnce(row_);
   const int count = DataTask::Instance().GetCount(id, taskType);
@@ -91,7 +92,7 @@ void TaskItem::ShowComplete() {
 }
 
 tp::Coroutine TaskItem::FillAnimation(int t, int shown, int count, int goal) {
-  auto progress = [this, goal](int v) { SetLabel(scheduleText, std::to_string(v) + "/" + std::to_string(goal)); };
+  auto progress = [this, goal](int v) { SetLabel(scheduleText, CoinText(v) + "/" + CoinText(goal)); };
   if (tp::Image* f = fillImage.Get()) f->fill.amount = std::clamp(static_cast<float>(shown) / goal, 0.0f, 1.0f);
   progress(shown);
   if (image.Alive()) image->color = kRowColour;

@@ -4,9 +4,9 @@
 #include <charconv>
 
 #include "game/data/DataTask.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/TableText.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/tasks/TaskRecord.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 // Sections: the draw and the prize; the scene's start and buttons; the spin; the payout and the bar.
 #include "game/features/wheel/ZhuanPan.h"
-#include "game/features/FeatureUi.h"
+#include "game/ui/WindowParts.h"
 
 #include <cmath>
 #include <random>
@@ -11,15 +11,15 @@
 #include "game/audio/AudioManage.h"
 #include "game/audio/SoundNames.h"
 #include "game/data/DataZhuanPan.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/wheel/WheelRecord.h"
+#include "game/screens/ShopUI.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/RewardUI.h"
-#include "game/ui/ShopUI.h"
 #include "game/ui/Transition.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 // "ZhuanPanScene": a camera, the window manager, and the wheel's canvas from the template
 // "UI/ZhuanPanScene" driven by ZhuanPan; the driver's "wheel" field.
 #include "engine/app/Driver.h"
+#include "engine/gfx/Atlas.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
@@ -11,6 +12,7 @@
 #include "game/features/wheel/WheelRecord.h"
 #include "game/features/wheel/ZhuanPan.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/SceneSkeleton.h"
 #include "game/ui/WindowDriver.h"
 
 namespace game {
@@ -18,15 +20,10 @@ namespace game {
 namespace {
 
 void BuildWheelScene(tp::Node& root) {
-  MyUiManager::AddToScene(root);
-  tp::Node* camNode = root.AddChild("Main Camera");
-  camNode->SetLocalPosition({0, 0, -100});
-  auto* cam = camNode->AddComponent<tp::Camera>();
-  cam->orthographicSize = 5.4f;
-  cam->backgroundColor = tp::Color::Rgba8(40, 22, 70);
-  tp::Node* canvasNode = root.AddChild("Canvas");
-  canvasNode->AddComponent<tp::Canvas>()->sortingOrder = 10;
-  tp::Node* wheel = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/ZhuanPanScene"));
+  // The letterbox bars show the beach of the loading screen.
+  tp::Node* wheel =
+      BuildTemplateScene(root, {.background = tp::Color::Rgba8(40, 22, 70), .backdrop = "bg_loading/bg_loading"},
+                         "UI/ZhuanPanScene");
   wheel->AddComponent<ZhuanPan>();
 }
 

@@ -63,6 +63,60 @@ TEST(Letterbox, BarsShowTheBackdropAndTheGameStaysInTheViewport) {
   SDL_FreeSurface(s);
 }
 
+// A cover over the bars: at every window shape its full-canvas image reaches every edge of the
+// output, a full-canvas image of an ordinary canvas stays in the viewport, and a point in the
+// viewport finds the cover where it is drawn.
+TEST(Letterbox, ACanvasOverTheBarsCoversTheWholeOutput) {
+  struct Shape {
+    int w, h;
+  };
+  for (const Shape shape :
+       {Shape{1024, 768}, Shape{1280, 720}, Shape{2560, 1080}, Shape{3440, 1080}, Shape{540, 1170}}) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    gfxtest::Scene scene(shape.w, shape.h);
+    scene.camera->backgroundColor = tp::Color::Black();
+    auto stretched = [](tp::Canvas* canvas, tp::Color color) {
+      tp::Node* panel = canvas->GetNode()->AddChild("Panel");
+      auto* rt = panel->AddComponent<tp::RectTransform>();
+      rt->anchorMin = {0, 0};
+      rt->anchorMax = {1, 1};
+      rt->sizeDelta = {0, 0};
+      panel->AddComponent<tp::Image>()->color = color;
+      return panel;
+    };
+    tp::Canvas* plain = scene.AddCanvas();
+    stretched(plain, {0, 0, 1, 1});
+    SDL_Surface* s = scene.Draw();
+    ASSERT_NE(s, nullptr);
+    const tp::Rect view = tp::Screen::ViewportOf({float(shape.w), float(shape.h)});
+    const bool bars = view.w < shape.w || view.h < shape.h;
+    EXPECT_EQ(gfxtest::Near(gfxtest::PixelAt(s, 0, 0), {0, 0, 255, 255}), !bars) << "an ordinary canvas in the bars";
+    SDL_FreeSurface(s);
+
+    tp::Canvas* cover = scene.AddCanvas();
+    cover->overBars = true;
+    cover->sortingOrder = 10;
+    tp::Node* panel = stretched(cover, {1, 0, 0, 1});
+    s = scene.Draw();
+    ASSERT_NE(s, nullptr);
+    const int xs[] = {0, shape.w / 2, shape.w - 1}, ys[] = {0, shape.h / 2, shape.h - 1};
+    for (int x : xs)
+      for (int y : ys) {
+        const SDL_Color c = gfxtest::PixelAt(s, x, y);
+        EXPECT_TRUE(gfxtest::Near(c, {255, 0, 0, 255}))
+            << x << "," << y << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+      }
+    SDL_FreeSurface(s);
+    tp::Rect r;
+    ASSERT_TRUE(cover->ScreenRect(*panel, r));
+    EXPECT_NEAR(r.x, -view.x, 0.5);
+    EXPECT_NEAR(r.y, -view.y, 0.5);
+    EXPECT_NEAR(r.w, shape.w, 0.5);
+    EXPECT_NEAR(r.h, shape.h, 0.5);
+    EXPECT_TRUE(cover->Raycast({view.w / 2, view.h / 2})) << "the cover catches a point in the viewport";
+  }
+}
+
 TEST(Letterbox, PointerPositionsArriveInViewportPixels) {
   tp::Input::Reset();
   std::vector<tp::Vec2> seen;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <SDL.h>
 
 namespace {
@@ -83,6 +85,42 @@ TEST(SlicedTest, BordersKeepTheirSize) {
   // Smaller than its borders: the borders shrink to fit instead of overlapping.
   auto tiny = SpriteMesh::Build(sprite, {0, 0, 10, 10}, {}, true);
   EXPECT_NEAR(SpriteMesh::Area(tiny), 100, 0.1f);
+}
+
+// A bar sprite (round caps of 40 x 80 pixels) drawn thinner than its borders and filled part
+// way: the caps shrink alike both ways, so they stay round, and the filled part is a shorter bar
+// with both caps whole, from either origin; the smallest fill still shows both caps.
+TEST(SlicedTest, AFilledBarKeepsRoundCapsAtEveryAmount) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 120, 80, 32, SDL_PIXELFORMAT_RGBA32);
+  tp::Sprite bar = tp::Sprite::Whole(std::make_shared<tp::Texture>(s));
+  bar.border[0] = bar.border[1] = bar.border[2] = bar.border[3] = 40;
+  const Rect rect{0, 0, 400, 20};  // caps of 10 x 20 after an even shrink by a quarter
+  struct Case {
+    float amount;
+    int origin;
+    float x0, x1;  // the filled part's span
+  };
+  const Case cases[] = {
+      {0.5f, 0, 0, 200}, {0.5f, 1, 200, 400}, {1.0f, 0, 0, 400}, {0.01f, 0, 0, 20}, {0.01f, 1, 380, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.amount) + " from " + std::to_string(c.origin));
+    auto mesh = SpriteMesh::Build(bar, rect, {}, true, {FillMethod::Horizontal, c.origin, c.amount});
+    ASSERT_FALSE(mesh.empty());
+    float x0 = 1e9f, x1 = -1e9f;
+    for (auto& v : mesh) {
+      x0 = std::min(x0, v.position.x);
+      x1 = std::max(x1, v.position.x);
+    }
+    EXPECT_NEAR(x0, c.x0, 1e-3);
+    EXPECT_NEAR(x1, c.x1, 1e-3);
+    EXPECT_NEAR(SpriteMesh::Area(mesh), (c.x1 - c.x0) * rect.h, 0.5f);
+    // The left cap: 10 units wide on the screen for the sprite's first 40 of 120 pixels.
+    for (auto& v : mesh)
+      if (std::fabs(v.uv.x - 40.0f / 120) < 1e-5f) {
+        EXPECT_NEAR(v.position.x, c.x0 + 10, 1e-3) << "a cap squeezed or stretched";
+      }
+  }
+  EXPECT_TRUE(SpriteMesh::Build(bar, rect, {}, true, {FillMethod::Horizontal, 0, 0}).empty()) << "an empty bar";
 }
 
 }  // namespace

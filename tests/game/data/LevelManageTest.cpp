@@ -74,10 +74,10 @@ TEST_F(LevelManageTest, CachesOneLevelOfOneFamily) {
   EXPECT_EQ(LevelManage::chooseLevel, 1000);
 }
 
-TEST_F(LevelManageTest, MinusOneIsTheChosenLevelAndNowLevelKeepsTheCache) {
+TEST_F(LevelManageTest, MinusOneIsTheLinesCurrentLevelAndNowLevelKeepsTheCache) {
   Write("a", 1, 1);
-  EXPECT_EQ(LevelManage::GetNowLevelData(40)->entryGameCoin, 1) << "an empty cache loads the chosen level";
-  UserData::DB_ChooseLevel(12);
+  EXPECT_EQ(LevelManage::GetNowLevelData(40)->entryGameCoin, 1) << "an empty cache loads the current level";
+  UserData::DB_PassLevel(12);
   auto chosen = LevelManage::GetLevelData(-1);
   EXPECT_EQ(chosen, LevelManage::GetLevelData(12));
   EXPECT_EQ(chosen->entryGameCoin, 12);

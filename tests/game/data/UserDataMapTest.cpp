@@ -125,7 +125,7 @@ TEST_F(UserDataMapTest, BoosterSlotsReadTheChosenLevel) {
   std::ofstream(root / "b" / "b012", std::ios::binary)
       << LevelFile::Encrypt(LevelFile::WriteXml(level), LevelFile::DefaultKey(), LevelFile::DefaultVector());
   GameManage::levelType(LevelType::UI1);
-  UserData::DB_ChooseLevel(12);
+  UserData::DB_PassLevel(12);
   LevelManage::ClearCache();
   UserData::dic[PropsType::Coin2] = true;
   UserData::RestPropsList();

@@ -40,7 +40,6 @@ TEST_F(UserDataTest, FreshInstallDefaults) {
     const auto type = static_cast<LevelType>(family);
     GameManage::levelType(type);
     EXPECT_EQ(UserData::DB_PassLevel(), 1) << family;
-    EXPECT_EQ(UserData::DB_ChooseLevel(), 1) << family;
     EXPECT_EQ(UserData::DB_LevelStar(12), "0,0,0") << family;
     EXPECT_EQ(UserData::DB_LevelStar(type, 200), "0,0,0") << family;
   }
@@ -129,7 +128,6 @@ TEST_F(UserDataTest, ClampedSetters) {
   auto mapPass = [](int v) { UserData::DB_MapPassNumber(v); };
   auto pages = [](int v) { UserData::DB_CurrentMapPages(v); };
   auto pass = [](int v) { UserData::DB_PassLevel(v); };
-  auto choose = [](int v) { UserData::DB_ChooseLevel(v); };
   const Case cases[] = {
       {"page low", LevelType::Gamel, mapSelect, "MapNumber", 0, 1},
       {"page negative", LevelType::Gamel, mapSelect, "MapNumber", -5, 1},
@@ -150,10 +148,6 @@ TEST_F(UserDataTest, ClampedSetters) {
       {"pass b 201", LevelType::UI1, pass, "PassLevelUI1_220", 201, 200},
       {"pass c high", LevelType::UI2, pass, "PassLevelUI2_150", 999, 151},
       {"pass d high", LevelType::UI3, pass, "PassLevelUI3_600", 999, 601},
-      {"choose a high", LevelType::Gamel, choose, "ChooseLevel", 216, 215},
-      {"choose b low", LevelType::UI1, choose, "ChooseLevelUI1_220", -4, 1},
-      {"choose c", LevelType::UI2, choose, "ChooseLevelUI2_150", 150, 150},
-      {"choose d high", LevelType::UI3, choose, "ChooseLevelUI3_600", 602, 601},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -173,9 +167,7 @@ TEST_F(UserDataTest, ClampedSetters) {
   GameManage::levelType(LevelType::Gamel);
   for (auto [stored, read] : {std::pair{500, 215}, std::pair{INT_MAX, 215}, std::pair{INT_MIN, 1}, std::pair{0, 1}}) {
     store->SetInt("PassLevel", stored);
-    store->SetInt("ChooseLevelUI3_600", stored);
     EXPECT_EQ(UserData::DB_PassLevel(), read) << stored;
-    EXPECT_EQ(UserData::DB_ChooseLevelUI3(), std::clamp(stored, 1, 601)) << stored;
   }
   struct ReadCase {
     const char* key;
@@ -197,7 +189,6 @@ TEST_F(UserDataTest, ClampedSetters) {
 
 TEST_F(UserDataTest, LevelFamilyDispatch) {
   const char* passKeys[] = {"PassLevel", "PassLevelUI1_220", "PassLevelUI2_150", "PassLevelUI3_600"};
-  const char* chooseKeys[] = {"ChooseLevel", "ChooseLevelUI1_220", "ChooseLevelUI2_150", "ChooseLevelUI3_600"};
   struct Case {
     int family;
     const char* letter;
@@ -215,23 +206,19 @@ TEST_F(UserDataTest, LevelFamilyDispatch) {
     SCOPED_TRACE(c.family);
     for (int f = 0; f < 4; ++f) {
       store->SetInt(passKeys[f], 10 * (f + 1));
-      store->SetInt(chooseKeys[f], 10 * (f + 1) + 1);
     }
     store->SetInt("MapLastLineIndex", 1);
     store->SetInt("GameLevelType", c.family);
     EXPECT_EQ(UserData::GetabcdStr(), c.letter);
     EXPECT_EQ(UserData::DB_PassLevel(), 10 * (c.readsFamily + 1));
-    EXPECT_EQ(UserData::DB_ChooseLevel(), 10 * (c.readsFamily + 1) + 1);
     EXPECT_EQ(UserData::GetPassLevelMap(), c.mapPass);
     EXPECT_EQ(UserData::GetLastPassLevel(), c.lastPass);
     store->SetInt("MapLastLineIndex", 0);
     EXPECT_EQ(UserData::GetLastPassLevel(), c.family == 0 || c.family == 1 ? c.lastPass : 10);
 
     UserData::DB_PassLevel(77);
-    UserData::DB_ChooseLevel(78);
     for (int f = 0; f < 4; ++f) {
       EXPECT_EQ(store->GetInt(passKeys[f]), f == c.writesFamily ? 77 : 10 * (f + 1)) << passKeys[f];
-      EXPECT_EQ(store->GetInt(chooseKeys[f]), f == c.writesFamily ? 78 : 10 * (f + 1) + 1) << chooseKeys[f];
     }
   }
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/data/PlayerOptions.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/events/EventsRecord.h"
 #include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/features/leaderboard/LeaderboardRecord.h"
 #include "game/features/mail/MailRecord.h"
-#include "game/features/settings/PlayerOptions.h"
 #include "game/features/shop/ShopRecord.h"
 #include "game/features/signin/SignInRecord.h"
 #include "game/features/tasks/TaskRecord.h"

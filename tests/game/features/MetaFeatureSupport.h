@@ -19,6 +19,7 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureInstall.h"
 #include "game/features/leaderboard/PHBWeek.h"
+#include "game/screens/ShopUI.h"
 #include "game/ui/MyUiManager.h"
 
 namespace game::metatest {
@@ -38,6 +39,7 @@ class MetaFeatureTest : public ::testing::Test {
     // Window labels translate as in the game.
     tp::TemplateLoader::SetTranslator([](const std::string& key) { return MyUiManager::Translate(key); });
     MyUiManager::RegisterBuiltInWindows();
+    RegisterShop();
     InstallMetaFeatures();
     At("2026-12-23T10:00:00+01:00");
   }

@@ -2,8 +2,8 @@
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 
 namespace game {
 namespace {

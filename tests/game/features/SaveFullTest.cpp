@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/events/Events.h"
 #include "game/features/freecoins/FreeCoins.h"
 #include "game/features/mail/MailBox.h"

@@ -127,9 +127,9 @@ TEST_F(ShopOfferTest, TheLineWindowSellsItsLineAndClosesOnceTheStoreConfirms) {
     const char* product;
     const char* coins;
   };
-  const Case cases[] = {{1, "varnel.tripeaks.open.1", "5000"},
-                        {2, "varnel.tripeaks.open.2", "10000"},
-                        {3, "varnel.tripeaks.open.3", "15000"}};
+  const Case cases[] = {{1, "varnel.tripeaks.open.1", "5,000"},
+                        {2, "varnel.tripeaks.open.2", "10,000"},
+                        {3, "varnel.tripeaks.open.3", "15,000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     SDKVarnel::Instance->SDK_SetPrices(SimNativeHost::PriceList());

@@ -10,7 +10,7 @@
 #include "game/data/DataShop.h"
 #include "game/data/UserData.h"
 #include "game/platform/SimNativeHost.h"
-#include "game/ui/ShopUI.h"
+#include "game/screens/ShopUI.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
 namespace game::featuretest {

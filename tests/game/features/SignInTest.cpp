@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 #include "game/features/signin/Qiandao_KaPaiUI.h"
 #include "game/features/signin/SignInRecord.h"
 #include "tests/game/features/FeatureTestSupport.h"

@@ -3,7 +3,7 @@
 #include "game/data/UserData.h"
 #include "game/features/wheel/WheelRecord.h"
 #include "game/features/wheel/ZhuanPan.h"
-#include "game/ui/ShopUI.h"
+#include "game/screens/ShopUI.h"
 #include "tests/game/features/FeatureTestSupport.h"
 
 namespace game::featuretest {

@@ -95,7 +95,7 @@ TEST_F(Guide, ItemGiftsComeOnceAndHoldTheStartUntilTheItemIsUsed) {
     EXPECT_TRUE(GuideState().is_null());
     EXPECT_EQ(UserData::DB_Props(c.item), 1);
 
-    Run("scene GameScene");
+    Run("play " + std::to_string(c.level));
     Run("advance 4");
     EXPECT_TRUE(GameManage::gameStar) << "a replay starts at once";
     EXPECT_EQ(UserData::DB_Props(c.item), 1) << "and gives nothing";
@@ -203,7 +203,7 @@ TEST_F(Guide, LeavingInTheMiddleOfAGiftsGuideGrantsItOnce) {
 
     // Gone mid-guide: a new process knows nothing of the old one's flags.
     GuideControl::ResetForTests();
-    Run("scene GameScene");
+    Run("play " + std::to_string(c.level));
     Run("advance 5");
     EXPECT_TRUE(GameManage::gameStar) << "the start is not held again";
     EXPECT_TRUE(GuideState().is_null()) << GuideState().dump();

@@ -14,6 +14,7 @@
 #include "game/features/tasks/TaskRewardUI.h"
 #include "game/guide/GuideGreenPointUI.h"
 #include "game/guide/GuidePointerUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
 #include "game/ui/MyUiManager.h"
@@ -30,6 +31,7 @@ class GuidePlaces : public GuideTable {
   void SetUp() override {
     GuideTable::SetUp();
     MyUiManager::RegisterBuiltInWindows();
+    RegisterShop();
     InstallMetaFeatures();
   }
   // A finished play task whose claim button shows as the task window opens.

@@ -36,9 +36,8 @@ class GuideSoak : public GuideTable {
   // One level of random taps; fails when the table stands stuck too long.
   void Soak(int level, std::mt19937& draw) {
     UserData::DB_PassLevel(level);
-    UserData::DB_ChooseLevel(level);
     LevelManage::ClearCache();
-    Run("scene GameScene");
+    Run("play " + std::to_string(level));
     double stuck = 0;
     for (int tap = 0; tap < kTapsPerLevel; ++tap) {
       const Json state = Run("state");

@@ -20,9 +20,10 @@
 #include "game/map/MapRewardBoxUI.h"
 #include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
-#include "game/ui/LoseUI.h"
-#include "game/ui/ShopUI.h"
-#include "game/ui/WinUI.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/ShopUI.h"
+#include "game/screens/WinUI.h"
+#include "game/ui/Route.h"
 #include "tests/game/map/MapTestSupport.h"
 
 namespace game::maptest {
@@ -76,10 +77,11 @@ class MapFlowTest : public MapTest {
   // Back from level `chosen` with the line at `pass` by the route `arriving`, then `seconds` of
   // the map.
   Outcome Return(int pass, int chosen, double seconds = 4) {
-    UserData::DB_ChooseLevel(chosen);
+    arriving.line = UserData::DB_LevelType();
+    arriving.level = chosen;
     Reopen(pass, std::exchange(arriving, Arrival{}));
     Seconds(seconds);
-    return {Top(), tp::SceneManager::Global().CurrentSceneName(), UserData::DB_ChooseLevel()};
+    return {Top(), tp::SceneManager::Global().CurrentSceneName(), Route::Level()};
   }
   // The window on top, by its template's name ("" for none).
   static std::string Top() {
@@ -175,7 +177,7 @@ TEST_F(MapFlowTest, AClosedDialogLetsTheNextNodeTapOpenItAgain) {
     Frames(1);
     Seconds(2);
     ASSERT_EQ(Top(), "PlayUI");
-    EXPECT_EQ(UserData::DB_ChooseLevel(), level);
+    EXPECT_EQ(Route::Level(), level);
     MyUiManager::GetUI("PlayUI")->Close();
     Seconds(1);
     EXPECT_EQ(Top(), "");

@@ -12,12 +12,13 @@
 #include "game/features/shop/ShopOffers.h"
 #include "game/map/MapLines.h"
 #include "game/map/MapSelectUI.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/PlayUI.h"
+#include "game/screens/ShopUI.h"
+#include "game/screens/WinUI.h"
 #include "game/table/GameManage.h"
-#include "game/ui/LoseUI.h"
-#include "game/ui/PlayUI.h"
-#include "game/ui/ShopUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
-#include "game/ui/WinUI.h"
 #include "tests/game/map/MapTestSupport.h"
 
 namespace game::maptest {
@@ -320,7 +321,7 @@ TEST_F(MapSelectTest, AGridLevelSwitchesTheLineAndOpensItsDialog) {
   Tap(ui, "rect/map_LittleImg_c/Item5");
   Frames(2);
   EXPECT_EQ(GameManage::levelType(), LevelType::UI2);
-  EXPECT_EQ(UserData::DB_ChooseLevelUI2(), 5);
+  EXPECT_EQ(Route::Level(), 5);
   EXPECT_EQ(UserData::DB_MapLastLineIndex(), 1) << "the big map still resumes on line b";
   auto* play = MyUiManager::GetUI<PlayUI>();
   ASSERT_NE(play, nullptr);
@@ -338,13 +339,19 @@ TEST_F(MapSelectTest, BackOnTheMapFromAGridLevelTheGridAndTheNextDialogOpen) {
     UserData::DB_IsBuyMapLine(2, true, true);
     UserData::DB_PassLevelUI2(5);
     GameManage::levelType(LevelType::UI2);
-    UserData::DB_ChooseLevel(4);
-    Route::Load("MainScene", c.win ? Arrival{.from = From::Table, .result = GameResult::Won, .next = true}
-                                   : Arrival{.from = From::Table, .result = GameResult::Lost, .replayRefused = true});
+    Route::Load(
+        "MainScene",
+        c.win
+            ? Arrival{.from = From::Table, .line = LevelType::UI2, .level = 4, .result = GameResult::Won, .next = true}
+            : Arrival{.from = From::Table,
+                      .line = LevelType::UI2,
+                      .level = 4,
+                      .result = GameResult::Lost,
+                      .replayRefused = true});
     Seconds(1);  // the map waits for the win screen's cover to clear
     EXPECT_TRUE(IsOpen("MapSelectUI"));
     EXPECT_TRUE(IsOpen("PlayUI"));
-    EXPECT_EQ(UserData::DB_ChooseLevel(), c.chosen);
+    EXPECT_EQ(Route::Level(), c.chosen);
     EXPECT_FALSE(Route::Here().WinNext() || Route::Here().LoseNext());
     MyUiManager::CloseUI("PlayUI");
     MyUiManager::CloseUI("MapSelectUI");

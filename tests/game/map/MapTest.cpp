@@ -6,6 +6,7 @@
 #include "engine/gfx/Text.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/table/GameManage.h"
+#include "game/ui/Route.h"
 #include "tests/game/map/MapTestSupport.h"
 
 namespace game::maptest {
@@ -115,7 +116,7 @@ TEST_F(MapTest, TapsOnLockedNodesDuringASlideOrTwiceOpenNoSecondDialog) {
   tap(1);
   Seconds(1);
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(UserData::DB_ChooseLevel(), 1);
+  EXPECT_EQ(Route::Level(), 1);
 }
 
 }  // namespace

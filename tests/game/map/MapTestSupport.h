@@ -15,6 +15,7 @@
 #include "game/data/UserData.h"
 #include "game/map/Map.h"
 #include "game/map/MapCameraMove.h"
+#include "game/screens/ShopUI.h"
 #include "game/ui/Route.h"
 #include "tests/game/ui/UiTestSupport.h"
 
@@ -73,6 +74,7 @@ class MapTest : public uitest::UiTest {
     engine->SetHooks({.pollInput = [] { tp::Input::Process(); }, .render = nullptr});
     UserData::MaxMapNumber = 2;
     RegisterMapScene();
+    RegisterShop();
   }
   void TearDown() override {
     tp::SceneManager::Global().UnregisterScene("MainScene");

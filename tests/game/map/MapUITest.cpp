@@ -9,6 +9,7 @@
 #include "game/features/freecoins/FreeCoinsRecord.h"
 #include "game/features/shop/ShopRecord.h"
 #include "game/map/MapUI.h"
+#include "game/screens/ShopUI.h"
 #include "game/ui/MyUiManager.h"
 #include "tests/game/map/MapTestSupport.h"
 
@@ -42,6 +43,7 @@ class MapUITest : public MapTest {
     // The stand-ins go; the shop's own class comes back for the other tests.
     for (const char* name : kTargets) MyUiManager::UnregisterWindow(name);
     MyUiManager::RegisterBuiltInWindows();
+    RegisterShop();
     MapTest::TearDown();
   }
   static MapUI& Hud() {

@@ -5,8 +5,8 @@
 
 #include "engine/gfx/Text.h"
 #include "game/data/LevelManage.h"
+#include "game/screens/PlayUI.h"
 #include "game/ui/CoinText.h"
-#include "game/ui/PlayUI.h"
 #include "tests/game/map/MapTestSupport.h"
 
 namespace game::maptest {
@@ -26,8 +26,7 @@ class PlayUITest : public MapTest {
     MapTest::TearDown();
   }
   PlayUI* OpenFor(int level) {
-    UserData::DB_ChooseLevel(level);
-    PlayUI* ui = MyUiManager::OpenUI<PlayUI>();
+    PlayUI* ui = MyUiManager::OpenUI<PlayUI>({level});
     Frames(2);
     return ui;
   }

@@ -5,8 +5,8 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
 #include "tests/game/platform/PlatformTestSupport.h"
 
 namespace game::platformtest {

@@ -103,8 +103,7 @@ class HintFollower {
     LevelManage::templeveldata = std::make_shared<MyGameData>(level);
     LevelManage::chooseLevel = number;
     LevelManage::lastPath = letters[static_cast<int>(type)];
-    UserData::DB_ChooseLevel(number);
-    driver_.Execute("scene GameScene");
+    driver_.Execute("play " + std::to_string(number));
     for (int f = 0; f < 900 && !(GameManage::gameStar && GameManage::instance && GameManage::instance->AcceptsInput());
          ++f)
       engine_.StepFrames(1);

@@ -44,9 +44,8 @@ class HudLayout : public SpecialTable {
     LevelManage::ClearCache();
     LevelManage::templeveldata.reset();
     Run("prefs set GameLevelType int 0");
-    Run("prefs set ChooseLevel int " + std::to_string(level));
     GameManage::gameStar = false;  // left over from the last table
-    Run("scene GameScene");
+    Run("play " + std::to_string(level));
     for (int i = 0; i < 20 && !GameManage::gameStar; ++i) Run("advance 0.5");
     ASSERT_TRUE(GameManage::gameStar) << "level " << level;
   }

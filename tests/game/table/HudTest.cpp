@@ -12,12 +12,13 @@
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/RecordingNativeHost.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/ResultUI.h"
 #include "game/table/GameBt.h"
 #include "game/table/GameUI.h"
 #include "game/table/GameUIAdaptation.h"
 #include "game/table/GreenPointUI.h"
 #include "game/table/SkillItem.h"
-#include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/Route.h"
 
@@ -54,9 +55,8 @@ TEST(HudFigures, StarsNeedAClearTableTimeLeftAndAFullMeter) {
     GameUI::cardCount = c.cardsLeft;
     GameUI::times = c.seconds;
     GameUI::targetlastCount = c.meter;
-    GameUI::Star();
     std::vector<int> got;
-    for (const auto& [k, v] : GameUI::starList)
+    for (const auto& [k, v] : GameUI::StarsReached(GameUI::cardCount, GameUI::times, GameUI::targetlastCount))
       if (v) got.push_back(k);
     EXPECT_EQ(got, c.stars) << c.cardsLeft << " left, " << c.seconds << " s, meter " << c.meter;
   }
@@ -367,7 +367,7 @@ TEST_F(Hud, ReplayGoesBackToTheMapWhenTheNextGameCannotBePaid) {
     // A timer just restarted is not ready; one that never ran is.
     FreeCoinsRecord::DB_FreeCoinLastTime(c.giftReady ? 0 : UserData::GetCurrentSecond());
     FreeCoinsRecord::DB_FreeAdsCoinLastTime(UserData::GetCurrentSecond());
-    GameUI::Replay(false);
+    ResultUI::ReplayLevel(false, GameManage::levelType(), Route::Level());
     engine->Advance(1.2);  // the scene changes under the transition's cover
     EXPECT_EQ(tp::SceneManager::Global().CurrentSceneName(), c.toMap ? "MainScene" : "GameScene");
     // The map learns that the replay was refused; a table started again learns nothing of it.
@@ -383,7 +383,7 @@ TEST_F(Hud, BottomStripFollowsTheCameraWhileItSettles) {
   ASSERT_NE(bottom, nullptr);
   EXPECT_FLOAT_EQ(bottom->Position().y, -TableCameraFit::kHalfHeight + TableCameraFit::kBottomMargin);
   // The screen changes shape just after the table is built (a phone turning as the game opens).
-  Run("scene GameScene");
+  Run("play 5");
   tp::Screen::SetOverride({1024, 768});
   Run("advance 0.2");
   bottom = tp::SceneManager::Global().SceneRoot().Find("Bottom");
@@ -484,7 +484,7 @@ TEST_F(Hud, PropArrowPointsOnceAtTheBombRemoverOnLevel36) {
   Run("advance 5.5");
   EXPECT_FALSE(arrowShown()) << "gone after 5 s";
   EXPECT_TRUE(UserData::DB_SkillArrowWarn(PropsType::Bomb));
-  Run("scene GameScene");
+  Run("play 36");
   Run("advance 4");
   EXPECT_FALSE(arrowShown()) << "only once";
 }

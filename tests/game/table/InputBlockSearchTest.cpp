@@ -101,8 +101,7 @@ class InputBlockSearch : public LiveTableTest {
     UserData::DB_Coin(1000000);
     UserData::DB_Props(PropsType::Wild, 3);
     UserData::DB_Props(PropsType::Volcano, 3);
-    UserData::DB_ChooseLevel(level.number);
-    Exec("scene GameScene");
+    Exec("play " + std::to_string(level.number));
     Frames(4.0);
   }
 

@@ -19,8 +19,11 @@
 #include "game/audio/AudioManage.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
+#include "game/features/events/Events.h"
 #include "game/features/tasks/TaskControl.h"
 #include "game/features/tasks/TaskRecord.h"
+#include "game/screens/SceneFlow.h"
+#include "game/screens/ShopUI.h"
 #include "game/table/TableScene.h"
 #include "game/ui/MyUiManager.h"
 
@@ -41,7 +44,10 @@ class LiveTableTest : public ::testing::Test {
     tp::SceneRenderer::InstallRaycasters();
     tp::Random::Global().Seed(seed);
     RegisterTableScenes();
+    RegisterResultWindows();  // the screens the table opens at its end, and the shop
+    RegisterShop();
     TaskControl::ListenToTheTable();  // the tasks count what the table tells them, as in the game
+    Events::ListenToTheTable();
     driver = std::make_unique<tp::Driver>(*engine);
     UserData::DB_Coin(10000);
     SeenEveryGuide();

@@ -71,8 +71,7 @@ class SpecialTable : public LiveTableTest {
     LevelManage::templeveldata = l;
     LevelManage::chooseLevel = level;
     LevelManage::lastPath = "a";
-    Run("prefs set ChooseLevel int " + std::to_string(level));
-    Run("scene GameScene");
+    Run("play " + std::to_string(level));
     Run("advance 4");
     if (started) {
       ASSERT_TRUE(GameManage::gameStar);

@@ -70,8 +70,7 @@ class TableDriverTest : public LiveTableTest {
     LevelManage::templeveldata = std::move(level);
     LevelManage::chooseLevel = number;
     LevelManage::lastPath = letters[static_cast<int>(type)];
-    UserData::DB_ChooseLevel(number);  // each line keeps its own
-    Run("scene GameScene");
+    Run("play " + std::to_string(number));
     Run("advance " + std::to_string(dealSeconds));
     ASSERT_TRUE(Table()["gameStar"]) << Table().dump();
   }

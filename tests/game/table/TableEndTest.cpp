@@ -7,8 +7,8 @@
 #include "TableDriverFixture.h"
 #include "engine/audio/AudioDevice.h"
 #include "game/audio/AudioManage.h"
+#include "game/screens/WinUI.h"
 #include "game/table/GameUI.h"
-#include "game/ui/WinUI.h"
 
 namespace game::tabletest {
 namespace {
@@ -52,8 +52,7 @@ TEST_F(TableEnd, AnEndDuringTheDealStopsTheOpening) {
     LevelManage::templeveldata = PeakLevel();
     LevelManage::chooseLevel = 5;
     LevelManage::lastPath = "a";
-    UserData::DB_ChooseLevel(5);
-    Run("scene GameScene");
+    Run("play " + std::to_string(5));
     Run("advance 0.4");  // the cards are flying in
     ASSERT_FALSE(GameManage::gameStar);
     GameManage::instance->OutGame(c.win);
@@ -82,7 +81,7 @@ TEST_F(TableEnd, TheWholeWinIsCreditedTheMomentTheTableIsClearedAndOnlyShownAfte
     GameManage::instance->OutGame(true);
     Run("frames 1");
     const int credited = UserData::DB_Coin() - before;
-    EXPECT_EQ(credited, (doubled ? 2 : 1) * GameManage::totalBonus);
+    EXPECT_EQ(credited, (doubled ? 2 : 1) * GameManage::instance->finished.totalBonus);
     EXPECT_EQ(GameManage::bootom2OutCount, stock);
     EXPECT_EQ(UserData::DB_PassLevel(), 6);
     Run("advance 7");

@@ -126,7 +126,7 @@ TEST_F(TablePlay, PlayedToAWinCreditsEveryPayout) {
   EXPECT_EQ(credited, p["streakBonus"].get<int>() + p["stockBonus"].get<int>() + p["completionBonus"].get<int>() +
                           p["timeBonus"].get<int>());
   EXPECT_EQ(UserData::DB_Streak(), 1);
-  EXPECT_EQ(GameManage::totalBonus, credited);
+  EXPECT_EQ(GameManage::instance->finished.totalBonus, credited);
 }
 
 TEST_F(TablePlay, GivingUpLosesAndClearsTheTable) {
@@ -141,7 +141,7 @@ TEST_F(TablePlay, GivingUpLosesAndClearsTheTable) {
   EXPECT_TRUE(s["table"]["tableau"].empty());
   EXPECT_TRUE(s["table"]["stock"].empty());
   EXPECT_EQ(UserData::DB_Streak(), 0);
-  EXPECT_EQ(GameManage::totalBonus, 10) << "the loss figures are the streak coins earned";
+  EXPECT_EQ(GameManage::instance->finished.totalBonus, 10) << "the loss figures are the streak coins earned";
 }
 
 }  // namespace

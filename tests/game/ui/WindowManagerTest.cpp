@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/app/Driver.h"
+#include "engine/gfx/CanvasGroup.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ui/AddCoinUI.h"
@@ -91,6 +92,30 @@ TEST_F(WindowManagerTest, MenuWindowClosesTheLastMenuWindowWithItsAnimationNorWi
   EXPECT_EQ(norB->GetNode()->SiblingIndex(), 1);
   Open("NorA");
   EXPECT_EQ(norA->GetNode()->SiblingIndex(), 1);
+}
+
+// A guide's window on a higher layer steps aside (hidden, letting the pointer through) while a
+// window opened after it shows, and comes back when that one closes; a window that was open
+// before the guide (the one it points into) leaves it on show.
+TEST_F(WindowManagerTest, AGuideStepsAsideForAWindowOpenedAfterItOnly) {
+  auto hidden = [](ProbeUI* w) {
+    auto* g = w->GetNode()->GetComponent<tp::CanvasGroup>();
+    return g && g->alpha == 0 && !g->blocksRaycasts;
+  };
+  ProbeUI* before = Open("NorB");
+  ProbeUI* guide = Open("MultiA");
+  guide->stepsAside = true;
+  Frames(1);
+  EXPECT_FALSE(hidden(guide)) << "the window it points into was there first";
+  ProbeUI* after = Open("NorA");
+  EXPECT_TRUE(hidden(guide)) << "hidden the moment the later window opens";
+  after->Hide();
+  MyUiManager::StepAside();
+  EXPECT_FALSE(hidden(guide)) << "back once the later window is gone";
+  before->Close();
+  Frames(10);
+  Open("NorB");
+  EXPECT_TRUE(hidden(guide)) << "reopened after the guide, the window now covers it";
 }
 
 TEST_F(WindowManagerTest, GetUIFindsOnlyLiveSingleInstanceWindows) {

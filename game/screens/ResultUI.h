@@ -1,5 +1,7 @@
 // What the win and lose screens share: the level line, the three stars, the four bonus lines,
 // the choices shown after the count-up, the video button, and the way back to the map.
+// Arguments: 0 = FinishedGame, the figures of the game the table handed (none: a game of the
+// level the scene on show plays, with no figures).
 #pragma once
 #include <array>
 #include <functional>
@@ -7,11 +9,14 @@
 #include <string>
 
 #include "engine/gfx/Text.h"
+#include "game/core/FinishedGame.h"
 #include "game/core/Types.h"
 #include "game/ui/MyUIBase.h"
 #include "game/ui/Route.h"
 
 namespace game {
+
+class SDKVarnel;
 
 class ResultUI : public MyUIBase {
  public:
@@ -26,17 +31,17 @@ class ResultUI : public MyUIBase {
   virtual void WinAdsClick() = 0;
   virtual void WinADsReward() = 0;
 
-  // The level just played within its line (the chosen level when none was played in this run).
-  static int ChooseLevel();
-  static LevelType Line();
-  // The coins the player held when the level started.
-  static int StartCoin();
-  // The table's task counter while a table runs, else none.
+  // The replay of `level` from a result screen: back to the map when the coins are short or a
+  // gift of coins waits (the replay refused), else the level dialog over the table again.
+  static void ReplayLevel(bool isWin, LevelType line, int level);
   // Pops star `i` (1..3) after `delay` seconds with its sound.
   static void StarAnim(int i, tp::Node* star, float delay);
 
  protected:
   void Awake() override;
+  // Takes the game handed in `objs` (see the arguments above) and its level.
+  void TakeGame(const UIArgs& objs);
+  LevelType Line() const { return game_.line; }
   void Bind(const std::string& path, std::function<void()> fn);
   // Hides the choices and the video button until the count-up shows them again.
   void HideChoices();
@@ -48,6 +53,9 @@ class ResultUI : public MyUIBase {
   // is covered; then the interstitial `adName`.
   void BackToMap(const char* adName, Arrival arrival);
   void BaseClose() { MyUIBase::Close(); }
+  static SDKVarnel* Bridge();
+  static constexpr int kWinEvent = 5;  // the coins goal (the map's event list, entry 1) counts a game's coins
+  FinishedGame game_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
-#include "game/ui/ShopUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/screens/ShopUI.h"
+#include "game/ui/WindowParts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 
@@ -13,7 +14,6 @@
 #include "game/audio/AudioManage.h"
 #include "game/data/DataShop.h"
 #include "game/data/UserData.h"
-#include "game/map/Map.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
@@ -60,17 +60,22 @@ tp::Node* Element(tp::Node* parent, const std::string& name, tp::Vec2 size, tp::
 void ItemIcons(tp::Node* extra, const Goods& g, int perRow, float rowGap, float iconSize = 34) {
   for (int i = static_cast<int>(extra->ChildCount()) - 1; i >= 0; --i) extra->GetChild(i)->Destroy();
   auto* rt = extra->GetComponent<tp::RectTransform>();
-  const float cell = (rt ? rt->sizeDelta.x : 240) / perRow;
   const int n = static_cast<int>(g.items.size());
+  // One good alone takes the whole width, so its count never shrinks to fit a third of it.
+  perRow = std::max(1, std::min(perRow, n));
+  const float cell = (rt ? rt->sizeDelta.x : 240) / perRow;
   const int rows = (n + perRow - 1) / perRow;
+  const bool dense = perRow >= 3 && cell < iconSize * 2.2f;
   for (int k = 0; k < n; ++k) {
     const int inRow = std::min(perRow, n - k / perRow * perRow);
     const float x = (k % perRow - (inRow - 1) / 2.0f) * cell;
     const float y = ((rows - 1) / 2.0f - k / perRow) * rowGap;
     tp::Node* icon = Element(extra, "Item" + std::to_string(k), {iconSize, iconSize}, {x - iconSize / 2, y});
     icon->AddComponent<tp::Image>()->sprite = RewardUI::GetPropsSprite(g.items[k].first);
-    auto* count = Element(icon, "Count", {cell - iconSize + 4, iconSize}, {cell / 2 + 2, 0})->AddComponent<tp::Text>();
-    count->fontSize = iconSize * 0.7f;
+    // In a narrow cell the count keeps a gap before the next icon and a smaller type.
+    const float width = dense ? cell - iconSize - 6 : cell - iconSize + 4;
+    auto* count = Element(icon, "Count", {width, iconSize}, {iconSize / 2 + width / 2, 0})->AddComponent<tp::Text>();
+    count->fontSize = iconSize * (dense ? 0.62f : 0.7f);
     count->color = tp::Color(0.23f, 0.29f, 0.35f, 1);
     count->align = tp::TextAlign::Left;
     count->SetText("x" + std::to_string(g.items[k].second));
@@ -105,6 +110,8 @@ void ShopUI::Awake() {
     tp::Node* panel = FindPath("rect/Items/Panel" + std::to_string(s));
     bottomItems.emplace_back(panel);
     OnButton(FindPath("rect/Tabs/Tab" + std::to_string(s)), [this, s] { ClickBottom(s); });
+    if (tp::Node* tab = FindPath("rect/Tabs/Tab" + std::to_string(s)))
+      if (auto* rt = tab->GetComponent<tp::RectTransform>()) tabY_ = rt->AnchoredPosition().y;
     if (!panel) continue;
     for (int i = 0;; ++i) {
       tp::Node* item = panel->Find("Item" + std::to_string(i));
@@ -152,8 +159,11 @@ void ShopUI::FillTile(tp::Node* item, int row) {
     const float top = tile->sizeDelta.y / 2;
     if (icon) icon->SetActive(false);
     Place(item->Find("Amount"), {0, top - 40});
-    Place(extra, {0, top - 125});
-    ItemIcons(extra, g, 3, 40, g.items.size() > 3 ? 36 : 48);
+    Place(extra, {0, top - 126});
+    if (auto* rt = extra->GetComponent<tp::RectTransform>()) rt->sizeDelta.x = tile->sizeDelta.x - 12;
+    // The buy button sits a little lower, clear of the third row of goods.
+    Place(item->Find("Buy"), {0, -tile->sizeDelta.y / 2 + 36});
+    ItemIcons(extra, g, 3, 42, g.items.size() > 3 ? 40 : 60);
   } else if (!small && g.items.size() > 3) {
     // A tall tile of many goods: the goods, large enough to read, take the picture's place
     // between the coins and the buy button.
@@ -169,11 +179,14 @@ void ShopUI::FillTile(tp::Node* item, int row) {
 
 std::string ShopUI::PriceLabel(const std::string& product) {
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
-  const std::string told = bridge ? bridge->GetPayPrice(product) : "$...";
-  if (told != "$...") return told;
+  // A price saved by an earlier host run is not shown by a build that cannot sell it.
+  if (bridge && bridge->HasStore()) {
+    const std::string told = bridge->GetPayPrice(product);
+    if (told != "$...") return told;
+  }
   for (const auto& [id, listed] : SDKVarnel::kCatalogue)
     if (product == id) return listed;
-  return told;
+  return "$...";
 }
 
 void ShopUI::Show(const UIArgs& objs) {
@@ -181,16 +194,14 @@ void ShopUI::Show(const UIArgs& objs) {
   SelectTab(isgb ? 1 : 0);
   isgb = false;
   ResetUI();
-  SDKVarnel* bridge = SDKVarnel::Instance.Get();
-  // Without a store the packs stay on show and each buy button says that it buys nothing here.
-  const bool store = bridge && bridge->HasStore();
+  // Without a store the packs show their list prices; a tap says that nothing is sold here.
   for (int s = 0; s < kSections; ++s)
     for (int i = 0; i < static_cast<int>(moneyText[s].size()); ++i) {
       tp::Text* label = moneyText[s][i].Get();
       if (!label) continue;
-      std::string price = store ? "$..." : MyUiManager::Translate(kNotAvailable);
+      std::string price = "$...";
       try {
-        if (store) price = PriceLabel(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
+        price = PriceLabel(DataShop::Instance().GetKeyAndType(Row(s, i), DataShopType::PayStr));
       } catch (const std::exception& e) {
         tp::Log::Error(std::string("ShopUI: no product for a price label: ") + e.what());
       }
@@ -210,8 +221,15 @@ void ShopUI::SelectTab(int i) {
     if (bottomItems[s].Alive()) bottomItems[s]->SetActive(s == i);
     tp::Node* tab = FindPath("rect/Tabs/Tab" + std::to_string(s));
     if (!tab) continue;
-    const float shade = s == i ? 1.0f : 0.62f;
+    // The chosen tab is lit and stands a little taller, its label bright; the others sink back.
+    const bool chosen = s == i;
+    const float shade = chosen ? 1.0f : 0.62f;
     if (auto* img = tab->GetComponent<tp::Image>()) img->color = tp::Color(shade, shade, shade, 1);
+    if (auto* rt = tab->GetComponent<tp::RectTransform>())
+      rt->SetAnchoredPosition({rt->AnchoredPosition().x, tabY_ + (chosen ? 8.f : 0.f)});
+    if (tp::Node* label = tab->Find("Text"))
+      if (auto* t = label->GetComponent<tp::Text>())
+        t->color = chosen ? tp::Color(1, 0.93f, 0.55f, 1) : tp::Color(0.8f, 0.86f, 0.9f, 1);
   }
 }
 
@@ -237,10 +255,11 @@ void ShopUI::ResetUI() {
 
 void ShopUI::Close() {
   MyUIBase::Close();
-  Map::ReopenPlayAfterShop();
+  closed.Emit();
 }
 
 void RegisterShop() {
+  MyUiManager::RegisterWindow<ShopUI>(ShopUI::kWindowName);
   // The map lines bought or opened, and the open shop's tab and its price labels as shown.
   tp::Driver::AddStateField("shop", [] {
     nlohmann::json j{{"open", false},

@@ -1,17 +1,17 @@
-#include "game/features/settings/PlayerOptions.h"
+#include "game/data/PlayerOptions.h"
 
 #include <algorithm>
 
 #include "engine/store/PreferenceStore.h"
-#include "game/features/settings/SettingsRecord.h"
+#include "game/data/RecordKeys.h"
 
 namespace game {
 
 namespace {
 
-using settings_keys::kAnimationSpeedKey;
-using settings_keys::kFourColourKey;
-using settings_keys::kLeftHandedKey;
+using keys::kOptionAnimationSpeed;
+using keys::kOptionFourColourSuits;
+using keys::kOptionLeftHanded;
 
 tp::PreferenceStore& Store() { return tp::PreferenceStore::Current(); }
 
@@ -32,21 +32,21 @@ std::string_view Name(AnimationSpeed s) {
   return "normal";
 }
 
-bool PlayerOptions::DB_FourColourSuits() { return Store().GetInt(kFourColourKey, 0) == 1; }
+bool PlayerOptions::DB_FourColourSuits() { return Store().GetInt(kOptionFourColourSuits, 0) == 1; }
 void PlayerOptions::DB_FourColourSuits(bool on) {
-  Store().SetInt(kFourColourKey, on ? 1 : 0);
+  Store().SetInt(kOptionFourColourSuits, on ? 1 : 0);
   changed.Emit(PlayerOption::FourColourSuits);
 }
-bool PlayerOptions::DB_LeftHanded() { return Store().GetInt(kLeftHandedKey, 0) == 1; }
+bool PlayerOptions::DB_LeftHanded() { return Store().GetInt(kOptionLeftHanded, 0) == 1; }
 void PlayerOptions::DB_LeftHanded(bool on) {
-  Store().SetInt(kLeftHandedKey, on ? 1 : 0);
+  Store().SetInt(kOptionLeftHanded, on ? 1 : 0);
   changed.Emit(PlayerOption::LeftHanded);
 }
 AnimationSpeed PlayerOptions::DB_AnimationSpeed() {
-  return static_cast<AnimationSpeed>(std::clamp(Store().GetInt(kAnimationSpeedKey, 0), 0, 2));
+  return static_cast<AnimationSpeed>(std::clamp(Store().GetInt(kOptionAnimationSpeed, 0), 0, 2));
 }
 void PlayerOptions::DB_AnimationSpeed(AnimationSpeed speed) {
-  Store().SetInt(kAnimationSpeedKey, static_cast<int>(speed));
+  Store().SetInt(kOptionAnimationSpeed, static_cast<int>(speed));
   changed.Emit(PlayerOption::AnimationSpeed);
 }
 

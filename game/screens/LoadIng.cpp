@@ -1,4 +1,4 @@
-#include "game/ui/LoadIng.h"
+#include "game/screens/LoadIng.h"
 #include "game/ui/Route.h"
 
 #include <algorithm>
@@ -7,16 +7,17 @@
 
 #include "engine/app/Driver.h"
 #include "engine/gfx/Atlas.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Canvas.h"
 #include "engine/res/TemplateLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/Types.h"
 #include "game/data/UserData.h"
-#include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
 #include "game/ui/SceneArt.h"
+#include "game/ui/SceneSkeleton.h"
 
 namespace game {
 
@@ -25,10 +26,9 @@ namespace {
 void BuildLoadingScene(tp::Node& root) {
   // Shown once a run: its background and bar go when the first real scene has come.
   tp::Atlas::ReleaseWithScene();
-  MyUiManager::AddToScene(root);
-  tp::Node* canvasNode = root.AddChild("Canvas");
-  canvasNode->AddComponent<tp::Canvas>();
-  tp::Node* view = canvasNode->AddChild(tp::TemplateLoader::Instantiate("UI/LoadIng"));
+  // The letterbox bars of a window outside 4:3..21:9 show the loading screen's own beach.
+  AddSceneCamera(root, {.halfHeight = 5, .backdrop = "bg_loading/bg_loading"});
+  tp::Node* view = AddSceneCanvas(root, 0)->AddChild(tp::TemplateLoader::Instantiate("UI/LoadIng"));
   auto* loading = root.AddChild("LoadIng")->AddComponent<LoadIng>();
   if (tp::Node* fill = view->Find("Bar/fillImg")) loading->fillImg = fill->GetComponent<tp::Image>();
   if (tp::Node* text = view->Find("Bar/fillText")) loading->fillText = text->GetComponent<tp::Text>();
@@ -69,11 +69,7 @@ void LoadIng::ClampStoredProgress() {
   for (const Key& k : {Key{UserData::DB_PassLevelGame, UserData::DB_PassLevelGame},
                        Key{UserData::DB_PassLevelUI1, UserData::DB_PassLevelUI1},
                        Key{UserData::DB_PassLevelUI2, UserData::DB_PassLevelUI2},
-                       Key{UserData::DB_PassLevelUI3, UserData::DB_PassLevelUI3},
-                       Key{UserData::DB_ChooseLevelGame, UserData::DB_ChooseLevelGame},
-                       Key{UserData::DB_ChooseLevelUI1, UserData::DB_ChooseLevelUI1},
-                       Key{UserData::DB_ChooseLevelUI2, UserData::DB_ChooseLevelUI2},
-                       Key{UserData::DB_ChooseLevelUI3, UserData::DB_ChooseLevelUI3}}) {
+                       Key{UserData::DB_PassLevelUI3, UserData::DB_PassLevelUI3}}) {
     const int v = k.get();
     k.set(v);
   }
@@ -94,10 +90,9 @@ void LoadIng::Start() {
     UserData::DB_OneInGameDay(UserData::GetNowTime_Day());
     UserData::DB_OneInGameTime(UserData::GetNowTime());
     UserData::DB_OneInGame(1);
-    UserData::DB_ChooseLevel(1);
     isOneInGame = true;
   }
-  MapUI::tcRewardLast = UserData::DB_PassLevel();
+  if (started) started();
   MsgTest();
   // The next scene's biggest images decode on worker threads while the bar runs, instead of in
   // the frame that builds the scene (the card atlas alone takes tens of milliseconds).
@@ -113,7 +108,9 @@ void LoadIng::Update(float dt) {
       isOut = true;
       // Straight in: there is nothing on screen yet worth covering.
       // The map reached from here is the first of this start: it may offer the day's sign-in.
-      Route::Load(isOneInGame ? "GameScene" : "MainScene", Arrival{.from = From::Loading});
+      // The very first start plays the line's first level.
+      Route::Load(isOneInGame ? "GameScene" : "MainScene",
+                  Arrival{.from = From::Loading, .line = UserData::DB_LevelType(), .level = isOneInGame ? 1 : 0});
     }
     return;
   }

@@ -1,4 +1,5 @@
-// The win screen, opened by the card table with no arguments one second after the win banner.
+// The win screen, opened by the card table one second after the win banner with the figures of
+// the game (see ResultUI).
 // On showing it records the level as passed, merges the stars, pays the double-coins power-up,
 // counts the four bonus lines up and then offers next level, replay, continue to the map and a
 // rewarded video that multiplies the win by what the player stops on WinAdsUI's meter.
@@ -10,7 +11,7 @@
 #include <string>
 
 #include "engine/gfx/ParticleBurst.h"
-#include "game/ui/ResultUI.h"
+#include "game/screens/ResultUI.h"
 
 namespace game {
 
@@ -35,8 +36,10 @@ class WinUI : public ResultUI {
   void WinADsReward() override;
   void WinAdsValue(int value);
 
-  static bool MapSelect();
-  static int MapSelectGetLast();
+  // Whether the win of `level` opens a new map page (the map-pages window shows it), and that
+  // page's change, recorded: the page the window turns from (0: none).
+  static bool MapSelect(LevelType line, int level);
+  static int MapSelectGetLast(LevelType line, int level);
   // "1234567" -> "1,234,567".
   static std::string GetStr(const std::string& coinCount);
   static std::string GetStr(long long coinCount) { return GetStr(std::to_string(coinCount)); }
@@ -53,7 +56,7 @@ class WinUI : public ResultUI {
   // where the flow goes on once it closes. False when there is nothing to show.
   static bool ShowTasksFirst(const char* mode, std::function<void()> then);
   // The way on from a win to the map: the map-pages window when a new page opens, else the map.
-  static void ContinueToMap(Arrival arrival);
+  static void ContinueToMap(LevelType line, Arrival arrival);
   void CountUp();
   void CountStep(int line, float scale, bool multiplied);
   void CoinEffect(int line);

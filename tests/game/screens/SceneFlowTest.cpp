@@ -15,17 +15,17 @@
 #include "engine/store/SqliteStore.h"
 #include "game/data/LevelManage.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/LoadIng.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/SceneFlow.h"
+#include "game/screens/WinAdsUI.h"
+#include "game/screens/WinUI.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
 #include "game/ui/CoinText.h"
-#include "game/ui/LoadIng.h"
-#include "game/ui/LoseUI.h"
 #include "game/ui/RewardUI.h"
 #include "game/ui/Route.h"
-#include "game/ui/SceneFlow.h"
 #include "game/ui/Transition.h"
-#include "game/ui/WinAdsUI.h"
-#include "game/ui/WinUI.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace game::uitest {
@@ -41,8 +41,6 @@ class SceneFlowTest : public UiTest {
     for (const char* name : {"GameScene", "MainScene", "SceneA", "SceneB"})
       scenes.RegisterScene(name, [](tp::Node& root) { MyUiManager::AddToScene(root); });
     LoadIng::leaderboardDayTurn = nullptr;
-    GameUI::starList.clear();
-    GameManage::coal = GameManage::streak = GameManage::speed = GameManage::totalBonus = 0;
     UserData::dic[PropsType::Coin2] = false;
     LevelManage::ClearCache();
     tp::SceneRenderer::InstallRaycasters();
@@ -58,13 +56,17 @@ class SceneFlowTest : public UiTest {
     tp::SceneManager::Global().LoadScene(name);
     Frames(2);  // loaded at the end of the first, started in the second
   }
-  // The figures of a finished game, as the card table leaves them.
-  static void Result(int coal, int streak, int speed, std::map<int, bool> stars) {
-    GameManage::coal = coal;
-    GameManage::streak = streak;
-    GameManage::speed = speed;
-    GameManage::totalBonus = coal + streak + speed;
-    GameUI::starList = std::move(stars);
+  // The figures of a finished game of `level` of the current line, as the card table hands them
+  // to its result screen.
+  static FinishedGame Result(int coal, int streak, int speed, std::map<int, bool> stars, int level = 1) {
+    return {.line = UserData::DB_LevelType(),
+            .level = level,
+            .stars = std::move(stars),
+            .coal = coal,
+            .streak = streak,
+            .speed = speed,
+            .totalBonus = coal + streak + speed,
+            .startCoin = UserData::DB_Coin()};
   }
 };
 
@@ -159,7 +161,7 @@ TEST_F(SceneFlowTest, FirstStartGrantsOnceAndTheDayRollsOverAcrossClockChanges) 
   };
   Load("LoadingScene");
   EXPECT_EQ(UserData::DB_Props(PropsType::FreeZhuanPan), 1);
-  EXPECT_EQ(UserData::DB_ChooseLevel(), 1);
+  EXPECT_EQ(tp::PreferenceStore::Current().GetInt("ChooseLevel", -1), -1) << "the level played is no part of the save";
   EXPECT_EQ(UserData::DB_OneInGameDay(), "20261223");
   const int days = UserData::DB_GameDayTime();
   EXPECT_EQ(days, 1);
@@ -223,17 +225,15 @@ TEST_F(SceneFlowTest, WinRecordsTheLevelMergesStarsAndCountsTheLinesUp) {
                         Case{4, 6, "0,0,0", {{0, true}}, 5, "1,0,0", 1, 0}}) {  // beyond it: one level at most
     SCOPED_TRACE(std::to_string(c.level) + " " + c.storedStars);
     UserData::DB_PassLevelGame(c.passBefore);
-    UserData::DB_ChooseLevelGame(c.level);
     UserData::DB_LevelStar(c.level, c.storedStars);
     const int red = UserData::DB_PHBRedStarCountPlay();
-    Result(100, 1500, 1234567, c.reached);
-    auto* win = MyUiManager::OpenUI<WinUI>();
+    auto* win = MyUiManager::OpenUI<WinUI>({Result(100, 1500, 1234567, c.reached, c.level)});
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(UserData::DB_PassLevel(), c.passAfter);
     EXPECT_EQ(UserData::DB_LevelStar(c.level), c.starsAfter);
     EXPECT_EQ(win->newStars, c.newStars);
     EXPECT_EQ(UserData::DB_PHBRedStarCountPlay() - red, c.redStarsAdded);
-    EXPECT_EQ(win->levelText->GetText(), "LEVEL " + std::to_string(c.level));
+    EXPECT_EQ(win->levelText->GetText(), MyUiManager::Translate("LEVEL") + " " + std::to_string(c.level));
     EXPECT_FALSE(win->nextObjs->ActiveSelf());
     Seconds(3.3);
     EXPECT_TRUE(win->nextObjs->ActiveSelf()) << "the choices come after the four 0.8 s count-ups";
@@ -250,8 +250,7 @@ TEST_F(SceneFlowTest, DoubleCoinsAndTheVideoMultiplierArePaidExactlyOnce) {
   SDKVarnel::Create();
   UserData::DB_Coin(5000);
   UserData::dic[PropsType::Coin2] = true;
-  Result(200, 300, 500, {{0, true}});
-  auto* win = MyUiManager::OpenUI<WinUI>();
+  auto* win = MyUiManager::OpenUI<WinUI>({Result(200, 300, 500, {{0, true}})});
   EXPECT_EQ(UserData::DB_Coin(), 6000) << "the power-up doubles the win at once";
   EXPECT_EQ(win->_coin2, 2);
   EXPECT_TRUE(win->starsx2[0]->ActiveSelf());
@@ -308,12 +307,10 @@ TEST_F(SceneFlowTest, LoseCountsTheGamesCoinsKeepsStoredStarsAndDoublesOnce) {
     SCOPED_TRACE(std::to_string(c.passLevel) + " " + std::to_string(c.total));
     GameManage::levelType(c.line);
     UserData::DB_PassLevel(c.passLevel);
-    UserData::DB_ChooseLevel(4);
     UserData::DB_LevelStar(4, "0,1,0");
     UserData::DB_Coin(100);
     const int fails = UserData::DB_SameLevelContinuousFail();
-    Result(c.total - 1, 1, 0, {{0, true}, {2, true}});
-    auto* lose = MyUiManager::OpenUI<LoseUI>();
+    auto* lose = MyUiManager::OpenUI<LoseUI>({Result(c.total - 1, 1, 0, {{0, true}, {2, true}}, 4)});
     EXPECT_EQ(UserData::DB_SameLevelContinuousFail(), fails + 1);
     Seconds(1.6);
     EXPECT_EQ(UserData::DB_LevelStar(4), "0,1,0") << "a lost game's stars are never stored";
@@ -339,13 +336,12 @@ TEST_F(SceneFlowTest, OutOfRangeProgressIsClampedAtTheStartBeforeTheMapOrTheWinS
   UserData::DB_OneInGame(1);
   Load("LoadingScene");
   EXPECT_EQ(UserData::DB_PassLevel(), UserData::MaxLevel_A);
-  EXPECT_EQ(UserData::DB_ChooseLevel(), 1);
+  EXPECT_EQ(Route::Level(), UserData::MaxLevel_A) << "an old save's chosen level is no part of it any more";
   const nlohmann::json progress = ProgressState();
   EXPECT_EQ(progress["line"], "a");
   EXPECT_EQ(progress["passLevel"], UserData::MaxLevel_A);
   // Winning the line's last level does not push the frontier past it.
-  UserData::DB_ChooseLevelGame(UserData::MaxLevel_A);
-  MyUiManager::OpenUI<WinUI>();
+  MyUiManager::OpenUI<WinUI>({Result(0, 0, 0, {}, UserData::MaxLevel_A)});
   EXPECT_EQ(UserData::DB_PassLevel(), UserData::MaxLevel_A);
 }
 
@@ -356,12 +352,10 @@ TEST_F(SceneFlowTest, AKillDuringTheWinCountUpKeepsTheWinAndItsCoinsAndPaysNothi
   fs::remove_all(folder);
   tp::PreferenceStore::Install(std::make_unique<tp::SqliteStore>(folder));
   UserData::DB_OneInGame(1);
-  UserData::DB_ChooseLevelGame(3);
   UserData::DB_PassLevelGame(3);
   UserData::DB_Coin(1000);
   UserData::dic[PropsType::Coin2] = true;
-  Result(100, 200, 300, {{0, true}, {1, true}});
-  MyUiManager::OpenUI<WinUI>();
+  MyUiManager::OpenUI<WinUI>({Result(100, 200, 300, {{0, true}, {1, true}}, 3)});
   Seconds(1.2);  // the second of four count-ups
 
   // What a kill leaves: the files on disk as they are now, the journal included.

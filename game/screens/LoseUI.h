@@ -2,7 +2,7 @@
 // level, the stars reached in the game (shown, never stored), the coins the game earned counted
 // up, a one-time video doubling, replay and back to the map.
 #pragma once
-#include "game/ui/ResultUI.h"
+#include "game/screens/ResultUI.h"
 
 namespace game {
 

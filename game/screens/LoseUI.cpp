@@ -1,4 +1,4 @@
-#include "game/ui/LoseUI.h"
+#include "game/screens/LoseUI.h"
 
 #include <string>
 
@@ -11,19 +11,15 @@
 #include "game/data/UserData.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
-#include "game/table/GameManage.h"
-#include "game/table/GameUI.h"
+#include "game/screens/WinUI.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/WinUI.h"
 
 namespace game {
 
 namespace {
-constexpr float kCountSeconds = 0.5f;
-constexpr int kWinEvent = 5;
-SDKVarnel* Bridge() { return SDKVarnel::Instance.Get(); }
+constexpr float kLoseCountSeconds = 0.5f;
 }  // namespace
 
 void LoseUI::Awake() {
@@ -37,42 +33,41 @@ bool LoseUI::OffersVideo(int passLevel, int totalBonus, bool videoReady) {
 }
 
 void LoseUI::Show(const UIArgs& objs) {
-  chooseLevel = ChooseLevel();
+  TakeGame(objs);
   const LevelType line = Line();
   HideChoices();
   doubled_ = false;
   MyUIBase::Show(objs);
   if (tp::Text* t = levelText.Get())
     t->SetText(MyUiManager::Translate("Level") + std::to_string(chooseLevel + LineOffset(line)));
-  AnimateStars(GameUI::starList);
+  AnimateStars(game_.stars);
   UserData::DB_SameLevelContinuousFail(UserData::DB_SameLevelContinuousFail() + 1);
-  TableEvents::resultShown.Emit(false, GameManage::entryCost);
+  TableEvents::resultShown.Emit(false, game_.entryCost);
   const std::string itemid = "Lv." + std::to_string(chooseLevel);
   if (SDKVarnel* b = Bridge())
-    for (int amount : {GameManage::coal, GameManage::streak, GameManage::speed})
+    for (int amount : {game_.coal, game_.streak, game_.speed})
       b->AaddResourceEventWithFlowType(1, "金币", amount, "失败结算", itemid);
   for (tp::Text* t : {coalBonusText.Get(), streakBonusText.Get(), speedBonusText.Get(), totalBonusText.Get()})
     if (t) t->SetText("0");
   CountUp(1, true);
-  const int startCoin = StartCoin();
   if (SDKVarnel* b = Bridge())
-    b->GAFaillevel(chooseLevel, GameManage::totalBonus, startCoin + GameManage::totalBonus - UserData::DB_Coin(),
-                   GameManage::bootom2OutCount, UserData::DB_Coin(), line);
+    b->GAFaillevel(chooseLevel, game_.totalBonus, game_.startCoin + game_.totalBonus - UserData::DB_Coin(),
+                   game_.stockCashed, UserData::DB_Coin(), line);
   if (UserData::WinActiveIsStart(kWinEvent))
-    UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + GameManage::totalBonus);
-  tp::Log::Info("LoseUI: level " + std::to_string(chooseLevel) + " lost, " + std::to_string(GameManage::totalBonus) +
+    UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + game_.totalBonus);
+  tp::Log::Info("LoseUI: level " + std::to_string(chooseLevel) + " lost, " + std::to_string(game_.totalBonus) +
                 " coins earned");
 }
 
 void LoseUI::CountUp(int scale, bool offerVideo) {
   AudioManage::PlayME(Sound::kCoinsPop);
-  const std::array<int, 4> figures{GameManage::coal, GameManage::streak, GameManage::speed, GameManage::totalBonus};
+  const std::array<int, 4> figures{game_.coal, game_.streak, game_.speed, game_.totalBonus};
   const std::array<tp::Text*, 4> labels{coalBonusText.Get(), streakBonusText.Get(), speedBonusText.Get(),
                                         totalBonusText.Get()};
   for (int k = 0; k < 4; ++k) {
     tp::Text* label = labels[k];
     const int from = (scale - 1) * figures[k];
-    tp::Tween t = tp::DOCount(from, scale * figures[k], kCountSeconds, [label](int v) {
+    tp::Tween t = tp::DOCount(from, scale * figures[k], kLoseCountSeconds, [label](int v) {
       if (label) label->SetText(CoinText(v));
     });
     t.SetLink(GetNode());
@@ -83,7 +78,7 @@ void LoseUI::CountUp(int scale, bool offerVideo) {
       LoseUI* w = self.Get();
       if (offerVideo && UserData::DB_PassLevel() < WinUI::kAdsLastPassLevel && w->winAdsObj.Alive()) {
         SDKVarnel* b = Bridge();
-        w->winAdsObj->SetActive(OffersVideo(UserData::DB_PassLevel(), GameManage::totalBonus, b && b->checkVideoad()));
+        w->winAdsObj->SetActive(OffersVideo(UserData::DB_PassLevel(), w->game_.totalBonus, b && b->checkVideoad()));
       }
       if (w->nextObjs.Alive()) w->nextObjs->SetActive(true);
     });
@@ -92,7 +87,7 @@ void LoseUI::CountUp(int scale, bool offerVideo) {
 
 void LoseUI::Replay() {
   BaseClose();
-  GameUI::Replay(false);
+  ReplayLevel(false, Line(), chooseLevel);
 }
 
 void LoseUI::Close() {
@@ -107,7 +102,7 @@ void LoseUI::WinADsReward() {
   if (doubled_ || !GetNode()->ActiveSelf()) return;
   doubled_ = true;
   HideChoices();
-  const int extra = GameManage::totalBonus;  // trunc(totalBonus x 2) - totalBonus
+  const int extra = game_.totalBonus;  // trunc(totalBonus x 2) - totalBonus
   UserData::DB_Coin(UserData::DB_Coin() + extra);
   if (SDKVarnel* b = Bridge())
     b->AaddResourceEventWithFlowType(1, "金币", extra, "失败广告", "Lv." + std::to_string(chooseLevel));

@@ -6,7 +6,10 @@
 namespace game {
 
 void RegisterSceneFlow();
-// {"line": "a", "passLevel": N, "chooseLevel": N, "stars": {"N": S}} of the current line.
+// The win and lose windows and the videos they pay for (part of RegisterSceneFlow).
+void RegisterResultWindows();
+// {"line": "a", "passLevel": N, "chooseLevel": N, "stars": {"N": S}} of the current line;
+// chooseLevel is the level the scene on show plays or has chosen (Route::Level).
 nlohmann::json ProgressState();
 
 }  // namespace game

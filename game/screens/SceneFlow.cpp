@@ -1,4 +1,4 @@
-#include "game/ui/SceneFlow.h"
+#include "game/screens/SceneFlow.h"
 
 #include <string>
 
@@ -6,14 +6,14 @@
 #include "engine/core/Log.h"
 #include "game/data/UserData.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/LoadIng.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/WinAdsUI.h"
+#include "game/screens/WinUI.h"
 #include "game/table/GameManage.h"
-#include "game/ui/LoadIng.h"
-#include "game/ui/LoseUI.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
-#include "game/ui/WinAdsUI.h"
-#include "game/ui/WinPointUI.h"
-#include "game/ui/WinUI.h"
 
 namespace game {
 
@@ -42,26 +42,27 @@ nlohmann::json ProgressState() {
     for (char c : flags) count += c == '1';
     if (count) stars[std::to_string(level)] = count;
   }
-  return {{"line", UserData::GetabcdStr()},
-          {"passLevel", pass},
-          {"chooseLevel", UserData::DB_ChooseLevel()},
-          {"stars", stars}};
+  return {{"line", UserData::GetabcdStr()}, {"passLevel", pass}, {"chooseLevel", Route::Level()}, {"stars", stars}};
 }
 
-void RegisterSceneFlow() {
-  RegisterLoadingScene();
-  MyUiManager::RegisterWindow<WinPointUI>(WinPointUI::kWindowName);
+void RegisterResultWindows() {
   MyUiManager::RegisterWindow<WinUI>(WinUI::kWindowName);
   MyUiManager::RegisterWindow<LoseUI>(LoseUI::kWindowName);
   MyUiManager::RegisterWindow<WinAdsUI>(WinAdsUI::kWindowName);
   PayWindow<WinUI>("WinAdsUI");
   PayWindow<LoseUI>("LoseAdsUI");
+}
+
+void RegisterSceneFlow() {
+  RegisterLoadingScene();
+  RegisterResultWindows();
   // A level that cannot be loaded has shown its notice; the player goes back to the map.
   GameManage::onLevelLoadFailed = [](const std::string& error) {
     tp::Log::Warning("GameScene: back to the map after a failed level load (" + error + ")");
     Transition::LoadLevel("MainScene", 0.5f);
   };
   tp::Driver::AddStateField("progress", [] { return ProgressState(); });
+  Transition::Register();
 }
 
 }  // namespace game

@@ -27,6 +27,8 @@ class LoadIng : public tp::Component {
   // The leaderboard's part of the rollover (weekly turnover, the opponents' daily growth), given
   // the days since the last start; set by the leaderboard.
   static inline std::function<void(int gapDays)> leaderboardDayTurn;
+  // Run once the start's bookkeeping is done, before the first scene (the map sets it).
+  static inline std::function<void()> started;
 
   // The first-start grant: one free wheel spin, once per installation.
   static void OneEntryGameTest();

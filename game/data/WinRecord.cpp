@@ -1,11 +1,10 @@
-#include "game/ui/WinRecord.h"
+#include "game/data/WinRecord.h"
 
 #include <sstream>
 #include <vector>
 
 #include "game/core/Types.h"
 #include "game/data/UserData.h"
-#include "game/table/GameManage.h"
 
 namespace game {
 
@@ -26,7 +25,7 @@ std::vector<std::string> StarFlags(const std::string& stored) {
 
 WinRecord WinRecord::Write(int level, const std::map<int, bool>& reached) {
   WinRecord r;
-  const LevelType line = GameManage::levelType();
+  const LevelType line = UserData::DB_LevelType();
   UserData::DB_GetTotalWin(UserData::DB_GetTotalWin() + 1);
   // Replaying an older level does not move the frontier, and a win moves it one level at most.
   if (level >= UserData::DB_PassLevel()) UserData::DB_PassLevel(UserData::DB_PassLevel() + 1);

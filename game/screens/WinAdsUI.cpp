@@ -1,4 +1,4 @@
-#include "game/ui/WinAdsUI.h"
+#include "game/screens/WinAdsUI.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/gfx/Button.h"

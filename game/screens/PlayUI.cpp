@@ -1,5 +1,5 @@
-#include "game/ui/PlayUI.h"
-#include "game/features/FeatureUi.h"
+#include "game/screens/PlayUI.h"
+#include "game/ui/WindowParts.h"
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Button.h"
@@ -11,17 +11,16 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
+#include "game/features/freecoins/FreeCoins.h"
 #include "game/guide/GuideControl.h"
-#include "game/map/MapUI.h"
 #include "game/platform/SDKVarnel.h"
+#include "game/screens/ShopUI.h"
 #include "game/table/BuySkillUI.h"
 #include "game/table/CardResources.h"
-#include "game/table/GameManage.h"
-#include "game/table/GameUI.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/ShopUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
 
 namespace game {
@@ -91,14 +90,10 @@ void PlayUIItem::OpenBuySkill() {
 
 // --- The dialog ----------------------------------------------------------------------------
 
-void PlayUI::Open(bool replay) {
-  if (MyUiManager::IsRegistered(kWindowName))
-    if (PlayUI* ui = MyUiManager::OpenUI<PlayUI>()) {
-      ui->replayclickTemp = replay;
-      return;
-    }
-  Transition::LoadLevel("GameScene", 0.5f,
-                        Arrival{.line = GameManage::levelType(), .level = UserData::DB_ChooseLevel()});
+void PlayUI::Open(bool replay, int level) {
+  if (level <= 0) level = Route::Level();
+  if (MyUiManager::IsRegistered(kWindowName) && MyUiManager::OpenUI<PlayUI>({level, replay})) return;
+  Transition::LoadLevel("GameScene", 0.5f, Arrival{.line = UserData::DB_LevelType(), .level = level});
 }
 
 void PlayUI::Awake() {
@@ -158,23 +153,25 @@ void PlayUI::OnDestroy() {
 }
 
 void PlayUI::Show(const UIArgs& objs) {
+  const int* asked = UIArg<int>(objs, 0);
+  const bool* replay = UIArg<bool>(objs, 1);
+  chooseLevel = asked ? *asked : Route::Level();
   std::shared_ptr<const MyGameData> level;
   try {
-    level = LevelManage::GetLevelData(-1);
+    level = LevelManage::GetLevelData(chooseLevel);
   } catch (const std::exception& e) {
     // A level that cannot be read cannot be played: no dialog for it.
     tp::Log::Error(std::string("PlayUI: ") + e.what());
     MyUiManager::CloseUI(this);
     return;
   }
-  replayclickTemp = false;
-  chooseLevel = UserData::DB_ChooseLevel();
+  replayclickTemp = replay && *replay;
   entryCost = level ? level->entryGameCoin : 0;
   SetActive(phbui, UserData::DB_PassLevel() >= 20);
   isPlay = false;
   ResetUI();
   MyUIBase::Show(objs);
-  const int shown = chooseLevel + LineOffset(GameManage::levelType());
+  const int shown = chooseLevel + LineOffset(UserData::DB_LevelType());
   SetText(levelText.Get(), MyUiManager::Translate("LEVEL") + " " + std::to_string(shown));
   const std::string flags = UserData::DB_LevelStar(chooseLevel);
   for (int j = 0; j < 3; ++j) SetActive(stars[j], flags.size() > static_cast<size_t>(2 * j) && flags[2 * j] == '1');
@@ -205,7 +202,7 @@ void PlayUI::ResetUI() {
     SetActive(freeBoj, false);
   } else {
     SetActive(freeBoj, true);
-    SetActive(redPos_free, MapUI::IsFreeCoin() || UserData::DB_Props(PropsType::FreeZhuanPan) > 0);
+    SetActive(redPos_free, FreeCoins::IsFreeCoin() || UserData::DB_Props(PropsType::FreeZhuanPan) > 0);
   }
 }
 
@@ -248,7 +245,7 @@ tp::Coroutine PlayUI::StartLevel(bool ticket) {
   co_await tp::Wait(0.5);
   AudioManage::PlayME(Sound::kLevelStart);
   const int level = chooseLevel, cost = entryCost;
-  Arrival arrival{.line = GameManage::levelType(), .level = level};
+  Arrival arrival{.line = UserData::DB_LevelType(), .level = level};
   // Only a level that starts keeps its entry: a change refused (another one runs) gives it back.
   arrival.giveBack = [ticket, cost, level] {
     if (ticket) UserData::DB_Props(PropsType::FreePlay, 1);

@@ -1,6 +1,6 @@
 // Sections: shared result pieces, set-up, showing, the count-ups, the buttons, the video
 // multiplier, the map-page hand-off.
-#include "game/ui/WinUI.h"
+#include "game/screens/WinUI.h"
 
 #include <cmath>
 #include <vector>
@@ -14,46 +14,29 @@
 #include "game/audio/SoundNames.h"
 #include "game/core/TableEvents.h"
 #include "game/data/DataTask.h"
+#include "game/data/RecordBatch.h"
 #include "game/data/UserData.h"
-#include "game/features/RecordBatch.h"
+#include "game/data/WinRecord.h"
 #include "game/guide/GuideControl.h"
 #include "game/platform/SDKVarnel.h"
-#include "game/table/GameManage.h"
-#include "game/table/GameUI.h"
+#include "game/screens/PlayUI.h"
+#include "game/screens/WinAdsUI.h"
 #include "game/ui/AddCoinUI.h"
+#include "game/ui/Bursts.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/MyUiManager.h"
-#include "game/ui/PlayUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
-#include "game/ui/WinAdsUI.h"
-#include "game/ui/WinRecord.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kCountSeconds = 0.8f;
-constexpr int kWinEvent = 5;  // MapUI.winActiveNumber entry 1
 constexpr const char* kLineNames[4] = {"coal", "streak", "speed", "total"};
 
-SDKVarnel* Bridge() { return SDKVarnel::Instance.Get(); }
-
-tp::ParticleBurst* CoinBurst(tp::Node* n) {
-  if (!n) return nullptr;
-  auto* burst = n->AddComponent<tp::ParticleBurst>();
-  burst->sprite = tp::Atlas::GetSprite("icons/coin");
-  burst->count = 12;
-  burst->lifetimeMin = 0.4f;
-  burst->lifetimeMax = 0.7f;
-  burst->speedMin = 3;
-  burst->speedMax = 6;
-  burst->spreadDegrees = 140;
-  burst->gravity = {0, -10};
-  burst->startScale = 0.6f;
-  burst->endScale = 0.3f;
-  return burst;
-}
+tp::ParticleBurst* CoinBurst(tp::Node* n) { return AddBurst(n, bursts::kResultLineCoins); }
 
 }  // namespace
 
@@ -74,31 +57,31 @@ void WinUI::Awake() {
 // --- Showing ---------------------------------------------------------------------------------
 
 void WinUI::Show(const UIArgs& objs) {
-  chooseLevel = ChooseLevel();
-  const LevelType line = ResultUI::Line();
+  TakeGame(objs);
+  const LevelType line = Line();
   HideChoices();
   extraPaid_ = false;
   next_ = false;
   MyUIBase::Show(objs);
-  if (tp::Text* t = levelText.Get()) t->SetText("LEVEL " + std::to_string(chooseLevel + LineOffset(line)));
+  if (tp::Text* t = levelText.Get())
+    t->SetText(MyUiManager::Translate("LEVEL") + " " + std::to_string(chooseLevel + LineOffset(line)));
 
   // The table writes a win with its coins the moment the last card leaves; a win screen
   // opened without one writes it here, with the power-up's coins, in one batch as well.
-  reached_ = GameUI::starList;
+  reached_ = game_.stars;
   _coin2 = 1;
-  const GameManage* table = GameManage::instance;
-  const bool recorded = table && table->win.recorded;
+  const bool recorded = game_.recorded;
   const auto coin2 = UserData::dic.find(PropsType::Coin2);
-  const bool doubled = recorded ? table->win.doubled > 0 : coin2 != UserData::dic.end() && coin2->second;
+  const bool doubled = recorded ? game_.doubled : coin2 != UserData::dic.end() && coin2->second;
   WinRecord record;
   if (recorded) {
-    record = table->win.record;
+    record = WinRecord{.newStars = game_.newStars, .stars = game_.storedStars};
   } else {
     RecordBatch batch;
     {
       RecordBatch::Capture capture(batch);
       record = WinRecord::Write(chooseLevel, reached_);
-      if (doubled) UserData::DB_Coin(UserData::DB_Coin() + GameManage::totalBonus);
+      if (doubled) UserData::DB_Coin(UserData::DB_Coin() + game_.totalBonus);
       TableEvents::starsCollected.Emit(record.newStars);
     }
     (void)batch.Commit();  // the notice says when the record cannot take it
@@ -111,20 +94,19 @@ void WinUI::Show(const UIArgs& objs) {
     if (badge.Alive()) badge->SetActive(doubled);
   if (doubled) {
     _coin2 = 2;
-    MyUiManager::OpenUI<AddCoinUI>({AddCoinUI::Paid{GameManage::totalBonus}});
+    MyUiManager::OpenUI<AddCoinUI>({AddCoinUI::Paid{game_.totalBonus}});
     CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   }
   const std::string itemid = "Lv." + std::to_string(chooseLevel);
   if (SDKVarnel* b = Bridge())
-    for (int amount : {GameManage::coal, GameManage::streak, GameManage::speed})
+    for (int amount : {game_.coal, game_.streak, game_.speed})
       b->AaddResourceEventWithFlowType(1, "金币", _coin2 * amount, "胜利结算", itemid);
   CountUp();
-  const int startCoin = StartCoin();
   if (SDKVarnel* b = Bridge())
-    b->GACompletelevel(chooseLevel, GameManage::totalBonus, startCoin + GameManage::totalBonus - UserData::DB_Coin(),
-                       GameManage::bootom2OutCount, UserData::DB_Coin(), line);
+    b->GACompletelevel(chooseLevel, game_.totalBonus, game_.startCoin + game_.totalBonus - UserData::DB_Coin(),
+                       game_.stockCashed, UserData::DB_Coin(), line);
   if (UserData::WinActiveIsStart(kWinEvent))
-    UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + GameManage::totalBonus);
+    UserData::DB_WinActive5TargetCount(UserData::DB_WinActive5TargetCount() + game_.totalBonus);
   tp::Log::Info("WinUI: level " + std::to_string(chooseLevel) + " won, stars " + stored + ", " +
                 std::to_string(newStars) + " new");
 }
@@ -139,8 +121,7 @@ void WinUI::HideAnim() {
 // --- The count-ups ---------------------------------------------------------------------------
 
 std::array<int, 4> WinUI::Shown() const {
-  return {_coin2 * GameManage::coal, _coin2 * GameManage::streak, _coin2 * GameManage::speed,
-          _coin2 * GameManage::totalBonus};
+  return {_coin2 * game_.coal, _coin2 * game_.streak, _coin2 * game_.speed, _coin2 * game_.totalBonus};
 }
 
 void WinUI::CoinEffect(int line) {
@@ -182,7 +163,7 @@ void WinUI::ShowNext() {
     winAdsObj->SetActive(!extraPaid_ && b && b->checkVideoad());
   }
   if (nextObjs.Alive()) nextObjs->SetActive(true);
-  TableEvents::resultShown.Emit(true, GameManage::entryCost);
+  TableEvents::resultShown.Emit(true, game_.entryCost);
 }
 
 // --- The buttons -----------------------------------------------------------------------------
@@ -192,7 +173,7 @@ void WinUI::Next() {
   if (Line() == LevelType::Gamel && UserData::DB_PassLevel() <= 10) {
     if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
     chooseLevel += 1;
-    UserData::DB_ChooseLevel(chooseLevel);
+    Route::Choose(chooseLevel);
     PlayUI::Open();
     BaseClose();
     return;
@@ -202,29 +183,32 @@ void WinUI::Next() {
 
 void WinUI::Replay() {
   BaseClose();
-  if (ShowTasksFirst("PlayUI", [] { GameUI::Replay(true); })) {
+  const LevelType line = Line();
+  const int level = chooseLevel;
+  if (ShowTasksFirst("PlayUI", [line, level] { ReplayLevel(true, line, level); })) {
     AudioManage::PlayME(Sound::kButton);
     return;
   }
-  GameUI::Replay(true);
+  ReplayLevel(true, line, level);
 }
 
 void WinUI::Close() {
   if (GuideControl::isLevelGuide) GuideControl::CloseLevel1Item();
   const Arrival arrival{
       .from = From::Table, .line = Line(), .level = chooseLevel, .result = GameResult::Won, .next = next_};
-  if (ShowTasksFirst("MainScene", [arrival] {
-        ContinueToMap(arrival);
+  const LevelType line = Line();
+  if (ShowTasksFirst("MainScene", [line, arrival] {
+        ContinueToMap(line, arrival);
         if (SDKVarnel* b = SDKVarnel::Instance.Get()) b->showinsads("胜利");
       })) {
     BaseClose();
     return;
   }
-  if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
+  if (!MapSelect(line, chooseLevel) || !MyUiManager::IsRegistered("MapSelectUI")) {
     BackToMap("胜利", arrival);
     return;
   }
-  ContinueToMap(arrival);
+  ContinueToMap(line, arrival);
   BaseClose();
 }
 
@@ -234,13 +218,13 @@ bool WinUI::ShowTasksFirst(const char* mode, std::function<void()> then) {
   return true;
 }
 
-void WinUI::ContinueToMap(Arrival arrival) {
-  if (!MapSelect() || !MyUiManager::IsRegistered("MapSelectUI")) {
+void WinUI::ContinueToMap(LevelType line, Arrival arrival) {
+  if (!MapSelect(line, arrival.level) || !MyUiManager::IsRegistered("MapSelectUI")) {
     Transition::LoadLevel("MainScene", 0.5f, std::move(arrival));
     return;
   }
   // The map-pages window shows the page change; no "next" reaches the map after it.
-  MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast()});
+  MyUiManager::OpenUIWindow("MapSelectUI", {MapSelectGetLast(line, arrival.level)});
 }
 
 // --- The video multiplier --------------------------------------------------------------------
@@ -265,7 +249,7 @@ int WinUI::AdsExtra(int value, int coin2, int total) {
 
 void WinUI::WinAdsValue(int value) {
   // Paid the moment the meter stops; the count-up that follows only shows it.
-  const int extra = AdsExtra(value, _coin2, GameManage::totalBonus);
+  const int extra = AdsExtra(value, _coin2, game_.totalBonus);
   UserData::DB_Coin(UserData::DB_Coin() + extra);
   CoinRefresh::Call(CoinRefresh::GameUI_ResetCoin);
   if (SDKVarnel* b = Bridge())
@@ -283,21 +267,18 @@ int PageAfter(int level) {
     if (before == level) return page;
   return 0;
 }
-bool PagedLine() {
-  const LevelType line = ResultUI::Line();
-  return line == LevelType::Gamel || line == LevelType::UI1;
-}
+bool PagedLine(LevelType line) { return line == LevelType::Gamel || line == LevelType::UI1; }
 }  // namespace
 
-bool WinUI::MapSelect() {
-  if (!PagedLine()) return false;
-  const int p = PageAfter(ResultUI::ChooseLevel());
+bool WinUI::MapSelect(LevelType line, int level) {
+  if (!PagedLine(line)) return false;
+  const int p = PageAfter(level);
   return p != 0 && UserData::DB_MapPassNumber() < p;
 }
 
-int WinUI::MapSelectGetLast() {
-  if (!PagedLine()) return 0;
-  const int p = PageAfter(ResultUI::ChooseLevel());
+int WinUI::MapSelectGetLast(LevelType line, int level) {
+  if (!PagedLine(line)) return 0;
+  const int p = PageAfter(level);
   if (p == 0) return 0;
   UserData::DB_MapSelectNumber(p);
   if (UserData::DB_MapPassNumber() < p) {

@@ -1,7 +1,8 @@
 // The level-start dialog: level number, stars earned, the entry cost or a free-play ticket, the
 // coins, three power-up slots, and the play button that charges the cost and starts the table.
-// Opened with no arguments once DB_ChooseLevel (and the line) is set. The entry is charged on the
-// tap and given back when the level does not start after all (its scene change is refused).
+// Arguments: 0 = int level of the current line (none: Route::Level()), 1 = bool the table's replay.
+// The entry is charged on the tap and given back when the level does not start after all (its
+// scene change is refused).
 #pragma once
 #include <array>
 
@@ -53,9 +54,9 @@ class PlayUI : public MyUIBase {
   bool replayclickTemp = false;
   int entryCost = 0;
 
-  // Opens the dialog (`replay`: from the table's replay); where this build has none, the chosen
-  // level starts at once.
-  static void Open(bool replay = false);
+  // Opens the dialog for `level` (0: the level the scene on show has chosen; `replay`: from the
+  // table's replay); where this build has none, that level starts at once.
+  static void Open(bool replay = false, int level = 0);
 
   void Show(const UIArgs& objs) override;
   void ResetUI() override;

@@ -1,4 +1,4 @@
-#include "game/ui/WinPointUI.h"
+#include "game/table/WinPointUI.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/scene/Node.h"

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "engine/scene/Signal.h"
 
 #include "engine/gfx/Text.h"
 #include "game/ui/MyUIBase.h"
@@ -18,14 +19,14 @@ class FrameOnlyUI : public MyUIBase {
 class ShopUI : public MyUIBase {
  public:
   static constexpr const char* kWindowName = "ShopUI";
+  // Told when the shop closes (the map brings back the level dialog it opened the shop over).
+  static inline tp::Signal<> closed;
   static constexpr int kSections = 4;
   // The first shop-table row of each tab; a tab has as many products as price labels.
   static constexpr int kSectionStart[kSections] = {0, 3, 11, 19};
   // Open on the second tab the next time (once).
   static inline bool isgb = false;
 
-  // A buy button's label in a build without a store.
-  static constexpr const char* kNotAvailable = "Not available";
   tp::ComponentRef<tp::Text> COINtEXT;
   std::vector<tp::ComponentRef<tp::Text>> moneyText[kSections];
   std::vector<tp::NodeRef> bottomItems;
@@ -41,8 +42,8 @@ class ShopUI : public MyUIBase {
 
   // The shop-table row of label `index` of tab `section`.
   static int Row(int section, int index) { return kSectionStart[section] + index; }
-  // The price a buy button shows: the store's, or, when no store has told it (no host), the
-  // catalogue's price in its store currency rather than a placeholder.
+  // The price a buy button shows: the store's when a store has told it, else the catalogue's
+  // list price in its store currency (also in a build without a store) rather than a placeholder.
   static std::string PriceLabel(const std::string& product);
   // Shows the goods of shop row `row` on a product tile (Icon, Amount, Extra).
   static void FillTile(tp::Node* item, int row);
@@ -54,6 +55,7 @@ class ShopUI : public MyUIBase {
 
  private:
   void FillProducts();
+  float tabY_ = 0;  // where the template puts the tabs
 };
 
 // The driver's view of the shop.

@@ -1,4 +1,4 @@
-#include "game/ui/ResultUI.h"
+#include "game/screens/ResultUI.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/gfx/Button.h"
@@ -7,20 +7,44 @@
 #include "game/audio/SoundNames.h"
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
+#include "game/features/freecoins/FreeCoins.h"
 #include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
-#include "game/table/GameManage.h"
+#include "game/screens/PlayUI.h"
+#include "game/ui/Route.h"
 #include "game/ui/Transition.h"
 
 namespace game {
 
-int ResultUI::ChooseLevel() {
-  return LevelManage::chooseLevel > 0 ? LevelManage::chooseLevel : UserData::DB_ChooseLevel();
+SDKVarnel* ResultUI::Bridge() { return SDKVarnel::Instance.Get(); }
+
+void ResultUI::TakeGame(const UIArgs& objs) {
+  if (const FinishedGame* g = UIArg<FinishedGame>(objs, 0)) {
+    game_ = *g;
+  } else {
+    game_ = FinishedGame{.line = UserData::DB_LevelType(), .level = Route::Level(), .startCoin = UserData::DB_Coin()};
+  }
+  chooseLevel = game_.level;
 }
 
-LevelType ResultUI::Line() { return GameManage::levelType(); }
-
-int ResultUI::StartCoin() { return GameManage::instance ? GameManage::instance->startCoin : UserData::DB_Coin(); }
+void ResultUI::ReplayLevel(bool isWin, LevelType line, int level) {
+  AudioManage::PlayME(Sound::kButton);
+  const int entry = LevelManage::templeveldata ? LevelManage::templeveldata->entryGameCoin : 0;
+  const bool broke = UserData::DB_PassLevel() >= kShopOffersOpenLevel && UserData::DB_Coin() < entry;
+  const bool giftWaits = (FreeCoins::IsFreeADSCoin() || FreeCoins::IsFreeCoin()) && UserData::DB_Coin() < 5 * entry;
+  if (broke || giftWaits) {
+    // Back to the map, where the coins are.
+    if (SDKVarnel* bridge = SDKVarnel::Instance.Get()) bridge->showinsads("退出");
+    Transition::LoadLevel("MainScene", 1.0f,
+                          Arrival{.from = From::Table,
+                                  .line = line,
+                                  .level = level,
+                                  .result = isWin ? GameResult::Won : GameResult::Lost,
+                                  .replayRefused = !isWin});
+    return;
+  }
+  PlayUI::Open(true, level);
+}
 
 void ResultUI::StarAnim(int i, tp::Node* star, float delay) {
   if (!star) return;

@@ -1,4 +1,4 @@
-#include "game/features/RecordBatch.h"
+#include "game/data/RecordBatch.h"
 
 #include <cassert>
 #include <exception>

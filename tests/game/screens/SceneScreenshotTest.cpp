@@ -8,14 +8,14 @@
 #include "engine/gfx/SceneRenderer.h"
 #include "engine/gfx/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "game/screens/LoadIng.h"
+#include "game/screens/LoseUI.h"
+#include "game/screens/SceneFlow.h"
+#include "game/screens/WinAdsUI.h"
+#include "game/screens/WinUI.h"
 #include "game/table/GameManage.h"
 #include "game/table/GameUI.h"
-#include "game/ui/LoadIng.h"
-#include "game/ui/LoseUI.h"
-#include "game/ui/SceneFlow.h"
 #include "game/ui/Transition.h"
-#include "game/ui/WinAdsUI.h"
-#include "game/ui/WinUI.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 namespace game::uitest {
@@ -34,15 +34,18 @@ class SceneScreenshotTest : public UiTest {
       auto* cam = root.AddChild("Camera")->AddComponent<tp::Camera>();
       cam->backgroundColor = tp::Color::Rgba8(24, 96, 60);
     });
-    GameManage::coal = 1240;
-    GameManage::streak = 3650;
-    GameManage::speed = 2100;
-    GameManage::totalBonus = 6990;
-    GameUI::starList = {{0, true}, {1, true}, {2, true}};
     UserData::DB_Coin(15000);
-    UserData::DB_ChooseLevelGame(7);
     UserData::DB_PassLevelGame(7);
+    game = {.line = LevelType::Gamel,
+            .level = 7,
+            .stars = {{0, true}, {1, true}, {2, true}},
+            .coal = 1240,
+            .streak = 3650,
+            .speed = 2100,
+            .totalBonus = 6990,
+            .startCoin = 15000};
   }
+  FinishedGame game;  // what the table hands its result screens
   void Shoot(const char* name, int w = 1280, int h = 720) {
     auto renderer = tp::Renderer::Headless(w, h);
     tp::SceneRenderer::Render(*renderer, tp::SceneManager::Global().Roots());
@@ -73,7 +76,7 @@ TEST_F(SceneScreenshotTest, LoadingSceneAndTheTransitionHalfWay) {
 
 TEST_F(SceneScreenshotTest, WinScreenWithThreeStarsThenTheMultiplier) {
   Load("TableBehind");
-  auto* win = MyUiManager::OpenUI<WinUI>();
+  auto* win = MyUiManager::OpenUI<WinUI>({game});
   ASSERT_NE(win, nullptr);
   Seconds(3.6);
   Shoot("win_three_stars");
@@ -84,8 +87,8 @@ TEST_F(SceneScreenshotTest, WinScreenWithThreeStarsThenTheMultiplier) {
 
 TEST_F(SceneScreenshotTest, LoseScreen) {
   Load("TableBehind");
-  GameUI::starList = {{0, true}};
-  MyUiManager::OpenUI<LoseUI>();
+  game.stars = {{0, true}};
+  MyUiManager::OpenUI<LoseUI>({game});
   Seconds(2.2);
   Shoot("lose");
 }
