@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameBinary.h"
+
 namespace bench {
 
 class DriverProcess {
@@ -25,13 +27,13 @@ class DriverProcess {
       if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
       close(in[1]);
       close(out[0]);
-      std::vector<std::string> args = {TP_GAME_BIN, "--headless", "--drive",    "--data",
-                                       TP_DATA_DIR, "--save",     save.string()};
+      const std::string game = GameBin();
+      std::vector<std::string> args = {game, "--headless", "--drive", "--data", GameData(), "--save", save.string()};
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(TP_GAME_BIN, argv.data());
+      execv(game.c_str(), argv.data());
       _exit(127);
     }
     close(in[0]);

@@ -47,43 +47,77 @@ struct Flow {
 };
 
 // Covers, then times the frame in which the old scene goes and the new one is built, and the
-// new scene's first frame; the closing and opening of the cover are not loading work.
-void ChangeTo(benchmark::State& state, const char* from, const char* to) {
+// new scene's first frame; the closing and opening of the cover are not loading work. Negative
+// when the change did not happen. Paced, the cover's frames take the time they take in a window,
+// which is what work handed to other threads while it closes has.
+double TimeChange(Flow& f, const char* to, benchmark::State& state, bool paced = false) {
   using Clock = std::chrono::steady_clock;
+  tp::SceneManager& scenes = tp::SceneManager::Global();
+  if (!game::Transition::LoadLevel(to, 0.5f)) {
+    state.SkipWithError("the transition was refused");
+    return -1;
+  }
+  const int loads = scenes.LoadCount();
+  double seconds = 0;
+  for (int frame = 0; frame < 60 && scenes.LoadCount() == loads; ++frame) {
+    const auto t0 = Clock::now();
+    f.engine->Frame(tp::Engine::kFixedStep);
+    seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (paced && seconds < tp::Engine::kFixedStep && scenes.LoadCount() == loads)
+      std::this_thread::sleep_for(std::chrono::duration<double>(tp::Engine::kFixedStep - seconds));
+  }
+  const auto t0 = Clock::now();
+  f.engine->Frame(tp::Engine::kFixedStep);
+  seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  if (scenes.CurrentSceneName() != to) {
+    state.SkipWithError("the scene did not change");
+    return -1;
+  }
+  return seconds;
+}
+
+void ChangeTo(benchmark::State& state, const char* from, const char* to) {
   Flow f;
   tp::SceneManager& scenes = tp::SceneManager::Global();
   scenes.LoadScene(from);
   f.engine->StepFrames(3);
   for (auto _ : state) {
-    if (!game::Transition::LoadLevel(to, 0.5f)) {
-      state.SkipWithError("the transition was refused");
-      break;
-    }
-    const int loads = scenes.LoadCount();
-    double seconds = 0;
-    for (int frame = 0; frame < 60 && scenes.LoadCount() == loads; ++frame) {
-      const auto t0 = Clock::now();
-      f.engine->Frame(tp::Engine::kFixedStep);
-      seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    const auto t0 = Clock::now();
-    f.engine->Frame(tp::Engine::kFixedStep);
-    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    const double seconds = TimeChange(f, to, state);
+    if (seconds < 0) break;
     state.SetIterationTime(seconds);
-    if (scenes.CurrentSceneName() != to) {
-      state.SkipWithError("the scene did not change");
-      break;
-    }
     f.engine->Advance(1.2);
     scenes.LoadScene(from);
     f.engine->StepFrames(3);
   }
 }
 
+void ColdCaches() {
+  tp::TemplateLoader::ClearCache();
+  tp::Atlas::ClearCache();
+  tp::Texture::ClearCache();
+  game::AnimSkeleton::ResetForTests();
+  game::LevelManage::ClearCache();
+}
+
 void BM_MapToTable(benchmark::State& state) { ChangeTo(state, "MainScene", "GameScene"); }
 void BM_TableToMap(benchmark::State& state) { ChangeTo(state, "GameScene", "MainScene"); }
+
+// The first table of a start that opened on the map: the card atlas has never been decoded (it
+// decodes on workers while the cover closes), the table's templates never parsed.
+void BM_MapToTableFirstOfAStart(benchmark::State& state) {
+  for (auto _ : state) {
+    ColdCaches();
+    Flow f;
+    tp::SceneManager::Global().LoadScene("MainScene");
+    f.engine->StepFrames(3);
+    const double seconds = TimeChange(f, "GameScene", state, true);
+    if (seconds < 0) break;
+    state.SetIterationTime(seconds);
+  }
+}
 BENCHMARK(BM_MapToTable)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 BENCHMARK(BM_TableToMap)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(BM_MapToTableFirstOfAStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 // The first scene after the loading screen, from empty caches as at a start: the frame that builds
 // it and its first frame (the time reported), and the longest frame of the loading screen before
@@ -94,11 +128,7 @@ void LoadingTo(benchmark::State& state, bool firstStart, const char* to) {
   tp::SceneManager& scenes = tp::SceneManager::Global();
   double longestLoadingFrame = 0;
   for (auto _ : state) {
-    tp::TemplateLoader::ClearCache();
-    tp::Atlas::ClearCache();
-    tp::Texture::ClearCache();
-    game::AnimSkeleton::ResetForTests();
-    game::LevelManage::ClearCache();
+    ColdCaches();
     game::UserData::DB_OneInGame(firstStart ? 0 : 1);
     scenes.LoadScene("LoadingScene");
     double seconds = 0;

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/GameBinary.h"
+
 static void BM_StartToFirstFrame(benchmark::State& state) {
   std::filesystem::path save = std::filesystem::temp_directory_path() / "tp-bench-startup";
-  std::string cmd = "printf 'frames 1\\nquit\\n' | '" + std::string(TP_GAME_BIN) + "' --headless --drive --data '" +
-                    std::string(TP_DATA_DIR) + "' --save '" + save.string() + "' > /dev/null 2>&1";
+  std::string cmd = "printf 'frames 1\\nquit\\n' | '" + bench::GameBin() + "' --headless --drive --data '" +
+                    bench::GameData() + "' --save '" + save.string() + "' > /dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError("the game did not start");

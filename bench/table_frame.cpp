@@ -127,41 +127,52 @@ BENCHMARK(BM_OpeningDealDraw)->Unit(benchmark::kMillisecond);
 
 // Plays the first uncovered matching card, else turns the stock, through the cards' tap handler;
 // frames of a quarter second let every flight land in a frame or two.
+struct GreedyGame {
+  int moves = 0, frames = 0;
+  bool won = false;
+};
+
+GreedyGame PlayGreedy(Table& t, uint64_t seed) {
+  tp::Random::Global().Seed(seed);
+  GameManage::isSpeedCard = true;
+  game::Route::Load("GameScene", game::Arrival{.line = game::UserData::DB_LevelType(), .level = t.level});
+  GreedyGame g;
+  for (; g.frames < 2000; ++g.frames) {
+    t.engine->Frame(0.25);
+    GameManage* gm = GameManage::instance;
+    if (!gm) continue;
+    if (gm->outGame) {
+      if (game::MyUiManager::GetUI<game::WinUI>() || game::MyUiManager::GetUI<game::LoseUI>()) break;
+      continue;
+    }
+    if (!GameManage::gameStar || !gm->AcceptsInput()) continue;
+    const auto matching = gm->GetWarnAllAdjacentCard();
+    if (!matching.empty()) {
+      gm->OnCardTap(matching.front());
+    } else if (!gm->cards_BottomPos2.empty()) {
+      gm->OnCardTap(gm->cards_BottomPos2.front());
+    } else {
+      gm->OutGame(false);
+    }
+    ++g.moves;
+  }
+  g.won = game::MyUiManager::GetUI<game::WinUI>() != nullptr;
+  return g;
+}
+
+// A whole won level: a lost one ends early and skips the win screen's count-up, so the seed is the
+// first whose greedy game wins (the levels' tuning moves it, a fixed seed would drift into a loss).
 void BM_GreedyWholeLevel(benchmark::State& state) {
   Table t;
-  int moves = 0, won = 0, frames = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    tp::Random::Global().Seed(5);
-    GameManage::isSpeedCard = true;
-    game::Route::Load("GameScene", game::Arrival{.line = game::UserData::DB_LevelType(), .level = t.level});
-    state.ResumeTiming();
-    moves = frames = 0;
-    for (; frames < 2000; ++frames) {
-      t.engine->Frame(0.25);
-      GameManage* gm = GameManage::instance;
-      if (!gm) continue;
-      if (gm->outGame) {
-        if (game::MyUiManager::GetUI<game::WinUI>() || game::MyUiManager::GetUI<game::LoseUI>()) break;
-        continue;
-      }
-      if (!GameManage::gameStar || !gm->AcceptsInput()) continue;
-      const auto matching = gm->GetWarnAllAdjacentCard();
-      if (!matching.empty()) {
-        gm->OnCardTap(matching.front());
-      } else if (!gm->cards_BottomPos2.empty()) {
-        gm->OnCardTap(gm->cards_BottomPos2.front());
-      } else {
-        gm->OutGame(false);
-      }
-      ++moves;
-    }
-    won = game::MyUiManager::GetUI<game::WinUI>() != nullptr;
-  }
+  uint64_t seed = 1;
+  while (seed < 200 && !PlayGreedy(t, seed).won) ++seed;
+  GreedyGame g;
+  for (auto _ : state) g = PlayGreedy(t, seed);
   state.counters["cards"] = t.cards;
-  state.counters["moves"] = moves;
-  state.counters["frames"] = frames;
-  state.counters["won"] = won;
+  state.counters["seed"] = double(seed);
+  state.counters["moves"] = g.moves;
+  state.counters["frames"] = g.frames;
+  state.counters["won"] = g.won;
 }
 BENCHMARK(BM_GreedyWholeLevel)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "bench/GameBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,9 +57,9 @@ double PeakMiB(pid_t pid) {
 void BM_HeadlessLevelWithScreenshotPeakMemory(benchmark::State& state) {
   const fs::path save = FreshSave("tp-bench-memory");
   const fs::path shot = fs::temp_directory_path() / "tp-bench-memory.png";
-  const std::string cmd = "printf 'advance 3\\nscreenshot " + shot.string() + "\\nquit\\n' | '" +
-                          std::string(TP_GAME_BIN) + "' --headless --drive --data '" + std::string(TP_DATA_DIR) +
-                          "' --save '" + save.string() + "' > /dev/null 2>&1";
+  const std::string cmd = "printf 'advance 3\\nscreenshot " + shot.string() + "\\nquit\\n' | '" + bench::GameBin() +
+                          "' --headless --drive --data '" + bench::GameData() + "' --save '" + save.string() +
+                          "' > /dev/null 2>&1";
   for (auto _ : state) {
     if (std::system(cmd.c_str()) != 0) {
       state.SkipWithError("the game failed");
@@ -79,7 +81,8 @@ pid_t StartWindow(const fs::path& save) {
   if (pid == 0) {
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
-    execl(TP_GAME_BIN, TP_GAME_BIN, "--data", TP_DATA_DIR, "--save", save.c_str(), static_cast<char*>(nullptr));
+    const std::string game = bench::GameBin(), data = bench::GameData();
+    execl(game.c_str(), game.c_str(), "--data", data.c_str(), "--save", save.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -123,8 +126,9 @@ void BM_WindowMapAtRest(benchmark::State& state) {
     return;
   }
   const fs::path save = FreshSave("tp-bench-window-map");
-  const std::string first = "printf 'frames 1\\nquit\\n' | '" + std::string(TP_GAME_BIN) +
-                            "' --headless --drive --data '" + std::string(TP_DATA_DIR) + "' --save '" + save.string() +
+  // Past the loading screen's start, or the window's start would still be the first (the table).
+  const std::string first = "printf 'frames 1\\nadvance 3\\nquit\\n' | '" + bench::GameBin() +
+                            "' --headless --drive --data '" + bench::GameData() + "' --save '" + save.string() +
                             "' > /dev/null 2>&1";
   if (std::system(first.c_str()) != 0) {
     state.SkipWithError("the first start failed");

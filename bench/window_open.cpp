@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // Every window template the data folder ships, by class name.
 std::vector<std::string> WindowNames() {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::path(TP_DATA_DIR) / "resources" / "UI"))
+  for (const auto& e : fs::directory_iterator(fs::path(bench::GameData()) / "resources" / "UI"))
     if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;

@@ -221,18 +221,48 @@ SDL_Rect Renderer::BoxOf(const Vec2* points, size_t count, size_t stride) const 
   return {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
 }
 
-void Renderer::Keep(uint64_t key, SDL_Rect box) {
+void Renderer::Keep(uint64_t key, SDL_Rect box, SDL_Rect opaque) {
   const Vec2 out = OutputSize();
   SDL_Rect screen{0, 0, int(out.x), int(out.y)}, in{};
   if (!SDL_IntersectRect(&box, &screen, &in)) return;
+  SDL_Rect solid{};
+  if (!SDL_IntersectRect(&opaque, &screen, &solid)) solid = {0, 0, 0, 0};
   if (!clips_.empty()) {
     Fold(key, clips_.back());
     SDL_Rect clipped{};
     if (!SDL_IntersectRect(&in, &clips_.back(), &clipped)) return;
     in = clipped;
+    if (!SDL_IntersectRect(&solid, &clips_.back(), &clipped)) clipped = {0, 0, 0, 0};
+    solid = clipped;
   }
-  records_.push_back({key, in});
+  records_.push_back({key, in, solid});
 }
+
+namespace {
+// The pixels whose centres an axis-aligned quad covers, when it writes them all opaque: full
+// alpha, and a texture region without a see-through texel. Empty otherwise.
+SDL_Rect OpaqueRect(const Texture* texture, const TextureRect& src, const Vec2 corners[4], Color color) {
+  if (color.a < 1) return {0, 0, 0, 0};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, corners[i].x);
+    x1 = std::max(x1, corners[i].x);
+    y0 = std::min(y0, corners[i].y);
+    y1 = std::max(y1, corners[i].y);
+  }
+  for (int i = 0; i < 4; ++i) {
+    const bool onX = corners[i].x == x0 || corners[i].x == x1, onY = corners[i].y == y0 || corners[i].y == y1;
+    if (!onX || !onY) return {0, 0, 0, 0};  // turned: its edges cut pixels
+  }
+  constexpr float kLimit = 1 << 20;
+  if (x0 < -kLimit || y0 < -kLimit || x1 > kLimit || y1 > kLimit) return {0, 0, 0, 0};
+  // Pixel x is covered when its centre x + 0.5 lies inside: x in [ceil(x0), floor(x1)).
+  const int px0 = int(std::ceil(x0)), px1 = int(std::floor(x1)), py0 = int(std::ceil(y0)), py1 = int(std::floor(y1));
+  if (px1 <= px0 || py1 <= py0) return {0, 0, 0, 0};
+  if (texture && !texture->OpaqueIn(src)) return {0, 0, 0, 0};
+  return {px0, py0, px1 - px0, py1 - py0};
+}
+}  // namespace
 
 void Renderer::Clear(Color color) {
   if (signing_) {
@@ -278,7 +308,7 @@ void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 cor
     Fold(key, src);
     Fold(key, corners);
     Fold(key, color);
-    Keep(key, BoxOf(corners, 4, sizeof(Vec2)));
+    Keep(key, BoxOf(corners, 4, sizeof(Vec2)), OpaqueRect(texture, src, corners, color));
     return;
   }
   if (surface_ && (!texture || texture->Surface())) {
@@ -337,36 +367,68 @@ void Renderer::FillRect(const Rect& r, Color color) {
   FillQuad(c, color);
 }
 
-// Off-screen, a triangle list made of quads (two triangles sharing a diagonal, as SpriteMesh
-// writes them) goes quad by quad through the fast path.
-bool Renderer::DrawMeshAsQuads(Texture* texture, const std::vector<Vertex>& v) {
-  if (v.size() % 6 != 0 || (texture && !texture->Surface())) return false;
+namespace {
+// Six vertices of a triangle list as one quad: the texture rectangle and the corners in
+// DrawQuad's order (the source's top-left, top-right, bottom-right, bottom-left); false for a
+// turned texture mapping.
+bool QuadOfMesh(const Vertex* q, float tw, float th, TextureRect& src, Vec2 corners[4]) {
+  const Vertex* pts[4] = {&q[0], &q[1], &q[2], &q[5]};
+  float u0 = pts[0]->uv.x, u1 = u0, v0 = pts[0]->uv.y, v1 = v0;
+  for (auto* p : pts) {
+    u0 = std::min(u0, p->uv.x);
+    u1 = std::max(u1, p->uv.x);
+    v0 = std::min(v0, p->uv.y);
+    v1 = std::max(v1, p->uv.y);
+  }
+  const Vec2 want[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  for (int k = 0; k < 4; ++k) {
+    const Vertex* found = nullptr;
+    for (auto* p : pts)
+      if (p->uv == want[k]) found = p;
+    if (!found) return false;
+    corners[k] = found->position;
+  }
+  src = {u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th};
+  return true;
+}
+
+bool SharesDiagonals(const std::vector<Vertex>& v) {
+  if (v.size() % 6 != 0) return false;
   for (size_t i = 0; i < v.size(); i += 6) {
     const Vertex* q = &v[i];
     if (!(q[3].position == q[0].position && q[4].position == q[2].position && q[3].uv == q[0].uv && q[4].uv == q[2].uv))
       return false;
   }
+  return true;
+}
+}  // namespace
+
+// The largest rectangle a mesh that the software path draws quad by quad writes opaque.
+SDL_Rect Renderer::OpaqueOfMesh(const Texture* texture, const std::vector<Vertex>& v) const {
+  SDL_Rect best{0, 0, 0, 0};
+  if (!surface_ || !SharesDiagonals(v) || (texture && !texture->Surface())) return best;
+  const float tw = texture ? float(texture->Width()) : 1, th = texture ? float(texture->Height()) : 1;
+  for (size_t i = 0; i < v.size(); i += 6) {
+    TextureRect src;
+    Vec2 corners[4];
+    if (!QuadOfMesh(&v[i], tw, th, src, corners)) return {0, 0, 0, 0};
+    for (Vec2& c : corners) c = c + origin_;
+    const SDL_Rect r = OpaqueRect(texture, src, corners, v[i].color);
+    if (int64_t(r.w) * r.h > int64_t(best.w) * best.h) best = r;
+  }
+  return best;
+}
+
+// Off-screen, a triangle list made of quads (two triangles sharing a diagonal, as SpriteMesh
+// writes them) goes quad by quad through the fast path.
+bool Renderer::DrawMeshAsQuads(Texture* texture, const std::vector<Vertex>& v) {
+  if (!SharesDiagonals(v) || (texture && !texture->Surface())) return false;
   float tw = texture ? float(texture->Width()) : 1, th = texture ? float(texture->Height()) : 1;
   for (size_t i = 0; i < v.size(); i += 6) {
-    const Vertex* pts[4] = {&v[i], &v[i + 1], &v[i + 2], &v[i + 5]};
-    float u0 = pts[0]->uv.x, u1 = u0, v0 = pts[0]->uv.y, v1 = v0;
-    for (auto* p : pts) {
-      u0 = std::min(u0, p->uv.x);
-      u1 = std::max(u1, p->uv.x);
-      v0 = std::min(v0, p->uv.y);
-      v1 = std::max(v1, p->uv.y);
-    }
-    // Corners in DrawQuad's order: the source's top-left, top-right, bottom-right, bottom-left.
-    const Vec2 want[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    TextureRect src;
     Vec2 corners[4];
-    for (int k = 0; k < 4; ++k) {
-      const Vertex* found = nullptr;
-      for (auto* p : pts)
-        if (p->uv == want[k]) found = p;
-      if (!found) return false;  // a turned texture mapping: let SDL draw it
-      corners[k] = found->position;
-    }
-    DrawQuad(texture, {u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th}, corners, v[i].color);
+    if (!QuadOfMesh(&v[i], tw, th, src, corners)) return false;  // a turned texture mapping: let SDL draw it
+    DrawQuad(texture, src, corners, v[i].color);
   }
   return true;
 }
@@ -384,7 +446,7 @@ void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, c
     box.y += int(std::floor(origin_.y));
     box.w += 2;
     box.h += 2;
-    Keep(key, box);
+    Keep(key, box, indices.empty() ? OpaqueOfMesh(texture, vertices) : SDL_Rect{0, 0, 0, 0});
     return;
   }
   if (surface_ && indices.empty() && DrawMeshAsQuads(texture, vertices)) return;
@@ -491,6 +553,23 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 // Few disjoint rectangles covering the boxes: overlapping ones are always joined (a pixel drawn
 // twice would blend twice), near ones when the join costs little, and the cheapest joins go on
 // until at most kMaxParts are left.
+// The parts of the rectangles outside cover (each cut in at most four).
+std::vector<SDL_Rect> Subtract(const std::vector<SDL_Rect>& rects, const SDL_Rect& cover) {
+  std::vector<SDL_Rect> out;
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect in{};
+    if (!SDL_IntersectRect(&r, &cover, &in)) {
+      out.push_back(r);
+      continue;
+    }
+    if (in.y > r.y) out.push_back({r.x, r.y, r.w, in.y - r.y});
+    if (in.y + in.h < r.y + r.h) out.push_back({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+    if (in.x > r.x) out.push_back({r.x, in.y, in.x - r.x, in.h});
+    if (in.x + in.w < r.x + r.w) out.push_back({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+  }
+  return out;
+}
+
 std::vector<SDL_Rect> Cover(std::vector<SDL_Rect> rects) {
   constexpr size_t kMaxParts = 8;
   constexpr int64_t kCheapJoin = 32 * 32;  // pixels: less than the cost of another part's calls
@@ -534,14 +613,30 @@ bool Renderer::FindDamage(const std::vector<DrawRecord>& before, const std::vect
   std::vector<const DrawRecord*> sharedBefore, sharedAfter;
   auto split = [&boxes](const std::vector<DrawRecord>& frame, std::unordered_map<DrawRecord, int, RecordHash>& other,
                         std::vector<const DrawRecord*>& shared) {
-    for (const DrawRecord& r : frame) {
-      auto it = other.find(r);
+    std::vector<bool> isShared(frame.size());
+    for (size_t i = 0; i < frame.size(); ++i) {
+      auto it = other.find(frame[i]);
       if (it != other.end() && it->second > 0) {
         --it->second;
-        shared.push_back(&r);
-      } else {
-        boxes.push_back(r.box);
+        shared.push_back(&frame[i]);
+        isShared[i] = true;
       }
+    }
+    // A changed call's pixels that a later shared call covers opaquely are that call's in both
+    // frames (shared calls keep their order), as is everything drawn over it there.
+    std::vector<SDL_Rect> covers;
+    for (size_t i = frame.size(); i-- > 0;) {
+      const DrawRecord& r = frame[i];
+      if (isShared[i]) {
+        if (!SDL_RectEmpty(&r.opaque)) covers.push_back(r.opaque);
+        continue;
+      }
+      std::vector<SDL_Rect> left{r.box};
+      for (const SDL_Rect& cover : covers) {
+        if (left.empty() || left.size() > 16) break;
+        left = Subtract(left, cover);
+      }
+      boxes.insert(boxes.end(), left.begin(), left.end());
     }
   };
   split(after, inBefore, sharedAfter);

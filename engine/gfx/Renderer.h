@@ -25,6 +25,9 @@ namespace tp {
 struct DrawRecord {
   uint64_t key = 0;
   SDL_Rect box{0, 0, 0, 0};
+  // Pixels the call overwrites with opaque ones, whatever lay under them (empty when not known):
+  // what an unchanged call hides there cannot have changed on screen.
+  SDL_Rect opaque{0, 0, 0, 0};
   bool operator==(const DrawRecord& o) const {
     return key == o.key && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h;
   }
@@ -108,7 +111,8 @@ class Renderer {
   uint64_t PixelsDrawn() const { return pixelsDrawn_; }
   // The rectangles (disjoint, at most a few) that cover every pixel where the frame `after`
   // differs from `before`; false when redrawing the whole output is as cheap or the calls that
-  // both frames share were made in another order.
+  // both frames share were made in another order. A changed call's pixels that a later call of
+  // both frames covers opaquely are left out (a map's figures swaying behind a window's panel).
   static bool FindDamage(const std::vector<DrawRecord>& before, const std::vector<DrawRecord>& after, SDL_Rect output,
                          std::vector<SDL_Rect>& parts);
 
@@ -132,7 +136,8 @@ class Renderer {
     Fold(hash, &value, sizeof value);
   }
   // Keeps a recorded call touching the output box (before the clip); off-screen calls are left out.
-  void Keep(uint64_t key, SDL_Rect box);
+  void Keep(uint64_t key, SDL_Rect box, SDL_Rect opaque = {0, 0, 0, 0});
+  SDL_Rect OpaqueOfMesh(const Texture* texture, const std::vector<Vertex>& vertices) const;
   SDL_Rect BoxOf(const Vec2* points, size_t count, size_t stride) const;
   SDL_Rect ClipIn(const SDL_Rect* part) const;
   void PaintOutside();

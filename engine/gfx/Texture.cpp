@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <future>
 #include <map>
 
@@ -52,6 +54,27 @@ void Texture::SwapRedBlue(SDL_Surface* surface) {
       px[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
     }
   }
+}
+
+bool Texture::OpaqueIn(const TextureRect& src) const {
+  if (!surface_ || surface_->format->BytesPerPixel != 4) return false;
+  // The texel range SoftwareQuad clamps its sampling to.
+  const int x0 = std::clamp(int(src.x), 0, width_ - 1), y0 = std::clamp(int(src.y), 0, height_ - 1);
+  const int x1 = std::max(x0, std::min(width_, int(std::ceil(src.x + src.w))) - 1);
+  const int y1 = std::max(y0, std::min(height_, int(std::ceil(src.y + src.h))) - 1);
+  const std::array<int, 4> key{x0, y0, x1, y1};
+  if (auto it = opaqueIn_.find(key); it != opaqueIn_.end()) return it->second;
+  bool opaque = true;
+  for (int y = y0; y <= y1 && opaque; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    for (int x = x0; x <= x1; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  return opaqueIn_[key] = opaque;
 }
 
 Texture::~Texture() {

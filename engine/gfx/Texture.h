@@ -2,8 +2,10 @@
 // copy is made by the renderer on first draw and remade when a different renderer draws it, so
 // textures can be loaded before a window exists and survive a headless renderer being replaced.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,10 @@ class Texture {
   uint64_t Serial() const { return serial_; }
   SDL_Surface* Surface() const { return surface_; }
 
+  // Whether every texel a quad samples from src (as the software rasteriser picks them) is
+  // opaque; remembered per rectangle.
+  bool OpaqueIn(const TextureRect& src) const;
+
   // Turns 32-bit pixels between ARGB8888 and ABGR8888 where they lie (no copy of a big image).
   static void SwapRedBlue(SDL_Surface* surface);
 
@@ -60,6 +66,7 @@ class Texture {
   uint64_t gpuOwner_ = 0;
   int width_ = 0, height_ = 0;
   uint64_t serial_ = 0;
+  mutable std::map<std::array<int, 4>, bool> opaqueIn_;
   std::string name_;
 };
 

@@ -214,6 +214,8 @@ void Map::Start() {
   }
   UserData::InitPropsListObj();
   AudioManage::PlayM(Sound::kMusicMap, true);
+  // The map-pages window's pictures decode on a worker now, not in the tap that opens it.
+  tp::Atlas::Prefetch({"map_pages"});
   LoadMap();
   StartSequence(StartSequenceSteps());
 }

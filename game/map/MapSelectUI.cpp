@@ -51,7 +51,8 @@ void Place(tp::Node* n, tp::Vec2 at) {
 
 LevelType LineOf(int index) { return static_cast<LevelType>(std::clamp(index, 0, 3)); }
 
-// The background the map page is drawn on, for its picture in the picker.
+// The picture of the background the map page is drawn on, for the picker: the small copy in
+// "map_pages" (the full backgrounds would decode 4 MB each as the window opens).
 tp::Sprite PageSprite(int page) {
   std::string name;
   try {
@@ -59,7 +60,8 @@ tp::Sprite PageSprite(int page) {
   } catch (const std::exception& e) {
     tp::Log::Warning(std::string("map pages: no picture of page ") + std::to_string(page) + ": " + e.what());
   }
-  return tp::Atlas::GetSprite(name.empty() ? "bg_map_sand/bg_map_sand" : name);
+  if (name.empty()) name = "bg_map_sand/bg_map_sand";
+  return tp::Atlas::GetSprite("map_pages/" + name.substr(name.find('/') + 1));
 }
 
 }  // namespace
@@ -228,6 +230,11 @@ void MapLittleItem::Click() {
 // --- The grid ------------------------------------------------------------------------------
 
 void Map_LittleImg::Init(int passLevel, int screen, int maxLevel, LevelType line) {
+  if (!backSprite.empty())
+    if (tp::Image* image = back.Alive() ? back->GetComponent<tp::Image>() : nullptr) {
+      image->sprite = tp::Atlas::GetSprite(backSprite);
+      backSprite.clear();
+    }
   for (size_t k = 0; k < mapLittleItems.size(); ++k)
     if (MapLittleItem* item = mapLittleItems[k].Get())
       item->Init(static_cast<int>(k) + 1, screen, passLevel, maxLevel, line);
@@ -287,14 +294,16 @@ Map_BigImg* BuildPicker(tp::Node* root) {
   return picker;
 }
 
-// The 24 level buttons of a grid, made from the one the template holds.
-Map_LittleImg* BuildGrid(tp::Node* root) {
+// The 24 level buttons of a grid, made from the one the template holds, over the background.
+Map_LittleImg* BuildGrid(tp::Node* root, std::string backSprite) {
   tp::Node* proto = root ? root->Find("Item1") : nullptr;
   if (!proto) {
     tp::Log::Error("MapSelectUI: the level grid has no Item1");
     return nullptr;
   }
   auto* grid = root->AddComponent<Map_LittleImg>();
+  grid->back = root->Find("Back");
+  grid->backSprite = std::move(backSprite);
   std::vector<tp::Node*> nodes{proto};
   for (int k = 1; k < MapLines::kLevelsPerScreen; ++k) nodes.push_back(proto->Instantiate(root));
   for (int k = 0; k < MapLines::kLevelsPerScreen; ++k) {
@@ -332,8 +341,8 @@ void MapSelectUI::Awake() {
   }
   map_BigImg_a = BuildPicker(FindPath("rect/map_BigImg_a"));
   map_BigImg_b = BuildPicker(FindPath("rect/map_BigImg_b"));
-  map_LittleImg_c = BuildGrid(FindPath("rect/map_LittleImg_c"));
-  map_LittleImg_d = BuildGrid(FindPath("rect/map_LittleImg_d"));
+  map_LittleImg_c = BuildGrid(FindPath("rect/map_LittleImg_c"), "bg_map_sea/bg_map_sea");
+  map_LittleImg_d = BuildGrid(FindPath("rect/map_LittleImg_d"), "bg_map_sky/bg_map_sky");
   // Line b's map is a page shorter.
   if (Map_BigImg* b = map_BigImg_b.Get())
     for (const auto& item : b->mapSelectItems)

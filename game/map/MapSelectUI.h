@@ -94,6 +94,10 @@ class MapLittleItem : public tp::Component {
 class Map_LittleImg : public tp::Component {
  public:
   std::vector<tp::ComponentRef<MapLittleItem>> mapLittleItems;
+  // The line's map background behind the grid, decoded when the grid is first shown (at 4 MB a
+  // background, opening the window on another line would wait for it).
+  tp::NodeRef back;
+  std::string backSprite;
 
   void Init(int passLevel, int screen, int maxLevel, LevelType line);
   std::unique_ptr<tp::Component> Clone() const override { return std::make_unique<Map_LittleImg>(*this); }

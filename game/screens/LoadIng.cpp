@@ -16,6 +16,7 @@
 #include "game/data/UserData.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/MyUiManager.h"
+#include "game/ui/SceneArt.h"
 #include "game/ui/SceneSkeleton.h"
 
 namespace game {
@@ -94,17 +95,8 @@ void LoadIng::Start() {
   if (started) started();
   MsgTest();
   // The next scene's biggest images decode on worker threads while the bar runs, instead of in
-  // the frame that builds the scene (the card atlas alone takes some 80 ms).
-  std::vector<std::string> art = {"cards", "icons", isOneInGame ? "bg_table" : ""};
-  if (!isOneInGame) {
-    try {
-      const std::string page = UserData::MapPageBackground(UserData::DB_MapSelectNumber());
-      art.back() = page.substr(0, page.find('/'));
-    } catch (const std::exception&) {
-      // The map says what is wrong with its page when it loads it.
-    }
-  }
-  tp::Atlas::Prefetch(art);
+  // the frame that builds the scene (the card atlas alone takes tens of milliseconds).
+  PrefetchSceneArt(isOneInGame ? "GameScene" : "MainScene");
   ShowProgress();
 }
 

@@ -43,7 +43,7 @@ void CardResources::Awake() {
   golden_Sprite = get("cards/golden");
   end_Sprite = get("cards/end");
   for (int i = 0; i <= 10; ++i) reward_Sprite.push_back(get("icons/reward_" + std::to_string(i)));
-  BX_Sprite = get("cards/box");
+  BX_Sprite = get("icons/box");
 }
 
 void CardResources::OnDestroy() {

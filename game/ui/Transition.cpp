@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/effects/AnimSkeleton.h"
+#include "game/ui/SceneArt.h"
 
 namespace game {
 
@@ -103,6 +104,8 @@ tp::Coroutine Transition::Run(std::string level, InLoad inLoad, bool isLoad, Arr
   overlay->AddComponent<tp::Image>()->color = {0, 0, 0, 0};
   overlay->SetAsFirstSibling();
   m_overlay = overlay->Ref();
+  // The new scene's art decodes while the cover closes.
+  if (isLoad) PrefetchSceneArt(level);
 
   tp::Node* anim = GetNode()->AddChild("Anim");
   anim->AddComponent<tp::RectTransform>()->sizeDelta = {kFigureWidth, kFigureHeight};

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 using tools::art::Canvas;
 
 const fs::path kAtlasDir = fs::path(TP_DATA_DIR) / "resources" / "Atlas";
-const char* const kAtlases[] = {"cards",       "icons",      "ui",         "bg_table",
-                                "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"};
+const char* const kAtlases[] = {"cards",      "icons",      "ui",         "bg_table", "bg_map_sand",
+                                "bg_map_sea", "bg_map_sky", "bg_loading", "map_pages"};
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -98,16 +98,16 @@ TEST(ArtAtlas, EverySpriteTheGameNamesExists) {
   for (const char* prefix : {"face_", "coinface_"})
     for (int i = 0; i < 52; ++i) wanted.push_back({"cards", prefix + std::to_string(i)});
   for (int i = 0; i < 52; ++i) wanted.push_back({"cards4", "face4_" + std::to_string(i)});
-  for (const char* n : {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big",
-                        "fish_little", "end", "box"})
+  for (const char* n :
+       {"back", "coinback", "wild", "addcard3", "volcanic", "red", "black", "golden", "fish_big", "fish_little", "end"})
     wanted.push_back({"cards", n});
   for (int i = 0; i <= static_cast<int>(game::PropsType::FreeZhuanPan); ++i)
     wanted.push_back({"icons", "reward_" + std::to_string(i)});
   for (const char* n :
-       {"cobweb",   "bomb",       "bomb_ring",   "coin",     "star",       "star_red", "star_empty", "lock",
-        "check",    "arrow_left", "arrow_right", "arrow_up", "arrow_down", "undo",     "plus",       "close",
-        "settings", "sound_on",   "sound_off",   "music_on", "music_off",  "shop",     "gift",       "calendar",
-        "wheel",    "chest",      "mail",        "trophy",   "tasks",      "video",    "balloon"})
+       {"box",      "cobweb",   "bomb",       "bomb_ring",   "coin",     "star",       "star_red", "star_empty",
+        "lock",     "check",    "arrow_left", "arrow_right", "arrow_up", "arrow_down", "undo",     "plus",
+        "close",    "settings", "sound_on",   "sound_off",   "music_on", "music_off",  "shop",     "gift",
+        "calendar", "wheel",    "chest",      "mail",        "trophy",   "tasks",      "video",    "balloon"})
     wanted.push_back({"icons", n});
   for (const char* n :
        {"panel_light", "panel_dark",    "ribbon",     "popup_frame",  "button_green",  "button_blue", "button_orange",
@@ -117,6 +117,7 @@ TEST(ArtAtlas, EverySpriteTheGameNamesExists) {
     wanted.push_back({"ui", n});
   for (const char* bg : {"bg_table", "bg_map_sand", "bg_map_sea", "bg_map_sky", "bg_loading"})
     wanted.push_back({bg, bg});
+  for (const char* page : {"bg_map_sand", "bg_map_sea", "bg_map_sky"}) wanted.push_back({"map_pages", page});
   std::map<std::string, std::shared_ptr<tp::Atlas>> atlases;
   for (auto& [atlas, sprite] : wanted) {
     if (!atlases.count(atlas)) atlases[atlas] = tp::Atlas::LoadFile(kAtlasDir / (atlas + ".json"));
@@ -161,9 +162,11 @@ TEST(ArtAtlas, FacesComeInCardResourcesOrder) {
     EXPECT_EQ(distinct.size(), 52u) << c.prefix;
   }
   // The bonus-coin face is the plain face with a gold rim, so it differs at the border.
+  // The rim lies 6 units in from the edge, in units of a 200-pixel card.
   Canvas plain = Cut("cards", "face_5"), coin = Cut("cards", "coinface_5");
-  const float* pp = plain.Pixel(plain.Width() / 2, 6);
-  const float* cp = coin.Pixel(coin.Width() / 2, 6);
+  const int rimY = 6 * plain.Width() / 200;
+  const float* pp = plain.Pixel(plain.Width() / 2, rimY);
+  const float* cp = coin.Pixel(coin.Width() / 2, rimY);
   EXPECT_GT(std::abs(pp[2] - cp[2]), 0.2f) << "no gold rim on the bonus-coin face";
 }
 
@@ -217,6 +220,23 @@ TEST(ArtAtlas, MapBackgroundsTileWithoutSeams) {
     double inside = std::max(step(w / 2, 0, w / 2 + 1, 0, false), step(0, h / 2, 0, h / 2 + 1, true));
     EXPECT_LT(step(w - 1, 0, 0, 0, false), 3 * inside + 0.01) << "left and right edges do not meet";
     EXPECT_LT(step(0, h - 1, 0, 0, true), 3 * inside + 0.01) << "top and bottom edges do not meet";
+  }
+}
+
+TEST(ArtAtlas, PagePicturesAreTheirBackgroundsScaledDown) {
+  // The map-pages window shows each page by its small picture: it must be that page's background
+  // (a wrong kind or a crop shows as another mean colour).
+  for (const char* name : {"bg_map_sand", "bg_map_sea", "bg_map_sky"}) {
+    SCOPED_TRACE(name);
+    Canvas page = Cut(name, name), picture = Cut("map_pages", name);
+    EXPECT_LT(picture.Width(), page.Width());
+    auto mean = [](const Canvas& c, int k) {
+      double sum = 0;
+      for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) sum += c.Pixel(x, y)[k];
+      return sum / (double(c.Width()) * c.Height());
+    };
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(mean(picture, k), mean(page, k), 1.5 / 255) << "channel " << k;
   }
 }
 

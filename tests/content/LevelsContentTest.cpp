@@ -24,8 +24,8 @@ using nlohmann::json;
 
 TEST(LevelsContent, EveryLevelLoadsAndMeetsTheRecordedCurve) {
   std::filesystem::path data = TP_DATA_DIR;
-  std::ifstream in(data / "levels-curve.json");
-  ASSERT_TRUE(in) << "levels-curve.json missing from the data folder";
+  std::ifstream in(CurveFile(data));
+  ASSERT_TRUE(in) << CurveFile(data) << " missing beside the data folder";
   json curve = json::parse(in);
   double greedyMin = curve["bounds"]["greedyMin"].get<double>();
   const double noviceMin = curve["bounds"]["noviceMin"].get<double>();
@@ -99,8 +99,11 @@ TEST(LevelsContent, GeneratingAgainWritesTheSameBytes) {
     EXPECT_EQ(Bytes(e.path()), Bytes(fs::path(TP_DATA_DIR) / rel)) << rel;
     ++files;
   }
-  EXPECT_EQ(files, 214 + 200 + 150 + 600 + 1) << "every level file and the curve";
+  EXPECT_EQ(files, 214 + 200 + 150 + 600) << "every level file";
+  // The curve goes beside the folder, never into what ships.
+  EXPECT_EQ(Bytes(CurveFile(out)), Bytes(CurveFile(TP_DATA_DIR))) << "the curve";
   fs::remove_all(out);
+  fs::remove(CurveFile(out));
 }
 
 }  // namespace

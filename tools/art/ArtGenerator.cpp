@@ -232,7 +232,14 @@ void GenerateArt(const GenerateContext& ctx) {
   ParallelFor(int(all.size()), ctx.jobs, [&](int i) {
     SpriteJob& s = *all[i];
     try {
-      s.image = Routines().at(s.params.at("draw").get<std::string>())(Recipe{s.params, palette});
+      // A sprite "drawnAt" a larger size is drawn there and scaled down: a small picture of a big
+      // sprite, the same picture at a fraction of its memory.
+      const auto drawnAt = s.params.find("drawnAt");
+      nlohmann::json params = s.params;
+      if (drawnAt != s.params.end()) params["size"] = *drawnAt;
+      s.image = Routines().at(s.params.at("draw").get<std::string>())(Recipe{params, palette});
+      if (drawnAt != s.params.end())
+        s.image = s.image.Resized(s.params.at("size").at(0).get<int>(), s.params.at("size").at(1).get<int>());
     } catch (const std::exception& e) {
       throw std::runtime_error(s.recipeFile.string() + ": sprite '" + s.name + "': " + e.what());
     }

@@ -99,7 +99,7 @@ int Economy(std::vector<std::string> args) {
   tp::DataFolder::SetRoot(data);
   // The generator's measure of each level's novice rate, when the data folder has it.
   nlohmann::json curve;
-  if (std::ifstream in(data / "levels-curve.json"); in) curve = nlohmann::json::parse(in, nullptr, false);
+  if (std::ifstream in(CurveFile(data)); in) curve = nlohmann::json::parse(in, nullptr, false);
   std::vector<EconomyLevel> campaign;
   for (const LineInfo& l : tools::Lines()) {
     if (!line.empty() && l.letter != line) continue;

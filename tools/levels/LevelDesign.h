@@ -88,7 +88,7 @@ class LevelDesign {
 // The record of a level as the solver sees it.
 LevelRules RulesOf(const DesignedLevel& level);
 
-// The curve of designed levels, as written to levels-curve.json and printed by `curve`.
+// The curve of designed levels, as written beside the data folder (CurveFile) and printed by `curve`.
 nlohmann::json CurveEntry(const DesignedLevel& level);
 
 }  // namespace tools

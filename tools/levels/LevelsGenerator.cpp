@@ -82,7 +82,9 @@ void GenerateLevels(const GenerateContext& ctx) {
                        game::LevelFile::Encrypt(game::LevelFile::WriteXml(l.data), key, iv));
     curve["lines"][l.line].push_back(CurveEntry(l));
   }
-  WriteFileIfChanged(ctx.outDir / "levels-curve.json", curve.dump(1) + "\n");
+  WriteFileIfChanged(CurveFile(ctx.outDir), curve.dump(1) + "\n");
+  // Where older builds wrote it, inside the shipped folder.
+  std::filesystem::remove(ctx.outDir / "levels-curve.json");
   CheckEconomy(design, levels, ctx);
 }
 

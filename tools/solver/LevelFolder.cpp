@@ -25,6 +25,12 @@ const LineInfo& LineByLetter(const std::string& letter) {
   throw std::runtime_error("unknown line \"" + letter + "\" (a, b, c or d)");
 }
 
+std::filesystem::path CurveFile(const std::filesystem::path& dataDir) {
+  std::filesystem::path dir = std::filesystem::absolute(dataDir).lexically_normal();
+  if (dir.filename().empty()) dir = dir.parent_path();
+  return dir.parent_path() / (dir.filename().string() + "-levels-curve.json");
+}
+
 std::filesystem::path DefaultDataDir() {
 #ifdef TP_DATA_DIR_DEFAULT
   // The folder this build generates or was given (a sanitizer build reads the Release one).

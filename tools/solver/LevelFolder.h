@@ -28,6 +28,9 @@ struct FolderLevel {
 
 // The data folder the build generates beside the tool.
 std::filesystem::path DefaultDataDir();
+// The difficulty curve the level generator records for a data folder. It sits beside the folder,
+// not in it: the game never reads it, so it does not ship.
+std::filesystem::path CurveFile(const std::filesystem::path& dataDir);
 // One level file; throws (naming the file) when it is missing or broken.
 FolderLevel LoadLevel(const std::filesystem::path& dataDir, const std::string& line, int number);
 // Every level of one line, or of all lines for "".

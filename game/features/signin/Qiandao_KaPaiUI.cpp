@@ -32,7 +32,7 @@ void QianDaoItem::Show(int i) {
   rewardIndex = day.rewardIndex;
   bxReward = day.bxReward;
   if (day.IsBox()) {
-    if (tp::Image* img = image.Get()) img->sprite = tp::Atlas::GetSprite("cards/box");
+    if (tp::Image* img = image.Get()) img->sprite = tp::Atlas::GetSprite("icons/box");
     SetLabel(countText, "");
   } else {
     count = day.count;

@@ -1,5 +1,6 @@
 // Drawing only what changed: a frame drawn in parts over the last one must be the very picture a
-// whole redraw makes, pixel for pixel, whatever moved, turned, faded, was clipped or left.
+// whole redraw makes, pixel for pixel, whatever moved, turned, faded, was clipped, left or moved
+// behind an opaque panel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,9 +36,18 @@ void Quad(tp::Renderer& r, tp::Texture* t, tp::Vec2 at, tp::Vec2 size, float tur
   r.DrawQuad(t, src, corners, color);
 }
 
+// The same noise with every texel opaque: a panel that hides what lies under it.
+std::shared_ptr<tp::Texture> OpaqueTexture(int w, int h, uint32_t seed) {
+  auto t = NoiseTexture(w, h, seed);
+  auto* px = static_cast<uint32_t*>(t->Surface()->pixels);
+  for (int i = 0; i < w * h; ++i) px[i] |= 0xFF000000u;
+  return t;
+}
+
 // Frame f of a scene at rest but for a few moving things, as a map with its decorations is.
 struct AnimatedScene {
-  std::shared_ptr<tp::Texture> ground = NoiseTexture(64, 36, 1), sprite = NoiseTexture(23, 17, 2);
+  std::shared_ptr<tp::Texture> ground = NoiseTexture(64, 36, 1), sprite = NoiseTexture(23, 17, 2),
+                               panel = OpaqueTexture(19, 13, 3);
   int frame = 0;
   void Draw(tp::Renderer& r) const {
     const float t = float(frame);
@@ -62,6 +72,28 @@ struct AnimatedScene {
     r.DrawMesh(sprite.get(), fan);
     // Laid over all of it: a thing whose overlap with others changes.
     Quad(r, sprite.get(), {90 + 4 * t, 95}, {35, 35}, 0, {1, 1, 1, 0.6f});
+    // A window over the scene: things move behind its opaque panel (textured, plain, at a
+    // fractional place, one of them crossing its edge), behind a see-through and a turned one,
+    // and over it; one panel comes and goes.
+    Quad(r, sprite.get(), {180 + 3 * std::sin(t), 175 + 11 * std::sin(t * 0.5f)}, {30, 28}, 0.2f * t,
+         tp::Color::White());
+    Quad(r, sprite.get(), {60 + 2.5f * t, 200}, {20, 20}, 0, tp::Color::White());
+    Quad(r, nullptr, {0, 0}, {320, 240}, 0, {0, 0, 0, 0.4f});
+    Quad(r, panel.get(), {170.5f, 170.25f}, {60.5f, 50}, 0, tp::Color::White());
+    Quad(r, nullptr, {55.25f, 195}, {40, 30.5f}, 0, {0.9f, 0.8f, 0.2f, 1});
+    Quad(r, panel.get(), {100, 190}, {30, 30}, 0, {1, 1, 1, 0.99f});
+    Quad(r, sprite.get(), {95, 90}, {42, 40}, 0, tp::Color::White());
+    Quad(r, panel.get(), {280, 60}, {30, 30}, 0.3f, tp::Color::White());
+    if (frame % 8 < 4) Quad(r, panel.get(), {10, 60}, {40, 40}, 0, tp::Color::White());
+    // A panel drawn as a mesh of two quads (as a sliced window frame is), over the turning thing.
+    std::vector<tp::Vertex> slices;
+    for (const float x : {240.0f, 255.0f}) {
+      const tp::Vec2 p[4] = {{x, 140}, {x + 15, 140}, {x + 15, 170}, {x, 170}};
+      const tp::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int k : {0, 1, 2, 0, 2, 3}) slices.push_back({p[k], uv[k], tp::Color::White()});
+    }
+    r.DrawMesh(panel.get(), slices);
+    Quad(r, sprite.get(), {185 + 2 * t, 180}, {15, 15}, 0, tp::Color::White());
   }
 };
 
@@ -101,18 +133,32 @@ TEST(FrameDamage, PartsDrawTheSamePictureAsWholeFrames) {
 TEST(FrameDamage, DamageCoversChangedCallsOrGivesUp) {
   const SDL_Rect output{0, 0, 200, 100};
   const tp::DrawRecord clear{1, output}, a{2, {10, 10, 20, 20}}, b{3, {100, 50, 30, 30}}, b2{3, {110, 50, 30, 30}};
+  // An opaque panel over b's place, and one that only shows through (no opaque pixels).
+  const tp::DrawRecord panel{4, {95, 45, 35, 40}, {96, 46, 33, 38}}, glass{5, {95, 45, 35, 40}};
+  const tp::DrawRecord panel2{4, {100, 45, 35, 40}, {101, 46, 33, 38}};
   struct Case {
     const char* what;
     std::vector<tp::DrawRecord> before, after;
     bool byParts;
-    std::vector<SDL_Rect> cover;  // what the parts must cover
+    std::vector<SDL_Rect> cover;      // what the parts must cover
+    std::vector<SDL_Rect> untouched;  // what they must leave alone
   };
   const Case cases[] = {
-      {"one moved", {clear, a, b}, {clear, a, b2}, true, {{100, 50, 40, 30}}},
-      {"one came", {clear, a}, {clear, a, b}, true, {{100, 50, 30, 30}}},
-      {"one went", {clear, a, b}, {clear, b}, true, {{10, 10, 20, 20}}},
-      {"two swapped", {clear, a, b}, {clear, b, a}, false, {}},
-      {"everything changed", {clear, a}, {{9, output}, a}, false, {}},
+      {"one moved", {clear, a, b}, {clear, a, b2}, true, {{100, 50, 40, 30}}, {}},
+      {"one came", {clear, a}, {clear, a, b}, true, {{100, 50, 30, 30}}, {}},
+      {"one went", {clear, a, b}, {clear, b}, true, {{10, 10, 20, 20}}, {}},
+      {"two swapped", {clear, a, b}, {clear, b, a}, false, {}, {}},
+      {"everything changed", {clear, a}, {{9, output}, a}, false, {}, {}},
+      {"moved under a panel",
+       {clear, a, b, panel},
+       {clear, a, b2, panel},
+       true,
+       {{129, 50, 11, 30}},
+       {{100, 50, 29, 30}}},
+      {"moved over a panel", {clear, a, panel, b}, {clear, a, panel, b2}, true, {{100, 50, 40, 30}}, {}},
+      {"moved under glass", {clear, a, b, glass}, {clear, a, b2, glass}, true, {{100, 50, 40, 30}}, {}},
+      {"went from under a panel", {clear, a, b, panel}, {clear, a, panel}, true, {}, {{100, 50, 29, 30}}},
+      {"the panel moved too", {clear, a, b, panel}, {clear, a, b2, panel2}, true, {{100, 50, 40, 30}}, {}},
   };
   for (const Case& c : cases) {
     std::vector<SDL_Rect> parts;
@@ -126,6 +172,9 @@ TEST(FrameDamage, DamageCoversChangedCallsOrGivesUp) {
           ASSERT_EQ(covering, 1) << c.what << ": pixel " << x << "," << y << " covered once";
         }
     }
+    for (const SDL_Rect& keep : c.untouched)
+      for (const SDL_Rect& part : parts)
+        EXPECT_FALSE(SDL_HasIntersection(&keep, &part)) << c.what << ": redraws what the panel hides";
     if (c.byParts) {
       int64_t area = 0;
       for (const SDL_Rect& p : parts) area += int64_t(p.w) * p.h;
