@@ -118,16 +118,18 @@ void BM_WindowDealAndRest(benchmark::State& state) {
 BENCHMARK(BM_WindowDealAndRest)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The map at rest in a window after a later start: its decorations move, nothing else does. The
-// first start is made headless (it lands on the table), so the window opens on the map; the
-// sign-in offer of the day is left open, as a player would find it.
-void BM_WindowMapAtRest(benchmark::State& state) {
+// first start is made headless (it lands on the table), so the window opens on the map. With a
+// window the day's sign-in offer is left open, as a player would find it; without, the first start
+// marks the offer as already made today (a last day ahead of today is brought back to today).
+void WindowMapAtRest(benchmark::State& state, bool signInOpen) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display (run under Xvfb)");
     return;
   }
-  const fs::path save = FreshSave("tp-bench-window-map");
+  const fs::path save = FreshSave(signInOpen ? "tp-bench-window-map" : "tp-bench-window-map-bare");
+  const std::string noOffer = signInOpen ? "" : "prefs set QianDaoLastDay int 2000000000\\n";
   // Past the loading screen's start, or the window's start would still be the first (the table).
-  const std::string first = "printf 'frames 1\\nadvance 3\\nquit\\n' | '" + bench::GameBin() +
+  const std::string first = "printf '" + noOffer + "frames 1\\nadvance 3\\nquit\\n' | '" + bench::GameBin() +
                             "' --headless --drive --data '" + bench::GameData() + "' --save '" + save.string() +
                             "' > /dev/null 2>&1";
   if (std::system(first.c_str()) != 0) {
@@ -149,6 +151,12 @@ void BM_WindowMapAtRest(benchmark::State& state) {
   }
   fs::remove_all(save);
 }
+
+void BM_WindowMapAtRest(benchmark::State& state) { WindowMapAtRest(state, true); }
 BENCHMARK(BM_WindowMapAtRest)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The main case of the map's goal: nothing open over it.
+void BM_WindowMapAtRestNoWindow(benchmark::State& state) { WindowMapAtRest(state, false); }
+BENCHMARK(BM_WindowMapAtRestNoWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
