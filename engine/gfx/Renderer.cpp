@@ -550,9 +550,6 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
   return u;
 }
 
-// Few disjoint rectangles covering the boxes: overlapping ones are always joined (a pixel drawn
-// twice would blend twice), near ones when the join costs little, and the cheapest joins go on
-// until at most kMaxParts are left.
 // The parts of the rectangles outside cover (each cut in at most four).
 std::vector<SDL_Rect> Subtract(const std::vector<SDL_Rect>& rects, const SDL_Rect& cover) {
   std::vector<SDL_Rect> out;
@@ -570,7 +567,10 @@ std::vector<SDL_Rect> Subtract(const std::vector<SDL_Rect>& rects, const SDL_Rec
   return out;
 }
 
-std::vector<SDL_Rect> Cover(std::vector<SDL_Rect> rects) {
+// Few disjoint rectangles covering the boxes: overlapping ones are always joined (a pixel drawn
+// twice would blend twice), near ones when the join costs little, and the cheapest joins go on
+// until at most kMaxParts are left.
+std::vector<SDL_Rect> JoinedCover(std::vector<SDL_Rect> rects) {
   constexpr size_t kMaxParts = 8;
   constexpr int64_t kCheapJoin = 32 * 32;  // pixels: less than the cost of another part's calls
   for (bool joined = true; joined;) {
@@ -598,6 +598,37 @@ std::vector<SDL_Rect> Cover(std::vector<SDL_Rect> rects) {
     }
   }
   return rects;
+}
+
+// Disjoint rectangles covering exactly the boxes' pixels: boxes joined only where that costs
+// little, the rest cut where they overlap. Swaying decorations' boxes overlap their neighbours';
+// their joins to a few parts would redraw nearly as much again. Every call tests each part, so
+// past kMaxPieces the few joined parts are cheaper.
+std::vector<SDL_Rect> Cover(std::vector<SDL_Rect> rects) {
+  constexpr size_t kMaxPieces = 48;
+  constexpr int64_t kCheapJoin = 32 * 32;
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = 0; j < rects.size(); ++j) {
+      if (j == i) continue;
+      const SDL_Rect u = Union(rects[i], rects[j]);
+      if (Area(u) <= Area(rects[i]) + Area(rects[j]) + kCheapJoin) {
+        rects[i] = u;
+        rects.erase(rects.begin() + long(j));
+        if (j < i) --i;
+        j = size_t(-1);  // the grown box may now join one passed over
+      }
+    }
+  std::vector<SDL_Rect> pieces;
+  for (const SDL_Rect& r : rects) {
+    std::vector<SDL_Rect> left{r};
+    for (const SDL_Rect& taken : pieces) {
+      if (left.empty()) break;
+      left = Subtract(left, taken);
+    }
+    pieces.insert(pieces.end(), left.begin(), left.end());
+    if (pieces.size() > kMaxPieces) return JoinedCover(std::move(rects));
+  }
+  return pieces;
 }
 }  // namespace
 
