@@ -136,6 +136,9 @@ TEST(FrameDamage, DamageCoversChangedCallsOrGivesUp) {
   // An opaque panel over b's place, and one that only shows through (no opaque pixels).
   const tp::DrawRecord panel{4, {95, 45, 35, 40}, {96, 46, 33, 38}}, glass{5, {95, 45, 35, 40}};
   const tp::DrawRecord panel2{4, {100, 45, 35, 40}, {101, 46, 33, 38}};
+  // A long thing across a tall one, both moving: an L whose box is mostly still.
+  const tp::DrawRecord wide{6, {10, 10, 100, 10}}, wide2{6, {10, 12, 100, 10}}, tall{7, {10, 10, 10, 80}},
+      tall2{7, {12, 10, 10, 80}};
   struct Case {
     const char* what;
     std::vector<tp::DrawRecord> before, after;
@@ -159,6 +162,12 @@ TEST(FrameDamage, DamageCoversChangedCallsOrGivesUp) {
       {"moved under glass", {clear, a, b, glass}, {clear, a, b2, glass}, true, {{100, 50, 40, 30}}, {}},
       {"went from under a panel", {clear, a, b, panel}, {clear, a, panel}, true, {}, {{100, 50, 29, 30}}},
       {"the panel moved too", {clear, a, b, panel}, {clear, a, b2, panel2}, true, {{100, 50, 40, 30}}, {}},
+      {"two crossing moved",
+       {clear, wide, tall},
+       {clear, wide2, tall2},
+       true,
+       {{10, 10, 100, 12}, {10, 10, 12, 80}},
+       {{30, 30, 80, 60}}},
   };
   for (const Case& c : cases) {
     std::vector<SDL_Rect> parts;
