@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -142,6 +143,7 @@ Renderer::~Renderer() {
   RendererRegistry::Unregister(id_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (layer_) SDL_FreeSurface(layer_);
 }
 
 Renderer* Renderer::Current() {
@@ -174,6 +176,7 @@ void Renderer::Resize(int width, int height) {
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   shownValid_ = false;
+  layerRecords_.clear();
   Register();
 }
 
@@ -190,6 +193,9 @@ constexpr uint64_t kFnvBasis = 14695981039346656037ull;
 void Renderer::BeginSignature() {
   signing_ = true;
   records_.clear();
+  recordCalls_.clear();
+  calls_ = 0;
+  firstIsClear_ = false;
   clips_.clear();
 }
 
@@ -236,6 +242,38 @@ void Renderer::Keep(uint64_t key, SDL_Rect box, SDL_Rect opaque) {
     solid = clipped;
   }
   records_.push_back({key, in, solid});
+  recordCalls_.push_back(calls_ - 1);
+}
+
+bool Renderer::HeldByLayer() {
+  if (inMesh_) return false;  // a mesh's quads are its one call
+  const int call = calls_++;
+  if (call == snapAt_) SnapLayer();
+  return call < skipCalls_;
+}
+
+void Renderer::SnapLayer() {
+  snapAt_ = -1;
+  SDL_RenderFlush(renderer_);
+  if (layer_ && (layer_->w != surface_->w || layer_->h != surface_->h)) {
+    SDL_FreeSurface(layer_);
+    layer_ = nullptr;
+  }
+  if (!layer_) layer_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, surface_->format->format);
+  if (!layer_) {
+    layerRecords_.clear();
+    return;
+  }
+  CopyRows(surface_, layer_, {0, 0, surface_->w, surface_->h});
+}
+
+void Renderer::CopyRows(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& part) {
+  const SDL_Rect all{0, 0, std::min(from->w, to->w), std::min(from->h, to->h)};
+  SDL_Rect in{};
+  if (!SDL_IntersectRect(&part, &all, &in)) return;
+  for (int y = in.y; y < in.y + in.h; ++y)
+    std::memcpy(static_cast<char*>(to->pixels) + y * to->pitch + in.x * 4,
+                static_cast<const char*>(from->pixels) + y * from->pitch + in.x * 4, size_t(in.w) * 4);
 }
 
 namespace {
@@ -265,11 +303,19 @@ SDL_Rect OpaqueRect(const Texture* texture, const TextureRect& src, const Vec2 c
 }  // namespace
 
 void Renderer::Clear(Color color) {
+  if (HeldByLayer()) {
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    quads_ = 0;
+    return;
+  }
   if (signing_) {
+    if (calls_ == 1) firstIsClear_ = true;
     uint64_t key = kFnvBasis;
     Fold(key, color);
     const Vec2 out = OutputSize();
     records_.push_back({key, {0, 0, int(out.x), int(out.y)}});
+    recordCalls_.push_back(calls_ - 1);
     return;
   }
   if (window_) FitWindow();
@@ -297,6 +343,7 @@ SDL_Rect Renderer::ClipIn(const SDL_Rect* part) const {
 }
 
 void Renderer::DrawQuad(Texture* texture, const TextureRect& src, const Vec2 cornersIn[4], Color color) {
+  if (HeldByLayer()) return;
   if (color.a <= 0) return;
   const Vec2 corners[4] = {cornersIn[0] + origin_, cornersIn[1] + origin_, cornersIn[2] + origin_,
                            cornersIn[3] + origin_};
@@ -434,7 +481,7 @@ bool Renderer::DrawMeshAsQuads(Texture* texture, const std::vector<Vertex>& v) {
 }
 
 void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) {
-  if (vertices.empty()) return;
+  if (vertices.empty() || HeldByLayer()) return;
   if (signing_) {
     uint64_t key = kFnvBasis;
     Fold(key, texture ? texture->Serial() : 0);
@@ -449,7 +496,12 @@ void Renderer::DrawMesh(Texture* texture, const std::vector<Vertex>& vertices, c
     Keep(key, box, indices.empty() ? OpaqueOfMesh(texture, vertices) : SDL_Rect{0, 0, 0, 0});
     return;
   }
-  if (surface_ && indices.empty() && DrawMeshAsQuads(texture, vertices)) return;
+  if (surface_ && indices.empty()) {
+    inMesh_ = true;
+    const bool drawn = DrawMeshAsQuads(texture, vertices);
+    inMesh_ = false;
+    if (drawn) return;
+  }
   SDL_Texture* tex = nullptr;
   if (texture) {
     tex = texture->ForRenderer(renderer_, id_);
@@ -692,14 +744,46 @@ Renderer::FrameDraw Renderer::DrawChanges(const std::function<void()>& draw, boo
   BeginRecord();
   draw();
   std::vector<DrawRecord> records = EndRecord();
+  const std::vector<int> recordCalls = std::move(recordCalls_);
+  const int frameCalls = calls_;
+  const bool cleared = firstIsClear_;
   if (!whole && shownValid_ && records == shown_) return FrameDraw::Kept;
   const Vec2 out = OutputSize();
   const SDL_Rect output{0, 0, int(out.x), int(out.y)};
   std::vector<SDL_Rect> parts;
-  const bool byParts = !whole && shownValid_ && DrawsInSoftware() && FindDamage(shown_, records, output, parts);
+  bool byParts = !whole && shownValid_ && DrawsInSoftware() && FindDamage(shown_, records, output, parts);
+  // The first calls made as the frame on screen made them.
+  size_t same = 0;
+  if (shownValid_)
+    while (same < records.size() && same < shown_.size() && records[same] == shown_[same]) ++same;
+  // The calls up to a record's: the ones before the first call after it.
+  auto callsThrough = [&](size_t count) { return count < records.size() ? recordCalls[count] : frameCalls; };
+  const size_t held = layerRecords_.size();
+  const bool layerHolds = layer_ && cleared && held > 0 && held <= same && layer_->w == surface_->w &&
+                          layer_->h == surface_->h && recordCalls[held - 1] < layerCalls_ &&
+                          callsThrough(held) >= layerCalls_ &&
+                          std::equal(layerRecords_.begin(), layerRecords_.end(), records.begin());
+  if (cleared && DrawsInSoftware() && shownValid_ && same > 0 && same == lastSame_ && (!layerHolds || same > held)) {
+    // The same first calls twice running, more than the layer holds: this frame is drawn whole,
+    // keeping their picture.
+    byParts = false;
+    layerRecords_.assign(records.begin(), records.begin() + long(same));
+    layerCalls_ = callsThrough(same);
+    snapAt_ = layerCalls_;
+  } else if (byParts && layerHolds) {
+    SDL_RenderFlush(renderer_);
+    for (const SDL_Rect& p : parts) CopyRows(layer_, surface_, p);
+    skipCalls_ = layerCalls_;
+  }
+  lastSame_ = same;
   inChanges_ = true;
   if (byParts) parts_ = parts;
+  calls_ = 0;
   draw();
+  if (snapAt_ >= 0 && calls_ == snapAt_) SnapLayer();
+  if (snapAt_ >= 0) layerRecords_.clear();  // the frame made fewer calls than its record
+  snapAt_ = -1;
+  skipCalls_ = 0;
   parts_.clear();
   inChanges_ = false;
   if (byParts) {

@@ -142,6 +142,11 @@ class Renderer {
   SDL_Rect ClipIn(const SDL_Rect* part) const;
   void PaintOutside();
 
+  // Counts a drawing call of the pass; true when the under-layer already holds it.
+  bool HeldByLayer();
+  void SnapLayer();
+  void CopyRows(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& part);
+
   void MakeSurface(int width, int height);
   void FitWindow();
 
@@ -163,6 +168,20 @@ class Renderer {
   bool inChanges_ = false;
   std::vector<SDL_Rect> parts_;
   uint64_t pixelsDrawn_ = 0;
+  // The still under-layer: the whole picture of a frame's first calls while they stay the same
+  // (a map's ground and path under its swaying decorations), so a part is copied from it and
+  // only the later calls are drawn again. calls_ counts the calls of a pass; recordCalls_ is
+  // the call each record came from.
+  SDL_Surface* layer_ = nullptr;
+  std::vector<DrawRecord> layerRecords_;
+  int layerCalls_ = 0;
+  int calls_ = 0;
+  int skipCalls_ = 0;
+  int snapAt_ = -1;
+  bool inMesh_ = false;
+  bool firstIsClear_ = false;
+  size_t lastSame_ = 0;
+  std::vector<int> recordCalls_;
 };
 
 }  // namespace tp

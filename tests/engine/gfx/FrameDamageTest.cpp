@@ -52,7 +52,11 @@ struct AnimatedScene {
   void Draw(tp::Renderer& r) const {
     const float t = float(frame);
     r.Clear({0.1f, 0.2f, 0.3f, 1});
-    Quad(r, ground.get(), {0, 0}, {320, 240}, 0, tp::Color::White());
+    // A call off screen comes and goes among the still ones (they keep their place in order);
+    // later the still ground under it all changes for good (the picture kept of the still calls
+    // is stale, though the next frame's first calls are the last one's).
+    if (frame < 16 && frame % 7 < 3) Quad(r, sprite.get(), {-90, 10}, {30, 30}, 0, tp::Color::White());
+    Quad(r, ground.get(), {0, 0}, {320, 240}, 0, frame < 20 ? tp::Color::White() : tp::Color{1, 0.9f, 0.8f, 1});
     // Still things, one hanging off the left edge, one turned.
     Quad(r, sprite.get(), {-7.3f, 40.2f}, {50, 30}, 0, tp::Color::White());
     Quad(r, sprite.get(), {200.5f, 20.25f}, {40, 40}, 0.4f, {1, 0.8f, 0.6f, 0.9f});
