@@ -133,6 +133,21 @@ bool SoftwareQuad::Draw(SDL_Surface* target, const SDL_Rect* clip, SDL_Surface* 
     // Skipped columns step as the whole row would have (in unsigned arithmetic, as the sum wraps).
     u = int32_t(uint32_t(u) + uint32_t(ws - xs) * uint32_t(du));
     v = int32_t(uint32_t(v) + uint32_t(ws - xs) * uint32_t(dv));
+    // Linear along the row: when both ends sample inside the source, every texel between does.
+    const int32_t uEnd = int32_t(uint32_t(u) + uint32_t(we - ws) * uint32_t(du));
+    const int32_t vEnd = int32_t(uint32_t(v) + uint32_t(we - ws) * uint32_t(dv));
+    const int64_t uLast = int64_t(u) + int64_t(we - ws) * du, vLast = int64_t(v) + int64_t(we - ws) * dv;
+    const bool inside = !tinted && uLast == uEnd && vLast == vEnd && std::min(u, uEnd) >= uLo &&
+                        std::max(u, uEnd) <= uHi && std::min(v, vEnd) >= vLo && std::max(v, vEnd) <= vHi;
+    if (inside) {
+      for (int x = ws; x <= we; ++x, u += du, v += dv) {
+        const uint32_t t = texels[(v >> 16) * texPitch + (u >> 16)];
+        const uint32_t sa = t >> 24;
+        if (sa == 255) row[x] = t;
+        else if (sa != 0) row[x] = Blend(row[x], (t >> 16) & 255, (t >> 8) & 255, t & 255, sa);
+      }
+      continue;
+    }
     for (int x = ws; x <= we; ++x, u += du, v += dv) {
       int32_t cu = u < uLo ? uLo : (u > uHi ? uHi : u), cv = v < vLo ? vLo : (v > vHi ? vHi : v);
       uint32_t t = texels[(cv >> 16) * texPitch + (cu >> 16)];
