@@ -139,8 +139,9 @@ void WindowMapAtRest(benchmark::State& state, bool signInOpen) {
   for (auto _ : state) {
     const pid_t pid = StartWindow(save);
     using namespace std::chrono_literals;
-    // Loading (2 s), the map's opening moves; then ten seconds at rest.
-    std::this_thread::sleep_for(6s);
+    // Loading (2 s), the map's opening moves (without the offer, the camera's flight over the
+    // line lasts until some 8 s); then ten seconds at rest.
+    std::this_thread::sleep_for(signInOpen ? 6s : 9s);
     const double c0 = CpuSeconds(pid);
     std::this_thread::sleep_for(10s);
     const double c1 = CpuSeconds(pid);
