@@ -62,10 +62,6 @@ const std::map<std::string, std::set<std::string>> kNotKeys = {
     {"ggevent", {"SDKVarnelAnalytics.cpp"}},  // the host's method whose call the key marks as made
 };
 
-// The chosen level leaves the record; its keys are read there until then.
-const std::set<std::string> kLeaving = {"ChooseLevel", "ChooseLevelUI1_220", "ChooseLevelUI2_150",
-                                        "ChooseLevelUI3_600"};
-
 TEST(RecordKeysSources, EachKeyIsNamedOnceInItsRecord) {
   const Sources s = Scan();
   ASSERT_TRUE(s.records.count("game/data/RecordKeys.h")) << "the shared record's keys were found";
@@ -111,7 +107,7 @@ TEST(RecordKeysSources, NoStoreOrBatchCallIsHandedABareKey) {
     for (const auto& [rel, code] : *group) {
       ++scanned;
       for (std::sregex_iterator m(code.begin(), code.end(), bare), end; m != end; ++m)
-        if (!kLeaving.count((*m)[6].str())) found.push_back(rel + ": " + m->str());
+        found.push_back(rel + ": " + m->str());
       if (code.find("RecordBatch") == std::string::npos) continue;
       for (std::sregex_iterator m(code.begin(), code.end(), batchEntry), end; m != end; ++m)
         found.push_back(rel + ": " + m->str());
