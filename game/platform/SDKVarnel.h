@@ -70,6 +70,9 @@ class SDKVarnel : public tp::Component {
   // Whether this build can ever show a rewarded video: a host, or a development build that
   // counts one as watched. False on a player's desktop, where the video buttons say so.
   bool HasVideos() const;
+  // A desktop build for development has no video to show: one asked for counts as watched at
+  // once, and its reward comes without a host.
+  static bool VideoWatchedAtOnce();
 
   // ---- Purchases and prices -----------------------------------------------------------------
   void Pay(const std::string& skuID);

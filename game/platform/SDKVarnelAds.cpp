@@ -73,6 +73,10 @@ bool SDKVarnel::SDK_isloadedVideo_My_Trelvex_Android() {
 
 bool SDKVarnel::HasVideos() const { return CanCallHost() || PlatformSettings::IsDevelopmentBuild(); }
 
+bool SDKVarnel::VideoWatchedAtOnce() {
+  return PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid();
+}
+
 void SDKVarnel::sdkadmob() {
   if (CanCallHost()) androidjava->Call("admobTestVarnel", {});
 }

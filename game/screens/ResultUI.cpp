@@ -8,7 +8,6 @@
 #include "game/data/LevelManage.h"
 #include "game/data/UserData.h"
 #include "game/features/freecoins/FreeCoins.h"
-#include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/screens/PlayUI.h"
 #include "game/ui/Route.h"
@@ -100,8 +99,7 @@ void ResultUI::AnimateStars(const std::map<int, bool>& reached) {
 void ResultUI::PlayVideo(const char* placement) {
   SDKVarnel* b = SDKVarnel::Instance.Get();
   if (!b) return;
-  // A desktop build for development has no video to show: the reward comes at once.
-  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
+  if (SDKVarnel::VideoWatchedAtOnce()) {
     WinADsReward();
     return;
   }

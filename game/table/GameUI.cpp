@@ -516,8 +516,7 @@ void GameUI::LoseBuyMoreCard() {
   GameManage::Play(Sound::kButton);
   SDKVarnel* bridge = SDKVarnel::Instance.Get();
   if (!bridge) return;
-  // A desktop build for development has no video to show: the reward comes at once.
-  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
+  if (SDKVarnel::VideoWatchedAtOnce()) {
     FreeAddMoreCard();
     return;
   }

@@ -14,7 +14,6 @@
 #include "game/data/UserData.h"
 #include "game/features/FeatureRewards.h"
 #include "game/features/freecoins/FreeCoinsRecord.h"
-#include "game/platform/PlatformSettings.h"
 #include "game/platform/SDKVarnel.h"
 #include "game/ui/CoinRefresh.h"
 #include "game/ui/CoinText.h"
@@ -129,8 +128,7 @@ void FreeCoinsUI::Click_Ads() {
     return;
   }
   if (!FreeCoins::GetAdsL().ready) return;
-  // A desktop build for development has no video to show: the prize comes at once.
-  if (PlatformSettings::IsDevelopmentBuild() && !PlatformSettings::IsAndroid()) {
+  if (SDKVarnel::VideoWatchedAtOnce()) {
     adsRequested_ = true;
     FreeReward();
     return;
