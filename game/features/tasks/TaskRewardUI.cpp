@@ -185,7 +185,9 @@ void TaskRewardUI::Show(const UIArgs& objs) {
     taskItemObj->SetActive(false);
   }
   for (size_t i = 0; i < sorted.size(); ++i) {
-    const float x = (static_cast<float>(i % 3) - 1) * kCellWidth;
+    // Three to a row; a last row of fewer stands in the middle, not at the left.
+    const size_t inRow = std::min<size_t>(3, sorted.size() - i / 3 * 3);
+    const float x = (static_cast<float>(i % 3) - (static_cast<float>(inRow) - 1) / 2) * kCellWidth;
     const float y = -kCellHeight * (static_cast<float>(i / 3) + 0.5f);
     sorted[i].item->GetNode()->SetLocalPosition({x, y, 0});
   }
